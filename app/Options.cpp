@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool ParseInt(const char* text, long long& out) {
+    auto end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end;
+}
+} // namespace
+
+const char* Options::Usage() {
+    return "usage: deadmiles [options]\n"
+           "  --headless          run without window or sound, fixed 1/60 s frames\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene NAME        start in this scene instead of the boot scene\n"
+           "  --data-dir DIR      where saves and the log live (default $XDG_DATA_HOME/deadmiles)\n"
+           "  --content DIR       the resource folder (default: the game's content folder)\n"
+           "  --seed N            seed of the engine's global random source\n"
+           "  --log-level LEVEL   info, warning or error\n"
+           "  --stats             print a last line 'stats: key=value ...'\n"
+           "  --help              this text\n";
+}
+
+std::string Options::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/deadmiles";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/deadmiles";
+    return ".deadmiles";
+}
+
+bool Options::Parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "--headless") Headless = true;
+        else if (arg == "--stats") Stats = true;
+        else if (arg == "--help" || arg == "-h") Help = true;
+        else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+                error = "--frames needs a whole number of frames, got '" + std::string(v) + "'";
+                return false;
+            }
+            Frames = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+                error = "--seed needs a number from 0 to 4294967295, got '" + std::string(v) + "'";
+                return false;
+            }
+            Seed = static_cast<uint32_t>(n);
+        } else if (arg == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return false;
+            Scene = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return false;
+            DataDir = v;
+        } else if (arg == "--content") {
+            const char* v = value("--content");
+            if (!v) return false;
+            ContentDir = v;
+        } else if (arg == "--log-level") {
+            const char* v = value("--log-level");
+            if (!v) return false;
+            LogLevel = v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (DataDir.empty()) DataDir = DefaultDataDir();
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The command line of deadmiles.
+struct Options {
+    bool Headless = false;
+    int Frames = -1; // -1: until the window closes (headless: a default run)
+    std::string Scene = "boot";
+    std::string DataDir;
+    std::string ContentDir;
+    std::optional<uint32_t> Seed;
+    std::string LogLevel = "info";
+    bool Stats = false;
+    bool Help = false;
+
+    // Fills the options; false with a message in error when the line is bad.
+    bool Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+    static std::string DefaultDataDir();
+};

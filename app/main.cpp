@@ -1,0 +1,100 @@
+// deadmiles: flags, set-up of the services, and the frame loop.
+#include "app/AllocCounter.h"
+#include "app/FrameStats.h"
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/SqliteDatabase.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameBase.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#ifndef DM_DEFAULT_CONTENT_DIR
+#define DM_DEFAULT_CONTENT_DIR "content"
+#endif
+
+using engine::Log;
+
+namespace {
+constexpr int DEFAULT_HEADLESS_FRAMES = 600;
+constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
+
+std::filesystem::path ContentDir(const Options& o) {
+    if (!o.ContentDir.empty()) return o.ContentDir;
+    if (std::filesystem::is_directory("content/scenes")) return "content";
+    return DM_DEFAULT_CONTENT_DIR;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!options.Parse(argc, argv, error)) {
+        std::cerr << "deadmiles: " << error << "\n" << Options::Usage();
+        return 2;
+    }
+    if (options.Help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    engine::LogLevel level;
+    if (!Log::ParseLevel(options.LogLevel, level)) {
+        std::cerr << "deadmiles: unknown log level '" << options.LogLevel << "' (info, warning or error)\n";
+        return 2;
+    }
+    Log::SetLevel(level);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.DataDir, ec);
+    if (ec) std::cerr << "deadmiles: cannot create the data dir " << options.DataDir << ": " << ec.message() << "\n";
+    Log::OpenFile((std::filesystem::path(options.DataDir) / "deadmiles.log").string());
+
+    auto content = ContentDir(options);
+    if (!std::filesystem::is_directory(content)) {
+        Log::Error("[game] no resource folder at " + content.string() + " (use --content DIR)");
+        return 2;
+    }
+    engine::Resources::SetRoot(content);
+    engine::LayerTable::Load();
+
+    auto database = std::make_shared<engine::SqliteDatabase>(options.DataDir);
+    engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(database));
+    engine::Random::InitState(options.Seed ? *options.Seed
+                                           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    if (!options.Headless)
+        Log::Info("[game] the windowed client is not built yet: running headless (see README)");
+    int frames = options.Frames >= 0 ? options.Frames : DEFAULT_HEADLESS_FRAMES;
+
+    if (!engine::SceneManager::Contains(options.Scene)) {
+        Log::Error("[game] no scene '" + options.Scene + "' in " + content.string());
+        return 2;
+    }
+
+    FrameStats stats(frames);
+    {
+        engine::World world;
+        engine::SceneManager::Load(options.Scene);
+        GameBase::Init();
+        for (int i = 0; i < frames; ++i) {
+            auto allocsBefore = AllocCount();
+            auto start = std::chrono::steady_clock::now();
+            world.Step(HEADLESS_FRAME_TIME);
+            auto end = std::chrono::steady_clock::now();
+            stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore);
+        }
+        engine::Prefs::Get().Flush();
+        Log::Info("[game] stopped after " + std::to_string(frames) + " frames in scene '" +
+                  engine::SceneManager::ActiveSceneName() + "'");
+    }
+    if (options.Stats) std::cout << stats.Line() << std::endl;
+    return 0;
+}

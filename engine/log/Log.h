@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel Level;
+    std::string Text;
+};
+
+// The one log of the program. Lines are written verbatim (the game's own
+// channel tags are part of the text) to the console, to an optional file and to
+// an in-memory ring that tests and the in-game console read.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Lines below this level are not written anywhere.
+    static void SetLevel(LogLevel level);
+    static bool ParseLevel(std::string_view name, LogLevel& out);
+    static void SetConsole(bool on);
+    // Starts writing to this file as well (appending); false when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+
+    // The ring: the newest lines, oldest first.
+    static std::vector<LogLine> Recent();
+    static std::vector<std::string> RecentTexts();
+    static bool Contains(std::string_view text);
+    static size_t Count(std::string_view text);
+    static void ClearRecent();
+};
+
+} // namespace engine

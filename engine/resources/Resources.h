@@ -1,0 +1,63 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+// Anything loaded from the resource folder.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string Path;
+};
+
+class TextAsset : public Asset {
+public:
+    std::string Text;
+};
+
+// A tree of objects in the JSON form of scenes, instantiated with ContentLoader.
+class ObjectTemplate : public Asset {
+public:
+    std::string File;
+    nlohmann::json Root;
+};
+
+// The resource folder. Paths have no extension and stay inside the folder.
+class Resources {
+public:
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+    // No "..", no absolute path, no back-slash, no empty segment.
+    static bool IsSafePath(std::string_view path);
+    // The file for path + one of the extensions, or nothing (unsafe paths are logged).
+    static std::optional<std::filesystem::path> Find(std::string_view path,
+                                                     std::initializer_list<const char*> extensions);
+    static bool ReadFile(const std::filesystem::path& file, std::string& out);
+
+    // A fresh load each call (callers cache); nullptr when there is no such resource.
+    template <class T> static std::shared_ptr<T> Load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(LoadAs(std::type_index(typeid(T)), path));
+    }
+    static std::shared_ptr<Asset> LoadAs(std::type_index kind, std::string_view path);
+    template <class T> static void RegisterLoader(std::function<std::shared_ptr<Asset>(std::string_view)> loader) {
+        Loaders()[std::type_index(typeid(T))] = std::move(loader);
+    }
+
+    // The template, loaded once and kept (object templates are read often).
+    static std::shared_ptr<ObjectTemplate> Template(std::string_view path);
+    static void ClearTemplateCache();
+
+private:
+    static std::unordered_map<std::type_index, std::function<std::shared_ptr<Asset>(std::string_view)>>& Loaders();
+};
+
+} // namespace engine

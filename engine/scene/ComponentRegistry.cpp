@@ -1,0 +1,240 @@
+#include "engine/scene/ComponentRegistry.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+namespace {
+struct RegistryData {
+    std::vector<std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+RegistryData& Data() {
+    static RegistryData data;
+    return data;
+}
+} // namespace
+
+std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>>& EnumNames::Table() {
+    static std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>> table;
+    return table;
+}
+
+TypeInfo& ComponentRegistry::Add(TypeInfo info) {
+    auto& d = Data();
+    d.types.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    TypeInfo* t = d.types.back().get();
+    d.byName[t->Name] = t;
+    d.byType[t->Type] = t;
+    return *t;
+}
+
+const TypeInfo* ComponentRegistry::Find(std::string_view name) {
+    auto& d = Data();
+    auto it = d.byName.find(std::string(name));
+    return it == d.byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* ComponentRegistry::Find(std::type_index type) {
+    auto& d = Data();
+    auto it = d.byType.find(type);
+    return it == d.byType.end() ? nullptr : it->second;
+}
+
+const std::string& ComponentRegistry::NameOf(const Component& c) {
+    static const std::string none;
+    const TypeInfo* t = Find(std::type_index(typeid(c)));
+    return t ? t->Name : none;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (auto& t : Data().types) out.push_back(t->Name);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name, void*& self) const {
+    for (auto& f : Fields)
+        if (f.Name == name) return &f;
+    if (BaseType != std::type_index(typeid(void))) {
+        if (const TypeInfo* base = ComponentRegistry::Find(BaseType)) {
+            void* baseSelf = ToBase(self);
+            if (const FieldInfo* f = base->FindField(name, baseSelf)) {
+                self = baseSelf;
+                return f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string JsonKindName(const nlohmann::json& j) {
+    switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "something else";
+    }
+}
+
+bool LoadRecordFields(const TypeInfo& type, void* self, const nlohmann::json& value, LoadContext& ctx,
+                      std::string& error) {
+    // Field errors are reported one by one; the rest of the record still loads.
+    (void)error;
+    for (auto& [key, v] : value.items()) {
+        void* target = self;
+        const FieldInfo* f = type.FindField(key, target);
+        if (!f) {
+            ctx.Error("unknown field '" + key + "' of " + type.Name);
+            continue;
+        }
+        std::string err;
+        if (!f->Load(target, v, ctx, err)) {
+            ctx.Error("field '" + key + "' of " + type.Name + ": " +
+                      (err.empty() ? "expected " + f->Kind + ", got " + JsonKindName(v) : err));
+        }
+    }
+    return true;
+}
+
+bool LoadFloats(const nlohmann::json& j, float* out, int count) {
+    if (!j.is_array() || static_cast<int>(j.size()) != count) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!j[i].is_number()) return false;
+    }
+    for (int i = 0; i < count; ++i) out[i] = j[i].get<float>();
+    return true;
+}
+
+bool FieldTraits<glm::quat>::Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&) {
+    glm::vec3 e;
+    if (!LoadFloats(j, &e.x, 3)) return false;
+    f = Transform::Euler(e);
+    return true;
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool FieldTraits<Color>::Load(Color& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float v[4] = {1, 1, 1, 1};
+        if (!LoadFloats(j, v, static_cast<int>(j.size()))) return false;
+        f = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s = s.substr(1);
+        if (s.size() != 6 && s.size() != 8) {
+            err = "colour text must be #RRGGBB or #RRGGBBAA";
+            return false;
+        }
+        float v[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < s.size() / 2; ++i) {
+            int hi = HexDigit(s[2 * i]), lo = HexDigit(s[2 * i + 1]);
+            if (hi < 0 || lo < 0) {
+                err = "colour text must be #RRGGBB or #RRGGBBAA";
+                return false;
+            }
+            v[i] = (hi * 16 + lo) / 255.0f;
+        }
+        f = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    return false;
+}
+
+bool FieldTraits<LayerMask>::Load(LayerMask& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+    if (j.is_number_integer()) {
+        f.Bits = static_cast<uint32_t>(j.get<long long>());
+        return true;
+    }
+    if (!j.is_array()) return false;
+    uint32_t bits = 0;
+    for (auto& e : j) {
+        if (!e.is_string()) return false;
+        int layer = Layers::NameToLayer(e.get<std::string>());
+        if (layer < 0) {
+            err = "unknown layer '" + e.get<std::string>() + "'";
+            return false;
+        }
+        bits |= 1u << layer;
+    }
+    f.Bits = bits;
+    return true;
+}
+
+static bool LoadPath(std::string& out, const nlohmann::json& j, std::string& err) {
+    if (j.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    std::string p = j.get<std::string>();
+    if (!p.empty() && !Resources::IsSafePath(p)) {
+        err = "path '" + p + "' leaves the resource folder";
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+bool FieldTraits<TemplateRef>::Load(TemplateRef& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+    return LoadPath(f.Path, j, err);
+}
+
+bool FieldTraits<AssetPath>::Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+    return LoadPath(f.Path, j, err);
+}
+
+// ---------------------------------------------------------------- load context
+
+void LoadContext::Error(const std::string& message) {
+    ++Errors;
+    Log::Error("[content] " + File + ": " + (ObjectPath.empty() ? std::string("(file)") : ObjectPath) + ": " +
+               message);
+}
+
+void LoadContext::AddRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& where) {
+    Refs.push_back({path, where, std::move(bind)});
+}
+
+GameObject* LoadContext::FindPath(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (auto* root : Roots) {
+        if (root->Name() != first) continue;
+        if (Transform* t = root->GetTransform().Find(rest)) return &t->Owner();
+    }
+    return nullptr;
+}
+
+void LoadContext::ResolveRefs() {
+    for (auto& r : Refs) {
+        GameObject* target = FindPath(r.Path);
+        std::string saved = ObjectPath;
+        ObjectPath = r.Where;
+        if (!target) Error("dangling reference '" + r.Path + "'");
+        else if (!r.Bind(target)) Error("reference '" + r.Path + "' has no component of the expected type");
+        ObjectPath = saved;
+    }
+    Refs.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,338 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+struct LoadContext;
+
+// A path to an object template in the resource folder.
+struct TemplateRef {
+    std::string Path;
+    bool Empty() const { return Path.empty(); }
+};
+// A path to any other resource (clip, sound, model, table).
+struct AssetPath {
+    std::string Path;
+    bool Empty() const { return Path.empty(); }
+};
+
+struct FieldInfo {
+    std::string Name;
+    std::string Kind; // for messages and tools
+    std::function<bool(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& error)> Load;
+};
+
+// The registered description of a component or record type: its name and fields.
+struct TypeInfo {
+    std::string Name;
+    std::type_index Type = std::type_index(typeid(void));
+    std::vector<FieldInfo> Fields;
+    // Set for components: makes a fresh instance.
+    std::function<std::unique_ptr<Component>()> Create;
+    // From a component to the address its fields are relative to.
+    std::function<void*(Component*)> SelfOf;
+    // Fields of a registered base type, looked up lazily (registration order is free).
+    std::type_index BaseType = std::type_index(typeid(void));
+    std::function<void*(void*)> ToBase;
+
+    // The field and the address to load it into; nullptr when the type has no such field.
+    const FieldInfo* FindField(std::string_view name, void*& self) const;
+};
+
+class EnumNames {
+public:
+    template <class E> static void Register(std::initializer_list<std::pair<const char*, E>> names) {
+        auto& table = Table()[std::type_index(typeid(E))];
+        for (auto& [n, v] : names) table.emplace_back(n, static_cast<long long>(v));
+    }
+    template <class E> static bool Parse(std::string_view name, E& out) {
+        auto it = Table().find(std::type_index(typeid(E)));
+        if (it == Table().end()) return false;
+        for (auto& [n, v] : it->second)
+            if (n == name) {
+                out = static_cast<E>(v);
+                return true;
+            }
+        return false;
+    }
+    template <class E> static std::string NameOf(E value) {
+        auto it = Table().find(std::type_index(typeid(E)));
+        if (it != Table().end())
+            for (auto& [n, v] : it->second)
+                if (v == static_cast<long long>(value)) return n;
+        return std::to_string(static_cast<long long>(value));
+    }
+
+private:
+    static std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>>& Table();
+};
+
+class ComponentRegistry {
+public:
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    static const std::string& NameOf(const Component& c);
+    static std::vector<std::string> Names();
+    static TypeInfo& Add(TypeInfo info);
+};
+
+// Reference fields are resolved after the whole file has been built.
+struct LoadContext {
+    std::string File;
+    std::string ObjectPath;
+    std::vector<GameObject*> Roots;
+    struct PendingRef {
+        std::string Path;
+        std::string Where;
+        std::function<bool(GameObject*)> Bind;
+    };
+    std::vector<PendingRef> Refs;
+    int Errors = 0;
+
+    void Error(const std::string& message);
+    void AddRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& field);
+    GameObject* FindPath(std::string_view path) const;
+    void ResolveRefs();
+};
+
+bool LoadRecordFields(const TypeInfo& type, void* self, const nlohmann::json& value, LoadContext& ctx,
+                      std::string& error);
+std::string JsonKindName(const nlohmann::json& j);
+
+// ---------------------------------------------------------------- field kinds
+
+template <class T, class = void> struct FieldTraits {
+    // Any other class type is a nested record registered with RegisterRecord.
+    static constexpr const char* KIND = "record";
+    static bool Load(T& field, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+        const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(T)));
+        if (!type) {
+            err = "record type is not registered";
+            return false;
+        }
+        if (!j.is_object()) {
+            err = "expected a record object, got " + JsonKindName(j);
+            return false;
+        }
+        return LoadRecordFields(*type, &field, j, ctx, err);
+    }
+};
+
+template <> struct FieldTraits<bool> {
+    static constexpr const char* KIND = "bool";
+    static bool Load(bool& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        if (!j.is_boolean()) return false;
+        f = j.get<bool>();
+        return true;
+    }
+};
+
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr const char* KIND = "int";
+    static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        if (!j.is_number_integer()) return false;
+        f = j.get<T>();
+        return true;
+    }
+};
+
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr const char* KIND = "float";
+    static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        if (!j.is_number()) return false;
+        f = j.get<T>();
+        return true;
+    }
+};
+
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr const char* KIND = "enum name";
+    static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+        if (j.is_number_integer()) {
+            f = static_cast<T>(j.get<long long>());
+            return true;
+        }
+        if (!j.is_string()) return false;
+        if (!EnumNames::Parse(j.get<std::string>(), f)) {
+            err = "unknown value '" + j.get<std::string>() + "'";
+            return false;
+        }
+        return true;
+    }
+};
+
+template <> struct FieldTraits<std::string> {
+    static constexpr const char* KIND = "string";
+    static bool Load(std::string& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        if (!j.is_string()) return false;
+        f = j.get<std::string>();
+        return true;
+    }
+};
+
+bool LoadFloats(const nlohmann::json& j, float* out, int count);
+
+template <> struct FieldTraits<glm::vec2> {
+    static constexpr const char* KIND = "vector of 2";
+    static bool Load(glm::vec2& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        return LoadFloats(j, &f.x, 2);
+    }
+};
+template <> struct FieldTraits<glm::vec3> {
+    static constexpr const char* KIND = "vector of 3";
+    static bool Load(glm::vec3& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        return LoadFloats(j, &f.x, 3);
+    }
+};
+template <> struct FieldTraits<glm::vec4> {
+    static constexpr const char* KIND = "vector of 4";
+    static bool Load(glm::vec4& f, const nlohmann::json& j, LoadContext&, std::string&) {
+        return LoadFloats(j, &f.x, 4);
+    }
+};
+template <> struct FieldTraits<glm::quat> {
+    static constexpr const char* KIND = "Euler angles";
+    static bool Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&);
+};
+template <> struct FieldTraits<Color> {
+    static constexpr const char* KIND = "colour";
+    static bool Load(Color& f, const nlohmann::json& j, LoadContext&, std::string& err);
+};
+template <> struct FieldTraits<LayerMask> {
+    static constexpr const char* KIND = "layer names";
+    static bool Load(LayerMask& f, const nlohmann::json& j, LoadContext&, std::string& err);
+};
+template <> struct FieldTraits<TemplateRef> {
+    static constexpr const char* KIND = "template path";
+    static bool Load(TemplateRef& f, const nlohmann::json& j, LoadContext&, std::string& err);
+};
+template <> struct FieldTraits<AssetPath> {
+    static constexpr const char* KIND = "resource path";
+    static bool Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err);
+};
+
+template <> struct FieldTraits<GameObject*> {
+    static constexpr const char* KIND = "object path";
+    static bool Load(GameObject*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
+        if (j.is_null()) {
+            f = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return false;
+        ctx.AddRef(
+            j.get<std::string>(),
+            [&f](GameObject* o) {
+                f = o;
+                return true;
+            },
+            ctx.ObjectPath);
+        return true;
+    }
+};
+
+template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static constexpr const char* KIND = "component path";
+    static bool Load(T*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
+        if (j.is_null()) {
+            f = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return false;
+        ctx.AddRef(
+            j.get<std::string>(),
+            [&f](GameObject* o) {
+                f = o->GetComponent<T>();
+                return f != nullptr;
+            },
+            ctx.ObjectPath);
+        return true;
+    }
+};
+
+template <class T> struct FieldTraits<std::vector<T>> {
+    static constexpr const char* KIND = "list";
+    static bool Load(std::vector<T>& f, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+        if (!j.is_array()) return false;
+        f.clear();
+        f.resize(j.size()); // sized before any element registers a reference into it
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string e;
+            if (!FieldTraits<T>::Load(f[i], j[i], ctx, e)) {
+                err = "element " + std::to_string(i) + ": " +
+                      (e.empty() ? std::string("expected ") + FieldTraits<T>::KIND + ", got " + JsonKindName(j[i]) : e);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- registration
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <class M> TypeBuilder& Field(std::string name, M T::*member) {
+        _info.Fields.push_back({std::move(name), FieldTraits<M>::KIND,
+                                [member](void* self, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+                                    return FieldTraits<M>::Load(static_cast<T*>(self)->*member, j, ctx, err);
+                                }});
+        return *this;
+    }
+    // The fields of a registered base class apply to this type too.
+    template <class B> TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        _info.BaseType = std::type_index(typeid(B));
+        _info.ToBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
+        return *this;
+    }
+
+private:
+    TypeInfo& _info;
+};
+
+template <class T> TypeBuilder<T> RegisterComponent(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo info;
+    info.Name = std::move(name);
+    info.Type = std::type_index(typeid(T));
+    info.Create = [] { return std::unique_ptr<Component>(new T()); };
+    info.SelfOf = [](Component* c) -> void* { return static_cast<T*>(c); };
+    return TypeBuilder<T>(ComponentRegistry::Add(std::move(info)));
+}
+
+template <class T> TypeBuilder<T> RegisterRecord(std::string name) {
+    TypeInfo info;
+    info.Name = std::move(name);
+    info.Type = std::type_index(typeid(T));
+    return TypeBuilder<T>(ComponentRegistry::Add(std::move(info)));
+}
+
+} // namespace engine
+
+// Runs a registration block once at program start: DM_REGISTER(GameLoader) { RegisterComponent<...>(...); }
+#define DM_REGISTER_CAT2(a, b) a##b
+#define DM_REGISTER_CAT(a, b) DM_REGISTER_CAT2(a, b)
+#define DM_REGISTER(Name)                                                                                   \
+    static void DM_REGISTER_CAT(DmRegister_, Name)();                                                       \
+    [[maybe_unused]] static const bool DM_REGISTER_CAT(dmRegistered_, Name) =                              \
+        (DM_REGISTER_CAT(DmRegister_, Name)(), true);                                                       \
+    static void DM_REGISTER_CAT(DmRegister_, Name)()

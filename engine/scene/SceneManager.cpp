@@ -1,0 +1,57 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/resources/ContentLoader.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+bool SceneManager::IsValidName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::filesystem::path SceneManager::FileOf(std::string_view name) {
+    return Resources::Root() / "scenes" / (std::string(name) + ".scene.json");
+}
+
+bool SceneManager::Contains(std::string_view name) {
+    if (!IsValidName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FileOf(name), ec);
+}
+
+Scene* SceneManager::Load(std::string_view name, Mode mode) {
+    if (!IsValidName(name)) {
+        Log::Error("[scene] refused scene name '" + std::string(name) + "'");
+        return nullptr;
+    }
+    auto file = FileOf(name);
+    std::string text;
+    if (!Contains(name) || !Resources::ReadFile(file, text)) {
+        Log::Error("[scene] no scene '" + std::string(name) + "'");
+        return nullptr;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("[content] " + file.string() + ": (file): " + e.what());
+        return nullptr;
+    }
+    World& world = World::Current();
+    if (mode == Mode::Single) world.UnloadAllScenes();
+    Scene& scene = world.CreateScene(std::string(name));
+    if (mode == Mode::Single) world.SetActiveScene(&scene);
+    ContentLoader::LoadScene(world, scene, doc, file.string());
+    return &scene;
+}
+
+std::string SceneManager::ActiveSceneName() {
+    if (!World::HasCurrent() || !World::Current().ActiveScene()) return "";
+    return World::Current().ActiveScene()->Name();
+}
+
+} // namespace engine

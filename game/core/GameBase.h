@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/haptics/Haptics.h"
+#include "game/core/CallbackList.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace framework {
+struct SceneLoadSettings;
+}
+
+// The static spine of the game: start-up, the level flags and notifications, the
+// end of a level, the choice of the next scene and the haptic operations.
+class GameBase {
+public:
+    static inline CallbackList ResourcesChange;
+    static inline CallbackList GameStart;
+    static inline CallbackList GameEnd;
+
+    static bool LevelStarted() { return _levelStarted; }
+    static bool LevelFinished() { return _levelFinished; }
+    static bool LevelSuccess() { return _levelSuccess; }
+    static bool LevelActive() { return _levelStarted && !_levelFinished; }
+
+    static void Init();
+    static void ResetGame();
+    static void StartGame();
+    static void EndGame();
+    static void EndGame(bool success, int score);
+    static void Load();
+    static void LoadMap();
+    static void LoadLevel();
+    static void LoadLevel(const std::string& sceneName);
+    static void ResourcesChangeInvoke() { ResourcesChange.Invoke(); }
+
+    static void DoHaptic(engine::HapticPreset type);
+    static void DoHapticEmphasis(float amplitude, float frequency);
+    static void DoVibrate();
+    static void LightImpact();
+    static void HeavyImpact();
+    static void DoSoundTap() {}
+
+    // The settings every scene change uses.
+    static framework::SceneLoadSettings LoadSettings();
+    static const char* AppVersion();
+    static const char* EngineVersion();
+    static void ResetStatics();
+
+private:
+    static void LoadScene(const std::string& sceneName);
+    static inline bool _levelStarted = false;
+    static inline bool _levelFinished = false;
+    static inline bool _levelSuccess = false;
+};

@@ -1,0 +1,289 @@
+#include "game/core/GameOptions.h"
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSettings.h"
+#include "framework/sound/SoundManager.h"
+#include "game/core/CResources.h"
+#include "game/core/JsonRecords.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+using engine::Prefs;
+
+namespace {
+
+constexpr int64_t TICKS_PER_SECOND = 10000000;
+constexpr int64_t TICKS_PER_DAY = TICKS_PER_SECOND * 86400;
+
+// Days from 1 January of year 1 to the civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468 + 719162; // 719162 days from 0001-01-01 to 1970-01-01
+}
+
+void CivilFromDays(int64_t days, int64_t& y, unsigned& m, unsigned& d) {
+    int64_t z = days - 719162 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+// "0.#"-style picture: at most `decimals` digits after the point, trailing zeros dropped.
+std::string FormatOptionalDecimals(double value, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale; // halves away from zero
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string GroupThousands(int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    int count = 0;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (count > 0 && count % 3 == 0) out.push_back(',');
+        out.push_back(*it);
+        ++count;
+    }
+    if (n < 0) out.push_back('-');
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+int64_t GameOptions::NowTicks() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                 static_cast<unsigned>(local.tm_mday));
+    int64_t seconds = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    auto subSecond = duration_cast<nanoseconds>(now.time_since_epoch()).count() % 1000000000LL;
+    return seconds * TICKS_PER_SECOND + subSecond / 100;
+}
+
+std::string GameOptions::FormatDay(int64_t ticks) {
+    int64_t y;
+    unsigned m, d;
+    CivilFromDays(ticks / TICKS_PER_DAY, y, m, d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02u.%02u.%04lld", d, m, static_cast<long long>(y));
+    return buf;
+}
+
+void GameOptions::Init() {
+    engine::Log::Info("[settings] init");
+    auto& prefs = Prefs::Get();
+
+    _level = GetInt("Level", VALUE_CAP);
+    _map = prefs.GetString("Map", "");
+    if (_map.empty()) {
+        _map = "start";
+        LevelMap = "start";
+        LevelMapSet = true;
+    }
+    _character = prefs.GetString("Character", "");
+    _money = GetInt("Money", VALUE_CAP);
+    _weapon = prefs.GetString("Weapon", "");
+    _seed = prefs.GetInt("Seed", 0);
+    _bestScore = GetInt("BestScore", VALUE_CAP);
+    _levelRetry = prefs.GetInt("LevelRetry", 0) > 0;
+
+    _quality = Clamp(prefs.GetInt("Quality", 0), 0, 5);
+    if (_quality < 1) _quality = QUALITY_HIGH;
+    UpdateQuality();
+
+    _sound = prefs.GetInt("SoundDisabled", 0) < 1;
+    _vibrate = prefs.GetInt("VibrateDisabled", 0) < 1;
+
+    _session = GetInt("Session", VALUE_CAP) + 1;
+    prefs.SetInt("Session", _session);
+
+    int64_t now = NowTicks();
+    int64_t previous = now;
+    bool known = false;
+    if (prefs.HasKey("OpenSysTime")) {
+        std::string text = prefs.GetString("OpenSysTime", "");
+        int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && ptr == text.data() + text.size() && value >= 0) {
+            previous = value;
+            known = true;
+        } else {
+            engine::Log::Warning("<color=#FFA100>[settings]</color> OpenSysTime unreadable: '" + text + "'");
+        }
+    }
+    _regDay = FormatDay(previous);
+    _daysAfter = known ? static_cast<int>((now - previous) / TICKS_PER_DAY) : 0;
+    prefs.SetString("OpenSysTime", std::to_string(now));
+}
+
+void GameOptions::Save() {
+    Prefs::Get().Flush();
+    engine::Log::Info("<color=#FFA100>[settings]</color> Saved");
+}
+
+int GameOptions::GetInt(const std::string& key, int limit) {
+    return Clamp(Prefs::Get().GetInt(key, 0), 0, limit);
+}
+
+bool GameOptions::GetBool(const std::string& key) { return Prefs::Get().GetInt(key, 0) > 0; }
+
+void GameOptions::SetBool(const std::string& key, bool value) { Prefs::Get().SetInt(key, value ? 1 : 0); }
+
+void GameOptions::SetLevel(int value) {
+    if (value == _level) return;
+    _level = value;
+    Prefs::Get().SetInt("Level", value);
+}
+
+void GameOptions::SetMap(const std::string& value) {
+    if (value == _map) return;
+    _map = value;
+    Prefs::Get().SetString("Map", value);
+}
+
+void GameOptions::SetCharacter(const std::string& value) {
+    _character = value;
+    Prefs::Get().SetString("Character", value);
+}
+
+void GameOptions::SetMoney(int value) {
+    _money = value;
+    Prefs::Get().SetInt("Money", value);
+}
+
+void GameOptions::SetWeapon(const std::string& value) {
+    _weapon = value;
+    Prefs::Get().SetString("Weapon", value);
+}
+
+void GameOptions::SetSeed(int value) {
+    _seed = value;
+    Prefs::Get().SetInt("Seed", value);
+}
+
+void GameOptions::SetBestScore(int value) {
+    if (value < _bestScore) return;
+    _bestScore = value;
+    Prefs::Get().SetInt("BestScore", value);
+}
+
+void GameOptions::SetLevelRetry(bool value) {
+    _levelRetry = value;
+    Prefs::Get().SetInt("LevelRetry", value ? 1 : 0);
+}
+
+void GameOptions::SetQuality(int value) {
+    if (value == _quality) return;
+    _quality = value;
+    UpdateQuality();
+    Prefs::Get().SetInt("Quality", _quality);
+}
+
+void GameOptions::UpdateQuality() {
+    _quality = QUALITY_LOW;
+    engine::Log::Info("<color=#FFA100>[settings]</color> Quality Forced: " + std::to_string(_quality));
+    engine::RenderPipelineSettings::SupportsMainLightShadows = false;
+}
+
+void GameOptions::SetSound(bool value) {
+    _sound = value;
+    float volume = value ? 1.0f : 0.0f;
+    framework::SoundManager::SetVolume(framework::SoundTrack::Master, volume);
+    framework::SoundManager::SetVolume(framework::SoundTrack::Sfx, volume);
+    Prefs::Get().SetInt("SoundDisabled", value ? 0 : 1);
+}
+
+void GameOptions::SetVibrate(bool value) {
+    _vibrate = value;
+    Prefs::Get().SetInt("VibrateDisabled", value ? 0 : 1);
+}
+
+bool GameOptions::WeaponUnlocked(const std::string& id) {
+    if (id == WEAPON_DEFAULT) return true;
+    return Prefs::Get().GetInt("Weapon_" + id, 0) > 0;
+}
+
+bool GameOptions::WeaponUnlocked(const std::string& id, bool unlock) {
+    Prefs::Get().SetInt("Weapon_" + id, unlock ? 1 : 0);
+    return unlock;
+}
+
+int GameOptions::WeaponLevel(const std::string& id) { return GetInt("WeaponLevel_" + id, WEAPON_LEVEL_CAP); }
+
+int GameOptions::WeaponLevel(const std::string& id, int level) {
+    Prefs::Get().SetInt("WeaponLevel_" + id, level);
+    return level;
+}
+
+std::string GameOptions::MoneyNice(int amount) {
+    double n = amount;
+    if (amount >= 100000000) return FormatOptionalDecimals(n / 1000000.0, 1) + "M";
+    if (amount >= 1000000) return FormatOptionalDecimals(n / 1000000.0, 2) + "M";
+    if (amount >= 100000) return FormatOptionalDecimals(n / 1000.0, 1) + "k";
+    if (amount >= 10000) return FormatOptionalDecimals(n / 1000.0, 2) + "k";
+    if (amount >= 1000) return FormatOptionalDecimals(n / 1000.0, 1) + "k";
+    return GroupThousands(amount);
+}
+
+std::shared_ptr<WeaponsJson> GameOptions::WeaponsData() {
+    if (!_weapons) _weapons = CResources::LoadFromJson<WeaponsJson>("weapons");
+    return _weapons;
+}
+
+WeaponDataJson* GameOptions::WeaponData(const std::string& id) {
+    if (!_weapons) WeaponsData();
+    return _weapons ? _weapons->GetWeapon(id) : nullptr;
+}
+
+const std::vector<std::string>& GameOptions::Upgrades() {
+    static const std::vector<std::string> none;
+    if (!_upgrades) _upgrades = CResources::LoadFromJson<UpgradesJson>("upgrades");
+    return _upgrades ? _upgrades->upgrades : none;
+}
+
+void GameOptions::ResetStatics() {
+    LevelMap.clear();
+    LevelMapSet = false;
+    LevelHeadshotPrice = 10;
+    LevelHeadshot = LevelMoney = LevelProgress = LevelProgressNum = LevelProgressNext = 0;
+    LevelFuelBalance = 0;
+    LevelGrenades = 1;
+    _level = _money = _seed = _bestScore = _quality = _session = _daysAfter = 0;
+    _map.clear();
+    _character.clear();
+    _weapon.clear();
+    _regDay.clear();
+    _levelRetry = false;
+    _sound = _vibrate = true;
+    _weapons.reset();
+    _upgrades.reset();
+}

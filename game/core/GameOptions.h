@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WeaponsJson;
+class WeaponDataJson;
+class UpgradesJson;
+
+// Everything the game remembers between runs, and the counters of the level being
+// played. Persisted values load once in Init and are written back on every change.
+class GameOptions {
+public:
+    static inline const std::string WEAPON_DEFAULT = "WeaponAssaultRifle";
+    static constexpr int QUALITY_LOW = 1;
+    static constexpr int QUALITY_HIGH = 2;
+    static inline const std::string GIRL = "girl";
+    static constexpr int VALUE_CAP = 10000000;
+    static constexpr int WEAPON_LEVEL_CAP = 999;
+
+    // Per-level values; not persisted.
+    static inline std::string LevelMap;
+    static inline bool LevelMapSet = false; // LevelMap is "none" until set
+    static inline int LevelHeadshotPrice = 10;
+    static inline int LevelHeadshot = 0;
+    static inline int LevelMoney = 0;
+    static inline int LevelProgress = 0;
+    static inline int LevelProgressNum = 0;
+    static inline int LevelProgressNext = 0;
+    static inline int LevelFuelBalance = 0;
+    static inline int LevelGrenades = 1;
+
+    static void Init();
+    static void Save();
+    static int GetInt(const std::string& key, int limit);
+    static bool GetBool(const std::string& key);
+    static void SetBool(const std::string& key, bool value);
+    static void ResetRemote() {}
+
+    static int Level() { return _level; }
+    static void SetLevel(int value);
+    static const std::string& Map() { return _map; }
+    static void SetMap(const std::string& value);
+    static const std::string& Character() { return _character; }
+    static void SetCharacter(const std::string& value);
+    static int Money() { return _money; }
+    static void SetMoney(int value);
+    static const std::string& Weapon() { return _weapon.empty() ? WEAPON_DEFAULT : _weapon; }
+    static void SetWeapon(const std::string& value);
+    static int Seed() { return _seed; }
+    static void SetSeed(int value);
+    static int BestScore() { return _bestScore; }
+    static void SetBestScore(int value);
+    static bool LevelRetry() { return _levelRetry; }
+    static void SetLevelRetry(bool value);
+    static int Quality() { return _quality; }
+    static void SetQuality(int value);
+    static bool Sound() { return _sound; }
+    static void SetSound(bool value);
+    static bool Vibrate() { return _vibrate; }
+    static void SetVibrate(bool value);
+    static int Session() { return _session; }
+    static const std::string& RegDay() { return _regDay; }
+    static int DaysAfter() { return _daysAfter; }
+    static std::string LevelText() { return "DAY " + std::to_string(_level + 1); }
+    static std::string LevelFinishText() { return "DAY " + std::to_string(_level); }
+
+    static bool WeaponUnlocked(const std::string& id);
+    static bool WeaponUnlocked(const std::string& id, bool unlock);
+    static int WeaponLevel(const std::string& id);
+    static int WeaponLevel(const std::string& id, int level);
+
+    static bool LevelIsHeart(int) { return false; }
+    static bool LevelIsScore(int) { return false; }
+    static bool LevelIsTime(int) { return false; }
+
+    static std::string MoneyNice(int amount);
+    static void UpdateQuality();
+
+    static std::shared_ptr<WeaponsJson> WeaponsData();
+    static WeaponDataJson* WeaponData(const std::string& id);
+    static const std::vector<std::string>& Upgrades();
+
+    // Local time as 100-nanosecond ticks since 1 January of year 1.
+    static int64_t NowTicks();
+    static std::string FormatDay(int64_t ticks);
+
+    // Back to the values before Init (test fixtures).
+    static void ResetStatics();
+
+private:
+    static inline int _level = 0;
+    static inline std::string _map;
+    static inline std::string _character;
+    static inline int _money = 0;
+    static inline std::string _weapon;
+    static inline int _seed = 0;
+    static inline int _bestScore = 0;
+    static inline bool _levelRetry = false;
+    static inline int _quality = 0;
+    static inline bool _sound = true;
+    static inline bool _vibrate = true;
+    static inline int _session = 0;
+    static inline std::string _regDay;
+    static inline int _daysAfter = 0;
+    static inline std::shared_ptr<WeaponsJson> _weapons;
+    static inline std::shared_ptr<UpgradesJson> _upgrades;
+};
