@@ -1,6 +1,8 @@
 // Counts heap allocations so --stats can report allocations per frame.
 #include "app/AllocCounter.h"
 
+// Replacing the global allocator pairs malloc with delete on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <atomic>
 #include <cstdlib>
 #include <new>

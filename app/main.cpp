@@ -11,6 +11,9 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameBase.h"
+#include "game/core/CResources.h"
+#include "game/core/GameOptions.h"
+#include "game/core/JsonRecords.h"
 
 #include <chrono>
 #include <cstdio>
@@ -84,6 +87,11 @@ int main(int argc, char** argv) {
         engine::World world;
         engine::SceneManager::Load(options.Scene);
         GameBase::Init();
+        // The shop, the weapon set-up and the upgrade offers read these without a fallback.
+        if (!GameOptions::WeaponsData())
+            Log::Error("[game] the table 'weapons' is missing or does not parse: weapons and the shop cannot work");
+        if (!CResources::LoadFromJson<UpgradesJson>("upgrades"))
+            Log::Error("[game] the table 'upgrades' is missing or does not parse: upgrade offers cannot work");
         for (int i = 0; i < frames; ++i) {
             auto allocsBefore = AllocCount();
             auto start = std::chrono::steady_clock::now();

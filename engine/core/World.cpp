@@ -367,22 +367,25 @@ void World::RunRoutinesAndInvokes() {
 
 int World::AddPhaseHook(Phase phase, std::function<void()> hook) {
     int id = _nextHookId++;
-    _hooks[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    _hooks[static_cast<int>(phase)].push_back({id, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void World::RemovePhaseHook(int id) {
     for (auto& list : _hooks)
         for (auto& h : list)
-            if (h.id == id) h.fn = nullptr;
+            if (h.id == id) h.removed = true;
 }
 
 void World::RunHooks(Phase phase) {
     auto& list = _hooks[static_cast<int>(phase)];
     size_t n = list.size();
-    for (size_t i = 0; i < n; ++i)
-        if (list[i].fn) list[i].fn();
-    std::erase_if(list, [](const HookEntry& h) { return !h.fn; });
+    for (size_t i = 0; i < n; ++i) {
+        if (list[i].removed || !*list[i].fn) continue;
+        auto fn = list[i].fn; // the list may grow or drop this entry during the call
+        (*fn)();
+    }
+    std::erase_if(list, [](const HookEntry& h) { return h.removed; });
 }
 
 void World::RunStarts() {

@@ -153,7 +153,9 @@ private:
 
     struct HookEntry {
         int id;
-        std::function<void()> fn;
+        // Shared so a hook that adds or removes hooks while it runs keeps itself alive.
+        std::shared_ptr<std::function<void()>> fn;
+        bool removed = false;
     };
     std::vector<HookEntry> _hooks[static_cast<int>(Phase::Count)];
     int _nextHookId = 1;

@@ -5,6 +5,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr int MAX_TEMPLATE_DEPTH = 16;
 
 class Builder {
 public:
-    Builder(World& world, Scene* scene, int depth) : _world(world), _scene(scene), _depth(depth) {}
+    Builder(World& world, Scene* scene, int depth, std::vector<std::string> open = {})
+        : _world(world), _scene(scene), _depth(depth), _open(std::move(open)) {}
 
     GameObject* Build(const nlohmann::json& node, Transform* parent, LoadContext& ctx) {
         std::string savedPath = ctx.ObjectPath;
@@ -147,23 +150,32 @@ private:
         const auto& pathJson = node["template"];
         std::string label = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
                                                                                : std::string("(instance)");
-        ctx.ObjectPath = ChildPath(ctx.ObjectPath, label);
+        const std::string parentPath = ctx.ObjectPath;
+        ctx.ObjectPath = ChildPath(parentPath, label);
         if (!pathJson.is_string()) {
             ctx.Error("'template' must be a path");
             return nullptr;
         }
+        const std::string path = pathJson.get<std::string>();
+        // Refused before anything is built, so a loop leaves no half-made copies behind.
+        if (std::find(_open.begin(), _open.end(), path) != _open.end()) {
+            ctx.Error("template '" + path + "' includes itself");
+            return nullptr;
+        }
         if (_depth >= MAX_TEMPLATE_DEPTH) {
-            ctx.Error("templates nest too deep (a template that includes itself?)");
+            ctx.Error("templates nest too deep");
             return nullptr;
         }
-        auto tmpl = Resources::Template(pathJson.get<std::string>());
+        auto tmpl = Resources::Template(path);
         if (!tmpl) {
-            ctx.Error("missing template '" + pathJson.get<std::string>() + "'");
+            ctx.Error("missing template '" + path + "'");
             return nullptr;
         }
-        Builder inner(_world, _scene, _depth + 1);
+        Builder inner(_world, _scene, _depth + 1, _open);
         GameObject* obj = inner.BuildTemplate(*tmpl, parent);
         if (!obj) return nullptr;
+        // An unnamed instance keeps the template's name; report it under that.
+        if (!node.contains("name")) ctx.ObjectPath = ChildPath(parentPath, obj->Name());
         static const char* known[] = {"template", "name",       "tag",       "layer",   "active",
                                       "transform", "components", "children", "overrides"};
         for (auto& [key, v] : node.items()) {
@@ -219,6 +231,7 @@ private:
 
 public:
     GameObject* BuildTemplate(const ObjectTemplate& tmpl, Transform* parent) {
+        _open.push_back(tmpl.Path);
         LoadContext ctx;
         ctx.File = tmpl.File;
         GameObject* obj = Build(tmpl.Root, parent, ctx);
@@ -251,6 +264,7 @@ private:
     World& _world;
     Scene* _scene;
     int _depth;
+    std::vector<std::string> _open; // templates being built, outermost first
 };
 
 } // namespace

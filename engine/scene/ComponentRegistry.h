@@ -247,6 +247,26 @@ template <> struct FieldTraits<GameObject*> {
     }
 };
 
+// A transform reference is written as the path of its object.
+template <> struct FieldTraits<Transform*> {
+    static constexpr const char* KIND = "object path";
+    static bool Load(Transform*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
+        if (j.is_null()) {
+            f = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return false;
+        ctx.AddRef(
+            j.get<std::string>(),
+            [&f](GameObject* o) {
+                f = &o->GetTransform();
+                return true;
+            },
+            ctx.ObjectPath);
+        return true;
+    }
+};
+
 template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* KIND = "component path";
     static bool Load(T*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {

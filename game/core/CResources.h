@@ -35,12 +35,18 @@ public:
             auto text = Load<engine::TextAsset>(path);
             if (text) {
                 auto record = std::make_shared<T>();
+                ResourceCache[path] = nullptr;
                 try {
-                    nlohmann::json::parse(text->Text).get_to(*record);
-                    ResourceCache[path] = record;
+                    auto json = nlohmann::json::parse(text->Text);
+                    if (json.is_object()) {
+                        json.get_to(*record);
+                        ResourceCache[path] = record;
+                    } else {
+                        // Any other JSON value would read as an empty table without a word.
+                        engine::Log::Error("[res] " + path + ": a table must be one JSON object");
+                    }
                 } catch (const nlohmann::json::exception& e) {
                     engine::Log::Error("[res] " + path + ": " + e.what());
-                    ResourceCache[path] = nullptr;
                 }
             }
         }

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <ctime>
 
 using engine::Prefs;
@@ -45,18 +45,20 @@ void CivilFromDays(int64_t days, int64_t& y, unsigned& m, unsigned& d) {
 
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 
-// "0.#"-style picture: at most `decimals` digits after the point, trailing zeros dropped.
-std::string FormatOptionalDecimals(double value, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double rounded = std::round(value * scale) / scale; // halves away from zero
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
+// "0.#"-style picture of amount / divisor: at most `decimals` digits after the point,
+// trailing zeros dropped. Rounded in integers, half away from zero, so that a shown
+// half such as 1.005 rounds up as written and not as its nearest double (1.00499...).
+std::string FormatOptionalDecimals(int64_t amount, int64_t divisor, int decimals) {
+    int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    int64_t magnitude = amount < 0 ? -amount : amount;
+    int64_t rounded = (magnitude * scale + divisor / 2) / divisor;
+    std::string s = std::to_string(rounded / scale);
+    std::string fraction = std::to_string(rounded % scale);
+    fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) s += "." + fraction;
+    if (amount < 0 && rounded != 0) s.insert(0, "-");
     return s;
 }
 
@@ -245,12 +247,11 @@ int GameOptions::WeaponLevel(const std::string& id, int level) {
 }
 
 std::string GameOptions::MoneyNice(int amount) {
-    double n = amount;
-    if (amount >= 100000000) return FormatOptionalDecimals(n / 1000000.0, 1) + "M";
-    if (amount >= 1000000) return FormatOptionalDecimals(n / 1000000.0, 2) + "M";
-    if (amount >= 100000) return FormatOptionalDecimals(n / 1000.0, 1) + "k";
-    if (amount >= 10000) return FormatOptionalDecimals(n / 1000.0, 2) + "k";
-    if (amount >= 1000) return FormatOptionalDecimals(n / 1000.0, 1) + "k";
+    if (amount >= 100000000) return FormatOptionalDecimals(amount, 1000000, 1) + "M";
+    if (amount >= 1000000) return FormatOptionalDecimals(amount, 1000000, 2) + "M";
+    if (amount >= 100000) return FormatOptionalDecimals(amount, 1000, 1) + "k";
+    if (amount >= 10000) return FormatOptionalDecimals(amount, 1000, 2) + "k";
+    if (amount >= 1000) return FormatOptionalDecimals(amount, 1000, 1) + "k";
     return GroupThousands(amount);
 }
 

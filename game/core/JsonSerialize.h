@@ -23,8 +23,13 @@ public:
         std::string text;
         if (!ReadText(filePath, text)) return nullptr;
         try {
+            auto json = nlohmann::json::parse(text);
+            if (!json.is_object()) {
+                engine::Log::Error("[json] " + filePath + ": a record must be one JSON object");
+                return nullptr;
+            }
             auto record = std::make_shared<T>();
-            nlohmann::json::parse(text).get_to(*record);
+            json.get_to(*record);
             return record;
         } catch (const nlohmann::json::exception& e) {
             engine::Log::Error("[json] " + filePath + ": " + e.what());
