@@ -2,10 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/random/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/sound/SoundManager.h"
 #include "game/core/CResources.h"
 #include "game/core/JsonRecords.h"
+#include "game/core/RenderPipelineUtils.h"
 
 #include <algorithm>
 #include <charconv>
@@ -287,4 +289,23 @@ void GameOptions::ResetStatics() {
     _sound = _vibrate = true;
     _weapons.reset();
     _upgrades.reset();
+}
+
+std::string GameOptions::ActivateFog(GameLevelFog fog, engine::SeededRandom* generator) {
+    static const char* const FOGS[] = {"Green", "Blue", "Dark", "Red"};
+    constexpr int FOG_COUNT = 4;
+    std::string chosen = GameLevelFogName(fog);
+    if (fog == GameLevelFog::Random) {
+        engine::TimeSeededRandom fresh;
+        engine::SeededRandom& gen = generator ? *generator : fresh;
+        chosen = FOGS[gen.Next(FOG_COUNT * 100) % FOG_COUNT];
+    }
+    for (const char* name : FOGS) RenderPipelineUtils::SetRendererFeatureActive(std::string("Fog") + name, chosen == name);
+    engine::Log::Info("<color=#FFA100>[settings]</color> Fog: " + chosen);
+    return chosen;
+}
+
+void GameOptions::ActivateOutline(bool on) {
+    engine::Log::Info(std::string("<color=#FFA100>[settings]</color> Outline: ") + (on ? "True" : "False"));
+    RenderPipelineUtils::SetRendererFeatureActive("Outline", on);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/core/GameLevelFog.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +9,9 @@
 class WeaponsJson;
 class WeaponDataJson;
 class UpgradesJson;
+namespace engine {
+class SeededRandom;
+}
 
 // Everything the game remembers between runs, and the counters of the level being
 // played. Persisted values load once in Init and are written back on every change.
@@ -74,6 +79,11 @@ public:
     static bool LevelIsHeart(int) { return false; }
     static bool LevelIsScore(int) { return false; }
     static bool LevelIsTime(int) { return false; }
+
+    // Switches the four fog features so only the chosen one is on; Random draws
+    // from generator (a time-seeded one when null). Returns the chosen name.
+    static std::string ActivateFog(GameLevelFog fog, engine::SeededRandom* generator = nullptr);
+    static void ActivateOutline(bool on);
 
     static std::string MoneyNice(int amount);
     static void UpdateQuality();

@@ -1,0 +1,25 @@
+#include "engine/input/EventSystem.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::vector<EventSystem*>& EventSystem::Enabled() {
+    static std::vector<EventSystem*> list;
+    return list;
+}
+
+EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().front(); }
+
+void EventSystem::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void EventSystem::OnDisable() { std::erase(Enabled(), this); }
+
+DM_REGISTER(EventSystem) { RegisterComponent<EventSystem>("EventSystem"); }
+
+} // namespace engine

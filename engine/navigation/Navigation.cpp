@@ -1,0 +1,325 @@
+#include "engine/navigation/Navigation.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/time/Time.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "NavAgent stores polygon refs as unsigned int");
+
+namespace {
+
+constexpr int QUERY_NODES = 2048;
+// Walkable polygons carry this flag; the default filters need a non-zero one.
+constexpr unsigned short WALK_FLAG = 1;
+
+// Recast reports through its context; only errors are worth a log line.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) {}
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) Log::Error("[navigation] recast: " + std::string(msg, static_cast<size_t>(len)));
+    }
+};
+
+struct Geometry {
+    std::vector<float> Verts;
+    std::vector<int> Tris;
+    std::vector<unsigned char> Areas;
+};
+
+// Twelve triangles per box, each wound so Recast sees its outward normal; walkable
+// boxes get the walkable area on faces flat enough to stand on.
+void AddBox(Geometry& g, const NavMeshSource& source, float cosMaxSlope) {
+    glm::vec3 c[8];
+    source.WorldCorners(c);
+    glm::vec3 centre(0.0f);
+    for (auto& p : c) centre += p * 0.125f;
+    const int base = static_cast<int>(g.Verts.size() / 3);
+    for (auto& p : c) g.Verts.insert(g.Verts.end(), {p.x, p.y, p.z});
+    // Faces as corner quads (see WorldCorners for the index bits).
+    static constexpr int FACES[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (auto& f : FACES) {
+        for (int t = 0; t < 2; ++t) {
+            int i0 = f[0], i1 = f[t + 1], i2 = f[t + 2];
+            glm::vec3 n = glm::cross(c[i1] - c[i0], c[i2] - c[i0]);
+            float len = glm::length(n);
+            if (len < 1e-9f) continue; // flat box: its side faces have no area
+            if (glm::dot(n, (c[i0] + c[i1] + c[i2]) / 3.0f - centre) < 0.0f) {
+                std::swap(i1, i2);
+                n = -n;
+            }
+            g.Tris.insert(g.Tris.end(), {base + i0, base + i1, base + i2});
+            bool walkable = source.Walkable && n.y / len > cosMaxSlope;
+            g.Areas.push_back(walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        }
+    }
+}
+
+template <class T, void (*Free)(T*)> struct RcPtr {
+    T* p;
+    explicit RcPtr(T* ptr) : p(ptr) {}
+    ~RcPtr() { Free(p); }
+    RcPtr(const RcPtr&) = delete;
+    RcPtr& operator=(const RcPtr&) = delete;
+    T& operator*() const { return *p; }
+    T* operator->() const { return p; }
+};
+
+bool Fail(const std::string& why) {
+    Log::Error("[navigation] build failed: " + why);
+    return false;
+}
+
+} // namespace
+
+void Navigation::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+void Navigation::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void Navigation::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+Navigation::Navigation(World& world) : _world(world) {
+    _enabled.reserve(MAX_AGENTS);
+    _allAreas = std::make_unique<dtQueryFilter>();
+    _allAreas->setIncludeFlags(0xffff);
+    _allAreas->setExcludeFlags(0);
+    _hook = _world.AddPhaseHook(Phase::AfterUpdate, [this] { Update(Time::DeltaTime()); });
+}
+
+Navigation::~Navigation() {
+    _world.RemovePhaseHook(_hook);
+    for (auto* a : _enabled) {
+        a->_nav = nullptr;
+        a->_crowdIndex = -1;
+        a->_slot = -1;
+    }
+}
+
+void Navigation::Clear() {
+    for (auto* a : _enabled) a->_crowdIndex = -1;
+    _crowdAgents = 0;
+    _crowd.reset();
+    _query.reset();
+    _mesh.reset();
+    _polyCount = 0;
+}
+
+bool Navigation::Build(const NavBuildSettings& s) {
+    Clear();
+    _settings = s;
+
+    Geometry geo;
+    const float cosSlope = std::cos(glm::radians(s.AgentMaxSlope));
+    for (auto* source : _world.FindObjectsOfType<NavMeshSource>()) AddBox(geo, *source, cosSlope);
+    const int nverts = static_cast<int>(geo.Verts.size() / 3);
+    const int ntris = static_cast<int>(geo.Areas.size());
+    if (ntris == 0) return Fail("no active NavMeshSource geometry");
+    if (std::none_of(geo.Areas.begin(), geo.Areas.end(), [](unsigned char a) { return a == RC_WALKABLE_AREA; }))
+        return Fail("no walkable surface among the sources");
+
+    rcConfig cfg{};
+    cfg.cs = s.CellSize;
+    cfg.ch = s.CellHeight;
+    cfg.walkableSlopeAngle = s.AgentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.EdgeMaxLength / cfg.cs);
+    cfg.maxSimplificationError = s.EdgeMaxError;
+    cfg.minRegionArea = static_cast<int>(s.RegionMinSize * s.RegionMinSize);
+    cfg.mergeRegionArea = static_cast<int>(s.RegionMergeSize * s.RegionMergeSize);
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.DetailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.DetailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch * s.DetailSampleMaxError;
+    rcCalcBounds(geo.Verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // Room above the highest top so agents standing there have headroom in the grid.
+    cfg.bmax[1] += s.AgentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) return Fail("geometry has no horizontal extent");
+
+    BuildContext ctx;
+    RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail("heightfield of " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height));
+    if (!rcRasterizeTriangles(&ctx, geo.Verts.data(), nverts, geo.Tris.data(), geo.Areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
+        return Fail("rasterising");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return Fail("compact heightfield");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("eroding by the agent radius");
+    if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regions");
+
+    RcPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return Fail("contours");
+    RcPtr<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
+    if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return Fail("polygon mesh");
+    if (poly->npolys == 0) return Fail("no walkable area is left after erosion by the agent radius");
+    RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return Fail("detail mesh");
+
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WALK_FLAG : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.AgentHeight;
+    params.walkableRadius = s.AgentRadius;
+    params.walkableClimb = s.AgentMaxClimb;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("navigation mesh data");
+
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return Fail("navigation mesh init");
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), QUERY_NODES))) return Fail("mesh query init");
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(MAX_AGENTS, std::max(s.AgentRadius * 2.0f, 1.0f), mesh.get()))
+        return Fail("crowd init");
+    // A cheaper avoidance set than the default: crowds of hundreds stay affordable.
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+
+    _mesh = std::move(mesh);
+    _query = std::move(query);
+    _crowd = std::move(crowd);
+    _polyCount = poly->npolys;
+    _warnedFull = false;
+    for (auto* a : _enabled) {
+        a->_hasDestination = false;
+        a->_arrived = false;
+        AddToCrowd(a, a->GetTransform().Position());
+    }
+    Log::Info("[navigation] built " + std::to_string(_polyCount) + " polygons from " + std::to_string(ntris) +
+              " triangles");
+    return true;
+}
+
+bool Navigation::FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref,
+                          glm::vec3& nearest) const {
+    if (!_query) return false;
+    dtPolyRef found = 0;
+    float p[3];
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, _allAreas.get(), &found, p)) || !found)
+        return false;
+    ref = found;
+    nearest = glm::vec3(p[0], p[1], p[2]);
+    return true;
+}
+
+bool Navigation::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& out) const {
+    if (maxDistance < 0.0f) return false;
+    unsigned int ref = 0;
+    glm::vec3 nearest;
+    if (!FindPoly(point, glm::vec3(maxDistance), ref, nearest)) return false;
+    // The query searches a box; the range is a sphere.
+    if (glm::distance(nearest, point) > maxDistance) return false;
+    out = nearest;
+    return true;
+}
+
+void Navigation::Register(NavAgent* agent) {
+    agent->_slot = static_cast<int>(_enabled.size());
+    _enabled.push_back(agent);
+    AddToCrowd(agent, agent->GetTransform().Position());
+}
+
+void Navigation::Unregister(NavAgent* agent) {
+    RemoveFromCrowd(agent);
+    int slot = agent->_slot;
+    if (slot < 0 || slot >= static_cast<int>(_enabled.size()) || _enabled[slot] != agent) return;
+    _enabled[slot] = _enabled.back();
+    _enabled[slot]->_slot = slot;
+    _enabled.pop_back();
+    agent->_slot = -1;
+}
+
+bool Navigation::AddToCrowd(NavAgent* agent, const glm::vec3& position) {
+    RemoveFromCrowd(agent);
+    if (!_crowd) return false;
+    // How far an agent may stand from the mesh and still count as on it.
+    const float reach = std::max(agent->Radius * 2.0f, 1.0f);
+    unsigned int ref = 0;
+    glm::vec3 nearest;
+    if (!FindPoly(position, glm::vec3(reach, std::max(agent->Height, 2.0f), reach), ref, nearest)) return false;
+    dtCrowdAgentParams params{};
+    agent->FillParams(params);
+    int idx = _crowd->addAgent(&nearest.x, &params);
+    if (idx < 0) {
+        if (!_warnedFull) Log::Warning("[navigation] crowd is full (" + std::to_string(MAX_AGENTS) + " agents)");
+        _warnedFull = true;
+        return false;
+    }
+    if (_crowd->getAgent(idx)->state == DT_CROWDAGENT_STATE_INVALID) {
+        _crowd->removeAgent(idx);
+        return false;
+    }
+    agent->_crowdIndex = idx;
+    ++_crowdAgents;
+    return true;
+}
+
+void Navigation::RemoveFromCrowd(NavAgent* agent) {
+    if (agent->_crowdIndex < 0) return;
+    if (_crowd) _crowd->removeAgent(agent->_crowdIndex);
+    agent->_crowdIndex = -1;
+    --_crowdAgents;
+}
+
+void Navigation::Update(float dt) {
+    if (!_crowd || dt <= 0.0f || _crowdAgents == 0) return;
+    for (auto* a : _enabled)
+        if (a->_crowdIndex >= 0) a->BeforeStep();
+    _crowd->update(dt, nullptr);
+    for (auto* a : _enabled)
+        if (a->_crowdIndex >= 0) a->AfterStep(dt);
+}
+
+} // namespace engine

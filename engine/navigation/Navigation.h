@@ -1,0 +1,95 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace engine {
+
+class World;
+class NavAgent;
+
+// How the navigation mesh is voxelised. Defaults suit human-sized agents on a
+// level of a few hundred metres; a smaller cell size gives tighter corners at
+// the cost of build time.
+struct NavBuildSettings {
+    float AgentRadius = 0.5f;   // walls and obstacles keep agents this far away
+    float AgentHeight = 2.0f;   // headroom needed to pass under something
+    float AgentMaxClimb = 0.4f; // steps up to this height are walked over
+    float AgentMaxSlope = 45.0f; // degrees
+    float CellSize = 0.3f;
+    float CellHeight = 0.2f;
+    float RegionMinSize = 8.0f;   // cells per side; smaller islands are dropped
+    float RegionMergeSize = 20.0f;
+    float EdgeMaxLength = 12.0f;  // world units
+    float EdgeMaxError = 1.3f;    // cells
+    float DetailSampleDistance = 6.0f; // cells
+    float DetailSampleMaxError = 1.0f; // cell heights
+};
+
+// The world's navigation: one solo mesh built on request from the active
+// NavMeshSource boxes, and one crowd that moves every enabled NavAgent.
+//
+// The crowd steps once per frame in the AfterUpdate phase: destinations set in
+// OnUpdate, delayed calls or routines take effect in the same frame, and late
+// updates (cameras, crowd render poses) already see the moved agents.
+class Navigation {
+public:
+    static constexpr int MAX_AGENTS = 1024;
+
+    explicit Navigation(World& world);
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // Replaces the mesh; enabled agents are placed again on the new one. False (and
+    // logged) when there is no geometry or nothing walkable: the world then has no mesh.
+    bool Build(const NavBuildSettings& settings = {});
+    void Clear();
+    bool HasMesh() const { return _mesh != nullptr; }
+    const NavBuildSettings& Settings() const { return _settings; }
+    int PolygonCount() const { return _polyCount; }
+
+    // The nearest mesh point within maxDistance of point, over all areas.
+    bool SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
+
+    // Agents currently moved by the crowd (enabled and on the mesh).
+    int CrowdAgentCount() const { return _crowdAgents; }
+    // Agents enabled, on the mesh or not.
+    int EnabledAgentCount() const { return static_cast<int>(_enabled.size()); }
+
+    // One crowd step; normally run by the world's AfterUpdate hook.
+    void Update(float dt);
+
+private:
+    friend class NavAgent;
+    void Register(NavAgent* agent);
+    void Unregister(NavAgent* agent);
+    // Puts the agent in the crowd at the mesh point nearest to position; false when off the mesh.
+    bool AddToCrowd(NavAgent* agent, const glm::vec3& position);
+    void RemoveFromCrowd(NavAgent* agent);
+    bool FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref, glm::vec3& nearest) const;
+
+    struct MeshDeleter { void operator()(dtNavMesh* m) const; };
+    struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+    struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+
+    World& _world;
+    int _hook = 0;
+    NavBuildSettings _settings;
+    std::unique_ptr<dtNavMesh, MeshDeleter> _mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    std::unique_ptr<dtQueryFilter> _allAreas;
+    int _polyCount = 0;
+    int _crowdAgents = 0;
+    bool _warnedFull = false;
+    std::vector<NavAgent*> _enabled;
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#include "engine/render/Renderers.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::string, std::shared_ptr<Material>>& SharedMaterials() {
+    static std::unordered_map<std::string, std::shared_ptr<Material>> table;
+    return table;
+}
+} // namespace
+
+std::shared_ptr<Material> Material::Shared(std::string_view name) {
+    auto& table = SharedMaterials();
+    auto it = table.find(std::string(name));
+    if (it != table.end()) return it->second;
+    auto m = std::make_shared<Material>(std::string(name), Color{});
+    table.emplace(std::string(name), m);
+    return m;
+}
+
+void Material::ResetShared() { SharedMaterials().clear(); }
+
+void MeshRenderer::OnCreate() {
+    if (!_shared) _shared = Material::Shared(MaterialName.empty() ? "Default" : MaterialName);
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    _shared = std::move(material);
+    _own = nullptr;
+    if (_shared) MaterialName = _shared->Name;
+}
+
+Material& MeshRenderer::GetMaterial() {
+    if (!_own) _own = std::make_shared<Material>(_shared ? *_shared : Material("Default", Color{}));
+    return *_own;
+}
+
+std::vector<DirectionalLight*>& DirectionalLight::Enabled() {
+    static std::vector<DirectionalLight*> list;
+    return list;
+}
+
+glm::vec3 DirectionalLight::Direction() const { return GetTransform().Forward(); }
+
+DirectionalLight* DirectionalLight::Main() { return Enabled().empty() ? nullptr : Enabled().front(); }
+
+void DirectionalLight::OnEnable() {
+    auto& list = Enabled();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void DirectionalLight::OnDisable() { std::erase(Enabled(), this); }
+
+DM_REGISTER(Renderers) {
+    RegisterComponent<MeshRenderer>("MeshRenderer")
+        .Field("Mesh", &MeshRenderer::Mesh)
+        .Field("Material", &MeshRenderer::MaterialName)
+        .Field("CastShadows", &MeshRenderer::CastShadows);
+    RegisterComponent<LineRenderer>("LineRenderer")
+        .Field("Positions", &LineRenderer::Positions)
+        .Field("Width", &LineRenderer::Width)
+        .Field("Color", &LineRenderer::LineColor);
+    RegisterComponent<SpriteRenderer>("SpriteRenderer")
+        .Field("Sprite", &SpriteRenderer::Sprite)
+        .Field("Color", &SpriteRenderer::SpriteColor)
+        .Field("Size", &SpriteRenderer::Size)
+        .Field("Billboard", &SpriteRenderer::Billboard);
+    RegisterComponent<DirectionalLight>("DirectionalLight")
+        .Field("Color", &DirectionalLight::LightColor)
+        .Field("Intensity", &DirectionalLight::Intensity);
+}
+
+} // namespace engine
