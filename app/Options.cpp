@@ -21,6 +21,7 @@ const char* Options::Usage() {
            "  --content DIR       the resource folder (default: the game's content folder)\n"
            "  --seed N            seed of the engine's global random source\n"
            "  --log-level LEVEL   info, warning or error\n"
+           "  --agents N          arena scene: number of chasing agents\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
            "  --help              this text\n";
 }
@@ -61,6 +62,14 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             Seed = static_cast<uint32_t>(n);
+        } else if (arg == "--agents") {
+            const char* v = value("--agents");
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 1024) {
+                error = "--agents needs a number from 0 to 1024, got '" + std::string(v) + "'";
+                return false;
+            }
+            Agents = static_cast<int>(n);
         } else if (arg == "--scene") {
             const char* v = value("--scene");
             if (!v) return false;

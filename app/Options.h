@@ -13,6 +13,7 @@ struct Options {
     std::optional<uint32_t> Seed;
     std::string LogLevel = "info";
     bool Stats = false;
+    int Agents = -1; // arena test bed: number of agents, -1 for the scene's own
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

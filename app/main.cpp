@@ -2,6 +2,7 @@
 #include "app/AllocCounter.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
+#include "engine/demo/ArenaBuilder.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqliteDatabase.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
 
     if (!options.Headless)
         Log::Info("[game] the windowed client is not built yet: running headless (see README)");
+    engine::ArenaBuilder::AgentsOverride = options.Agents;
     int frames = options.Frames >= 0 ? options.Frames : DEFAULT_HEADLESS_FRAMES;
 
     if (!engine::SceneManager::Contains(options.Scene)) {

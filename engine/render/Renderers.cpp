@@ -1,7 +1,11 @@
 #include "engine/render/Renderers.h"
 
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <unordered_map>
@@ -13,13 +17,37 @@ std::unordered_map<std::string, std::shared_ptr<Material>>& SharedMaterials() {
     static std::unordered_map<std::string, std::shared_ptr<Material>> table;
     return table;
 }
+
+// The colour of a named material from the content table "materials"
+// ({"materials": {"Ground": "#6B6B5A", ...}}); white when it is not listed.
+Color TableColor(const std::string& name) {
+    static nlohmann::json table = [] {
+        auto text = Resources::Load<TextAsset>("materials");
+        if (!text) return nlohmann::json::object();
+        try {
+            return nlohmann::json::parse(text->Text).value("materials", nlohmann::json::object());
+        } catch (const nlohmann::json::exception& e) {
+            Log::Error(std::string("[content] materials: ") + e.what());
+            return nlohmann::json::object();
+        }
+    }();
+    Color c{};
+    auto it = table.find(name);
+    if (it == table.end()) return c;
+    LoadContext ctx;
+    ctx.File = "materials";
+    ctx.ObjectPath = name;
+    std::string err;
+    if (!FieldTraits<Color>::Load(c, *it, ctx, err)) ctx.Error("not a colour" + (err.empty() ? "" : ": " + err));
+    return c;
+}
 } // namespace
 
 std::shared_ptr<Material> Material::Shared(std::string_view name) {
     auto& table = SharedMaterials();
     auto it = table.find(std::string(name));
     if (it != table.end()) return it->second;
-    auto m = std::make_shared<Material>(std::string(name), Color{});
+    auto m = std::make_shared<Material>(std::string(name), TableColor(std::string(name)));
     table.emplace(std::string(name), m);
     return m;
 }

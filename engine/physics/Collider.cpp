@@ -1,0 +1,119 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
+
+namespace engine {
+
+namespace {
+// Bullet's default margin would eat thin boxes; keep it below half the thinnest side.
+constexpr float BOX_MARGIN = 0.04f;
+} // namespace
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    if (_physics && _index >= 0) _physics->RemoveCollider(*this);
+}
+
+void Collider::OnEnable() {
+    _physics = &GetWorld().EnsureService<PhysicsWorld>();
+    _physics->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (_physics && _index >= 0) _physics->RemoveCollider(*this);
+}
+
+int Collider::Sync() {
+    Transform& t = GetTransform();
+    glm::vec3 pos = t.Position();
+    glm::quat rot = t.Rotation();
+    glm::vec3 signedScale = t.LossyScale();
+    glm::vec3 scale = glm::abs(signedScale);
+    int result = 0;
+
+    glm::vec3 dims = ScaledDimensions(scale);
+    if (!_shape || dims != _dims) {
+        std::unique_ptr<btCollisionShape> shape;
+        switch (Kind()) {
+        case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(dims.x); break;
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(btVector3(dims.x, dims.y, dims.z));
+            box->setMargin(std::min(BOX_MARGIN, 0.5f * std::min({dims.x, dims.y, dims.z})));
+            shape = std::move(box);
+            break;
+        }
+        case ShapeKind::Capsule: shape = std::make_unique<btCapsuleShape>(dims.x, 2.0f * dims.y); break;
+        }
+        _retired = std::move(_shape);
+        _shape = std::move(shape);
+        _dims = dims;
+        if (!_object) {
+            _object = std::make_unique<btCollisionObject>();
+            _object->setUserPointer(this);
+        }
+        _object->setCollisionShape(_shape.get());
+        result |= RESHAPED;
+    }
+    if (IsTrigger != _shapeTrigger) {
+        _shapeTrigger = IsTrigger;
+        result |= TRIGGER_FLIPPED;
+    }
+
+    glm::vec4 r4(rot.x, rot.y, rot.z, rot.w);
+    if (result || pos != _lastPosition || r4 != _lastRotation || signedScale != _lastScale || Center != _lastCenter) {
+        _lastPosition = pos;
+        _lastRotation = r4;
+        _lastScale = signedScale;
+        _lastCenter = Center;
+        _worldRotation = glm::mat3_cast(rot);
+        _worldCenter = pos + rot * (Center * signedScale);
+        _object->setWorldTransform(
+            btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(_worldCenter.x, _worldCenter.y, _worldCenter.z)));
+        result |= MOVED;
+    }
+    return result;
+}
+
+bool Collider::OverlapsSphere(const glm::vec3& center, float radius) const {
+    switch (Kind()) {
+    case ShapeKind::Sphere: {
+        float r = radius + _dims.x;
+        glm::vec3 d = center - _worldCenter;
+        return glm::dot(d, d) <= r * r;
+    }
+    case ShapeKind::Box: {
+        glm::vec3 local = glm::transpose(_worldRotation) * (center - _worldCenter);
+        glm::vec3 d = local - glm::clamp(local, -_dims, _dims);
+        return glm::dot(d, d) <= radius * radius;
+    }
+    case ShapeKind::Capsule: {
+        glm::vec3 axis = _worldRotation[1] * _dims.y;
+        glm::vec3 a = _worldCenter - axis;
+        glm::vec3 ab = 2.0f * axis;
+        float len2 = glm::dot(ab, ab);
+        float s = len2 > 0.0f ? std::clamp(glm::dot(center - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        glm::vec3 d = center - (a + ab * s);
+        float r = radius + _dims.x;
+        return glm::dot(d, d) <= r * r;
+    }
+    }
+    return false;
+}
+
+DM_REGISTER(Collider) {
+    RegisterRecord<Collider>("Collider").Field("Center", &Collider::Center).Field("IsTrigger", &Collider::IsTrigger);
+}
+
+} // namespace engine
