@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/input/Callbacks.h"
+#include "engine/core/Callbacks.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>
