@@ -5,6 +5,7 @@
 #include "engine/demo/ArenaBuilder.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/random/Random.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
     auto database = std::make_shared<engine::SqliteDatabase>(options.DataDir);
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(database));
+    engine::SaveDatabase::Install(database);
     engine::Random::InitState(options.Seed ? *options.Seed
                                            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 

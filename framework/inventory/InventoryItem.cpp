@@ -1,0 +1,136 @@
+#include "framework/inventory/InventoryItem.h"
+
+#include "engine/log/Log.h"
+#include "framework/inventory/InventoryEvent.h"
+
+#include <unordered_map>
+
+namespace framework {
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<InventoryItem>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<InventoryItem>> cache;
+    return cache;
+}
+
+std::shared_ptr<engine::Asset> LoadItem(std::string_view path) {
+    auto file = engine::Resources::Find(path, {".json"});
+    if (!file) return nullptr;
+    std::string text;
+    if (!engine::Resources::ReadFile(*file, text)) return nullptr;
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::Log::Error("[content] " + file->string() + ": (file): " + e.what());
+        return nullptr;
+    }
+    if (!json.is_object()) {
+        engine::Log::Error("[content] " + file->string() + ": (file): an item must be one object");
+        return nullptr;
+    }
+    const engine::TypeInfo* type = engine::ComponentRegistry::Find(std::type_index(typeid(InventoryItem)));
+    if (!type) return nullptr;
+    auto item = std::make_shared<InventoryItem>();
+    item->Path = std::string(path);
+    engine::LoadContext ctx;
+    ctx.File = file->string();
+    std::string error;
+    engine::LoadRecordFields(*type, item.get(), json, ctx, error);
+    if (item->ItemID.empty()) {
+        // Saves and lookups go by id, so an item without one could never come back.
+        item->ItemID = file->stem().string();
+        ctx.Error("no ItemID; using '" + item->ItemID + "'");
+    }
+    return item;
+}
+
+} // namespace
+
+std::shared_ptr<InventoryItem> InventoryItem::Shared() {
+    if (auto self = weak_from_this().lock()) return self;
+    return Copy();
+}
+
+bool InventoryItem::Use(const std::string& playerId) {
+    if (!Usable) return false;
+    InventoryEvent::Trigger(InventoryEventType::ItemUsed, nullptr, TargetInventoryName, Shared(), 1, 0,
+                            playerId);
+    return true;
+}
+
+bool InventoryItem::Equip(const std::string& playerId) {
+    if (!Equippable) return false;
+    InventoryEvent::Trigger(InventoryEventType::ItemEquipped, nullptr, TargetEquipmentInventoryName, Shared(),
+                            1, 0, playerId);
+    return true;
+}
+
+bool InventoryItem::UnEquip(const std::string& playerId) {
+    if (!Equippable) return false;
+    InventoryEvent::Trigger(InventoryEventType::ItemUnEquipped, nullptr, TargetEquipmentInventoryName,
+                            Shared(), 1, 0, playerId);
+    return true;
+}
+
+std::shared_ptr<InventoryItem> InventoryItem::Load(std::string_view path) {
+    auto& cache = Cache();
+    std::string key(path);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, engine::Resources::Load<InventoryItem>(path)).first;
+    return it->second;
+}
+
+std::shared_ptr<InventoryItem> InventoryItem::FromID(std::string_view itemId) {
+    if (itemId.empty()) return nullptr;
+    return Load(std::string(RESOURCE_FOLDER) + std::string(itemId));
+}
+
+void InventoryItem::ClearCache() {
+    Cache().clear();
+}
+
+DM_REGISTER(InventoryItem) {
+    engine::Resources::RegisterLoader<InventoryItem>(LoadItem);
+    engine::RegisterRecord<InventoryItem>("InventoryItem")
+        .Field("ItemID", &InventoryItem::ItemID)
+        .Field("ItemName", &InventoryItem::ItemName)
+        .Field("ShortDescription", &InventoryItem::ShortDescription)
+        .Field("TargetInventoryName", &InventoryItem::TargetInventoryName)
+        .Field("TargetEquipmentInventoryName", &InventoryItem::TargetEquipmentInventoryName)
+        .Field("Icon", &InventoryItem::Icon)
+        .Field("Quantity", &InventoryItem::Quantity)
+        .Field("MaximumStack", &InventoryItem::MaximumStack)
+        .Field("Usable", &InventoryItem::Usable)
+        .Field("Consumable", &InventoryItem::Consumable)
+        .Field("Equippable", &InventoryItem::Equippable)
+        .Field("Droppable", &InventoryItem::Droppable)
+        .Field("HealthBonus", &InventoryItem::HealthBonus)
+        .Field("EquippableWeapon", &InventoryItem::EquippableWeapon);
+}
+
+} // namespace framework
+
+namespace engine {
+
+bool FieldTraits<std::shared_ptr<framework::InventoryItem>>::Load(
+    std::shared_ptr<framework::InventoryItem>& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+    if (j.is_null()) {
+        f = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    const std::string path = j.get<std::string>();
+    if (!Resources::IsSafePath(path)) {
+        err = "path '" + path + "' leaves the resource folder";
+        return false;
+    }
+    f = framework::InventoryItem::Load(path);
+    if (!f) {
+        err = "no item '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine
