@@ -8,7 +8,10 @@
 FrameStats::FrameStats(int expectedFrames) {
     _ms.reserve(expectedFrames > 0 ? static_cast<size_t>(expectedFrames) : 4096);
     _allocs.reserve(_ms.capacity());
+    _drawCalls.reserve(_ms.capacity());
 }
+
+void FrameStats::AddDrawCalls(int drawCalls) { _drawCalls.push_back(drawCalls); }
 
 void FrameStats::AddFrame(double ms, unsigned long long allocs) {
     _ms.push_back(ms);
@@ -35,5 +38,11 @@ std::string FrameStats::Line() const {
     std::snprintf(buf, sizeof buf,
                   "stats: frames=%zu frame_ms_median=%.3f frame_ms_max=%.3f allocs_per_frame=%.2f peak_rss_mb=%.1f",
                   _ms.size(), median, max, allocsPerFrame, rssMb);
-    return buf;
+    std::string line = buf;
+    if (!_drawCalls.empty()) {
+        std::vector<int> sorted = _drawCalls;
+        std::sort(sorted.begin(), sorted.end());
+        line += " draw_calls=" + std::to_string(sorted[sorted.size() / 2]);
+    }
+    return line;
 }

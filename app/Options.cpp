@@ -23,6 +23,12 @@ const char* Options::Usage() {
            "  --log-level LEVEL   info, warning or error\n"
            "  --agents N          arena scene: number of chasing agents\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
+           "  --width N           window width in points (default 1280)\n"
+           "  --height N          window height in points (default 720)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --screenshot FILE   write the last frame as a PNG (with --frames N: after N frames)\n"
+           "  --fog NAME          debug: keep a fog on (Green, Blue, Dark or Red)\n"
+           "  --outline           debug: keep the outline on\n"
            "  --help              this text\n";
 }
 
@@ -46,6 +52,31 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
         if (arg == "--headless") Headless = true;
         else if (arg == "--stats") Stats = true;
         else if (arg == "--help" || arg == "-h") Help = true;
+        else if (arg == "--fullscreen") Fullscreen = true;
+        else if (arg == "--outline") Outline = true;
+        else if (arg == "--width" || arg == "--height") {
+            const char* v = value(arg.c_str());
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < 64 || n > 16384) {
+                error = arg + " needs a size from 64 to 16384 points, got '" + std::string(v) + "'";
+                return false;
+            }
+            (arg == "--width" ? Width : Height) = static_cast<int>(n);
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            Screenshot = v;
+        } else if (arg == "--fog") {
+            const char* v = value("--fog");
+            if (!v) return false;
+            std::string fog = v;
+            if (fog.rfind("Fog", 0) == 0) fog = fog.substr(3);
+            if (fog != "Green" && fog != "Blue" && fog != "Dark" && fog != "Red") {
+                error = "--fog needs Green, Blue, Dark or Red, got '" + std::string(v) + "'";
+                return false;
+            }
+            Fog = fog;
+        }
         else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;

@@ -14,6 +14,13 @@ struct Options {
     std::string LogLevel = "info";
     bool Stats = false;
     int Agents = -1; // arena test bed: number of agents, -1 for the scene's own
+    // Windowed client
+    int Width = 1280;
+    int Height = 720;
+    bool Fullscreen = false;
+    std::string Screenshot; // PNG of the last frame
+    std::string Fog;        // debug: keep this fog feature on
+    bool Outline = false;   // debug: keep the outline feature on
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

@@ -3,6 +3,7 @@
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "engine/demo/ArenaBuilder.h"
+#include "client/Client.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveDatabase.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #ifndef DM_DEFAULT_CONTENT_DIR
 #define DM_DEFAULT_CONTENT_DIR "content"
@@ -76,15 +78,34 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.Seed ? *options.Seed
                                            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    if (!options.Headless)
-        Log::Info("[game] the windowed client is not built yet: running headless (see README)");
-    engine::ArenaBuilder::AgentsOverride = options.Agents;
-    int frames = options.Frames >= 0 ? options.Frames : DEFAULT_HEADLESS_FRAMES;
-
     if (!engine::SceneManager::Contains(options.Scene)) {
         Log::Error("[game] no scene '" + options.Scene + "' in " + content.string());
         return 2;
     }
+
+    // The window comes first so that sounds playing on awake find the mixer.
+    std::unique_ptr<client::Client> window;
+    if (!options.Headless) {
+        client::ClientOptions co;
+        co.Width = options.Width;
+        co.Height = options.Height;
+        co.Fullscreen = options.Fullscreen;
+        co.Frames = options.Frames;
+        co.Screenshot = options.Screenshot;
+        co.Fog = options.Fog;
+        co.Outline = options.Outline;
+        window = std::make_unique<client::Client>();
+        std::string why;
+        if (!window->Open(co, why)) {
+            Log::Warning("[game] " + why + ": running headless (to play, start it on a desktop with OpenGL 3.3)");
+            window.reset();
+        }
+    }
+    if (!window && !options.Screenshot.empty())
+        Log::Warning("[game] --screenshot needs the window: no picture is written");
+    engine::ArenaBuilder::AgentsOverride = options.Agents;
+    int frames = options.Frames >= 0 ? options.Frames : (window ? -1 : DEFAULT_HEADLESS_FRAMES);
+    int result = 0;
 
     FrameStats stats(frames);
     {
@@ -96,17 +117,31 @@ int main(int argc, char** argv) {
             Log::Error("[game] the table 'weapons' is missing or does not parse: weapons and the shop cannot work");
         if (!CResources::LoadFromJson<UpgradesJson>("upgrades"))
             Log::Error("[game] the table 'upgrades' is missing or does not parse: upgrade offers cannot work");
-        for (int i = 0; i < frames; ++i) {
+        int ran = 0;
+        if (window) {
             auto allocsBefore = AllocCount();
-            auto start = std::chrono::steady_clock::now();
-            world.Step(HEADLESS_FRAME_TIME);
-            auto end = std::chrono::steady_clock::now();
-            stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore);
+            bool shot = window->Run(world, [&](double ms, int drawCalls) {
+                auto allocsNow = AllocCount();
+                stats.AddFrame(ms, allocsNow - allocsBefore);
+                stats.AddDrawCalls(drawCalls);
+                allocsBefore = allocsNow;
+                ++ran;
+            });
+            if (!shot) result = 1;
+        } else {
+            for (; ran < frames; ++ran) {
+                auto allocsBefore = AllocCount();
+                auto start = std::chrono::steady_clock::now();
+                world.Step(HEADLESS_FRAME_TIME);
+                auto end = std::chrono::steady_clock::now();
+                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore);
+            }
         }
         engine::Prefs::Get().Flush();
-        Log::Info("[game] stopped after " + std::to_string(frames) + " frames in scene '" +
+        Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +
                   engine::SceneManager::ActiveSceneName() + "'");
     }
+    window.reset();
     if (options.Stats) std::cout << stats.Line() << std::endl;
-    return 0;
+    return result;
 }

@@ -3,6 +3,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -72,8 +74,18 @@ float Selectable::Intersect(const Ray& ray) const {
 Selectable* Selectable::Pick(const Ray& ray) {
     Selectable* best = nullptr;
     float bestT = 0.0f;
+    // Objects with colliders are picked through physics, so whatever stands in front
+    // of them takes the tap; the sphere serves objects without a collider.
+    if (auto* physics = World::Current().GetService<PhysicsWorld>()) {
+        RaycastHit hit;
+        if (physics->Raycast(ray.Origin, ray.Direction, 1e5f, hit, LayerMask::All(), true) && hit.Object)
+            if (auto* s = hit.Object->GetComponentInParent<Selectable>(); s && s->IsActiveAndEnabled()) {
+                best = s;
+                bestT = hit.Distance;
+            }
+    }
     for (auto* s : Enabled()) {
-        if (!s->IsActiveAndEnabled()) continue;
+        if (!s->IsActiveAndEnabled() || s->Owner().GetComponent<Collider>()) continue;
         float t = s->Intersect(ray);
         if (t >= 0.0f && (!best || t < bestT)) {
             best = s;

@@ -12,8 +12,9 @@ struct Ray;
 class Camera;
 class World;
 
-// An object a tap can select. The tap test uses a sphere of its own (Center in
-// local space, Radius in world units) until it can ask the object's collider.
+// An object a tap can select. A tap hits it through its collider (or a collider
+// of a child); an object without one is tested against a sphere of its own
+// (Center in local space, Radius in world units).
 class Selectable : public Component {
 public:
     float Radius = 0.5f;

@@ -1,4 +1,6 @@
 #include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/events/EventBus.h"
 #include "engine/input/Input.h"
 #include "engine/input/Selectable.h"
@@ -207,6 +209,32 @@ TEST_F(SelectableTest, ARayStartingInsideTheSphereStillHits) {
     auto* around = MakeSelectable("Around", {0, 0, 0}, 2.0f);
     TapAt({500, 500});
     EXPECT_TRUE(around->IsSelected());
+}
+
+} // namespace
+
+namespace {
+
+// With physics running, a selectable is hit through its collider, and a collider in
+// front of it takes the tap.
+class SelectableColliderTest : public SelectableTest {};
+
+TEST_F(SelectableColliderTest, ATapHitsTheColliderNotTheSphereAndIsBlockedByWhatStandsInFront) {
+    W().EnsureService<engine::PhysicsWorld>();
+    auto* node = MakeSelectable("Node", {2, 0, 10}, 0.01f); // the sphere alone would miss the centre ray
+    node->Owner().AddComponent<engine::BoxCollider>()->Size = glm::vec3(6, 6, 1);
+    Step(2);
+
+    TapAt({500, 500});
+    EXPECT_TRUE(node->IsSelected());
+
+    auto* wall = Make("Wall");
+    wall->GetTransform().SetPosition({0, 0, 5});
+    wall->AddComponent<engine::BoxCollider>()->Size = glm::vec3(10, 10, 1);
+    engine::Selectable::DeselectAll();
+    Step(2);
+    TapAt({500, 500});
+    EXPECT_FALSE(node->IsSelected());
 }
 
 } // namespace

@@ -1,0 +1,410 @@
+#include "client/Client.h"
+
+#include "client/InputMapping.h"
+#include "client/MixerAudio.h"
+#include "client/OrbitCamera.h"
+#include "client/Renderer.h"
+#include "client/RumbleHaptics.h"
+#include "client/Screenshot.h"
+#include "client/TextOverlay.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Transform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace client {
+
+namespace {
+constexpr float MAX_FRAME_TIME = 0.1f; // a long stall (a drag of the window) steps as 0.1 s
+constexpr float FIRST_FRAME_TIME = 1.0f / 60.0f;
+constexpr const char* FIRE = "Fire";
+constexpr float OVERLAY_TEXT_HEIGHT = 16.0f;
+
+std::string FeatureName(const std::string& fog) { return fog.rfind("Fog", 0) == 0 ? fog : "Fog" + fog; }
+
+void ForceFeature(const std::string& name) {
+    auto* pipeline = engine::RenderPipeline::Current();
+    auto* list = pipeline ? pipeline->RendererDataList() : nullptr;
+    if (!list) return;
+    for (auto& data : *list)
+        for (auto& f : data->Features)
+            if (f->Name == name) f->SetActive(true);
+}
+} // namespace
+
+struct Client::Impl {
+    ClientOptions Options;
+    SDL_Window* Window = nullptr;
+    SDL_GLContext Context = nullptr;
+    bool VideoUp = false;
+    // Dropped before the context they were made in.
+    std::unique_ptr<Renderer> Draw = std::make_unique<Renderer>();
+    std::unique_ptr<TextOverlay> Text = std::make_unique<TextOverlay>();
+    MixerAudio Audio;
+    std::shared_ptr<RumbleHaptics> Rumble = std::make_shared<RumbleHaptics>();
+    OrbitCamera Orbit;
+    bool OrbitFramed = false;
+    // The debug orbit camera replaces the scene's camera after a right-button drag (F4 gives
+    // it back); without a main camera it is always on and the left button turns it too.
+    bool OrbitOverride = false;
+    bool UsingOrbit() const { return OrbitOverride || !engine::Camera::Main(); }
+
+    // Input state
+    FingerIds Touches;
+    ActionSources Fire;
+    TriggerButton Trigger;
+    GyroBias PadBias;
+    SDL_GameController* Pad = nullptr;
+    bool PadGyro = false;
+    SDL_Sensor* DeviceGyro = nullptr;
+    bool MouseDown = false;
+    bool LeftDrag = false, RightDrag = false;
+    bool Arrows[4] = {}; // up, down, left, right
+    bool Overlay = false;
+    bool Quit = false;
+    int WindowW = 0, WindowH = 0, DrawW = 0, DrawH = 0;
+    int SwapInterval = -2;
+
+    ~Impl() {
+        engine::Audio::SetBackend(nullptr);
+        Audio.Close();
+        if (Pad) SDL_GameControllerClose(Pad);
+        if (DeviceGyro) SDL_SensorClose(DeviceGyro);
+        Text.reset();
+        Draw.reset();
+        if (Context) SDL_GL_DeleteContext(Context);
+        if (Window) SDL_DestroyWindow(Window);
+        if (VideoUp) SDL_Quit();
+    }
+
+    void UpdateSizes() {
+        SDL_GetWindowSize(Window, &WindowW, &WindowH);
+        SDL_GL_GetDrawableSize(Window, &DrawW, &DrawH);
+        engine::Screen::SetSize(DrawW, DrawH);
+    }
+
+    void OpenPad(int index) {
+        if (Pad || !SDL_IsGameController(index)) return;
+        Pad = SDL_GameControllerOpen(index);
+        if (!Pad) return;
+        Rumble->SetController(Pad);
+        PadGyro = SDL_GameControllerHasSensor(Pad, SDL_SENSOR_GYRO) &&
+                  SDL_GameControllerSetSensorEnabled(Pad, SDL_SENSOR_GYRO, SDL_TRUE) == 0;
+        PadBias.Reset();
+        engine::Log::Info(std::string("[client] game controller: ") + SDL_GameControllerName(Pad) +
+                          (PadGyro ? " (with gyroscope)" : ""));
+    }
+
+    void ClosePad(SDL_JoystickID id) {
+        if (!Pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad)) != id) return;
+        SDL_GameControllerClose(Pad);
+        Pad = nullptr;
+        PadGyro = false;
+        Rumble->SetController(nullptr);
+        engine::Log::Info("[client] game controller removed");
+    }
+
+    void SetFire(engine::Input& input, ActionSources::Source source, bool down) {
+        if (Fire.Set(source, down)) input.QueueAction(FIRE, Fire.Pressed());
+    }
+
+    glm::vec2 MousePoint(int x, int y) const {
+        return WindowToScreen(static_cast<float>(x), static_cast<float>(y), WindowW, WindowH, DrawW, DrawH);
+    }
+
+    void Pump(engine::Input& input) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: Quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateSizes();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                switch (e.key.keysym.sym) {
+                case SDLK_F3:
+                    if (down && !e.key.repeat) Overlay = !Overlay;
+                    break;
+                case SDLK_SPACE:
+                    if (!e.key.repeat) SetFire(input, ActionSources::Keyboard, down);
+                    break;
+                case SDLK_F4:
+                    if (down) OrbitOverride = false;
+                    break;
+                case SDLK_UP: Arrows[0] = down; break;
+                case SDLK_DOWN: Arrows[1] = down; break;
+                case SDLK_LEFT: Arrows[2] = down; break;
+                case SDLK_RIGHT: Arrows[3] = down; break;
+                default: break;
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break; // the touch itself comes as a finger
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    glm::vec2 p = MousePoint(e.button.x, e.button.y);
+                    if (down) input.QueueFingerDown(FingerIds::MOUSE, p);
+                    else input.QueueFingerUp(FingerIds::MOUSE, p);
+                    MouseDown = down;
+                    SetFire(input, ActionSources::Mouse, down);
+                }
+                if (e.button.button == SDL_BUTTON_RIGHT) {
+                    if (down && !UsingOrbit()) {
+                        engine::Camera* cam = engine::Camera::Main();
+                        Orbit.FromView(cam->GetTransform().Position(), cam->GetTransform().Forward());
+                        OrbitOverride = true;
+                        OrbitFramed = true;
+                    }
+                    RightDrag = down;
+                }
+                if (e.button.button == SDL_BUTTON_LEFT) LeftDrag = down;
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (MouseDown) input.QueueFingerMove(FingerIds::MOUSE, MousePoint(e.motion.x, e.motion.y));
+                if ((RightDrag && OrbitOverride) || (LeftDrag && !engine::Camera::Main()))
+                    Orbit.Drag(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (UsingOrbit()) Orbit.Zoom(e.wheel.preciseY);
+                break;
+            case SDL_FINGERDOWN: {
+                int id = Touches.Down(static_cast<int64_t>(e.tfinger.fingerId));
+                if (id > 0) input.QueueFingerDown(id, TouchToScreen(e.tfinger.x, e.tfinger.y, DrawW, DrawH));
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                int id = Touches.Find(static_cast<int64_t>(e.tfinger.fingerId));
+                if (id > 0) input.QueueFingerMove(id, TouchToScreen(e.tfinger.x, e.tfinger.y, DrawW, DrawH));
+                break;
+            }
+            case SDL_FINGERUP: {
+                int id = Touches.Up(static_cast<int64_t>(e.tfinger.fingerId));
+                if (id > 0) input.QueueFingerUp(id, TouchToScreen(e.tfinger.x, e.tfinger.y, DrawW, DrawH));
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
+            default: break;
+            }
+        }
+        if (Pad) {
+            float trigger = static_cast<float>(SDL_GameControllerGetAxis(Pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / 32767.0f;
+            bool was = Trigger.Down();
+            if (Trigger.Update(trigger) != was) SetFire(input, ActionSources::Trigger, Trigger.Down());
+        }
+        // The gyroscope: the device's own sensor, else the controller's, else the arrow keys.
+        float data[3] = {0, 0, 0};
+        if (DeviceGyro && SDL_SensorGetData(DeviceGyro, data, 3) == 0) {
+            engine::Gyro::SetRotationRateUnbiased(GyroFromSensor(data));
+        } else if (Pad && PadGyro && SDL_GameControllerGetSensorData(Pad, SDL_SENSOR_GYRO, data, 3) == 0) {
+            engine::Gyro::SetRotationRateUnbiased(PadBias.Unbiased(GyroFromSensor(data)));
+        } else {
+            engine::Gyro::SetRotationRateUnbiased(EmulatedGyro(Arrows[0], Arrows[1], Arrows[2], Arrows[3]));
+        }
+    }
+
+    ViewPoint View() {
+        ViewPoint v;
+        if (engine::Camera* cam = engine::Camera::Main(); cam && !OrbitOverride) {
+            v.View = cam->ViewMatrix();
+            v.Projection = cam->ProjectionMatrix();
+            v.Eye = cam->GetTransform().Position();
+            return v;
+        }
+        // The orbit camera with the engine's lens defaults.
+        const float fov = 60.0f, nearPlane = 0.3f;
+        float aspect = static_cast<float>(DrawW) / static_cast<float>(std::max(DrawH, 1));
+        float farPlane = std::max(1000.0f, Orbit.Distance * 4.0f);
+        float f = 1.0f / std::tan(glm::radians(fov) * 0.5f);
+        glm::mat4 p(0.0f);
+        p[0][0] = f / aspect;
+        p[1][1] = f;
+        p[2][2] = farPlane / (farPlane - nearPlane);
+        p[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
+        p[2][3] = 1.0f;
+        v.View = Orbit.View();
+        v.Projection = p;
+        v.Eye = Orbit.Eye();
+        return v;
+    }
+
+    void ApplySwapInterval() {
+        int wanted = engine::RenderSettings::VSyncCount > 0 ? 1 : 0;
+        if (wanted == SwapInterval) return;
+        SwapInterval = wanted;
+        if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
+            engine::Log::Info("[client] vertical sync is not available here; frames are paced by the clock");
+    }
+
+    void RenderFrame(engine::World& world, double frameMs) {
+        if (!Options.Fog.empty()) ForceFeature(FeatureName(Options.Fog));
+        if (Options.Outline) ForceFeature("Outline");
+        if (!OrbitFramed && !engine::Camera::Main()) {
+            Draw->Collect(world);
+            glm::vec3 lo, hi;
+            if (Draw->Bounds(lo, hi))
+                Orbit.Frame(lo, hi, 60.0f, static_cast<float>(DrawW) / static_cast<float>(std::max(DrawH, 1)));
+            OrbitFramed = true;
+        }
+        Draw->Render(world, View(), DrawW, DrawH);
+        if (Overlay) {
+            char text[160];
+            std::snprintf(text, sizeof text, "frame %.2f ms (%.0f fps)\ndraw calls %d\nlive agents %d", frameMs,
+                          frameMs > 0.0 ? 1000.0 / frameMs : 0.0, Draw->DrawCalls(), Draw->LiveAgents());
+            Text->Draw(text, DrawW, DrawH);
+        }
+    }
+};
+
+Client::Client() : _impl(std::make_unique<Impl>()) {}
+Client::~Client() = default;
+
+bool Client::Open(const ClientOptions& options, std::string& error) {
+    Impl& s = *_impl;
+    s.Options = options;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    s.VideoUp = true;
+    // Without a display SDL falls back to drawing off screen; unless asked for, that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !std::getenv("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = std::string("no display (only SDL's '") + driver + "' video driver is available)";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.Window = SDL_CreateWindow("Dead Miles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(options.Width, 64), std::max(options.Height, 64), flags);
+    if (!s.Window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    s.Context = SDL_GL_CreateContext(s.Window);
+    if (!s.Context) {
+        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " is too old: the renderer needs 3.3";
+        return false;
+    }
+    std::string why;
+    if (!s.Draw->Init(why)) {
+        error = "the renderer cannot start: " + why;
+        return false;
+    }
+    s.UpdateSizes();
+    engine::Log::Info(std::string("[client] ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(s.DrawW) + "x" +
+                      std::to_string(s.DrawH));
+
+    if (!s.Text->Init(TextOverlay::DEFAULT_FONT, OVERLAY_TEXT_HEIGHT * static_cast<float>(s.DrawH) /
+                                                    static_cast<float>(std::max(s.WindowH, 1)),
+                     why))
+        engine::Log::Warning("[client] " + why + ": the debug overlay has no text");
+
+    if (s.Audio.Open()) engine::Audio::SetBackend(&s.Audio);
+
+    engine::Haptics::Install(s.Rumble);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+        engine::Log::Info(std::string("[client] no game controllers or sensors (") + SDL_GetError() +
+                          "): keyboard and mouse only");
+    } else {
+        for (int i = 0; i < SDL_NumJoysticks() && !s.Pad; ++i) s.OpenPad(i);
+        if (!s.Pad) engine::Log::Info("[client] no game controller: keyboard and mouse (space or the left button fires)");
+        for (int i = 0; i < SDL_NumSensors() && !s.DeviceGyro; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) s.DeviceGyro = SDL_SensorOpen(i);
+    }
+    engine::Log::Info(std::string("[client] gyroscope: ") +
+                      (s.DeviceGyro ? "the device's sensor"
+                                    : s.PadGyro ? "the game controller's sensor" : "emulated with the arrow keys"));
+    return true;
+}
+
+bool Client::Run(engine::World& world, const std::function<void(double, int)>& onFrame) {
+    Impl& s = *_impl;
+    engine::Input& input = world.EnsureService<engine::Input>();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool ok = true;
+    double lastMs = 0.0;
+    for (int frame = 0; s.Options.Frames < 0 || frame < s.Options.Frames; ++frame) {
+        auto start = Clock::now();
+        // A scripted picture (--screenshot with --frames) steps fixed frames like a headless
+        // run, so the same command draws the same picture on any machine.
+        bool fixedStep = s.Options.Frames >= 0 && !s.Options.Screenshot.empty();
+        float dt = frame == 0 || fixedStep
+                       ? FIRST_FRAME_TIME
+                       : std::clamp(std::chrono::duration<float>(start - last).count(), 0.0f, MAX_FRAME_TIME);
+        last = start;
+        s.ApplySwapInterval();
+        s.Pump(input);
+        if (s.Quit) break;
+        world.Step(dt);
+        s.RenderFrame(world, lastMs);
+        bool lastFrame = s.Options.Frames >= 0 && frame + 1 == s.Options.Frames;
+        if (lastFrame && !s.Options.Screenshot.empty()) {
+            std::string error;
+            if (WriteScreenshot(s.Options.Screenshot, s.DrawW, s.DrawH, error)) {
+                engine::Log::Info("[client] screenshot written to " + s.Options.Screenshot);
+            } else {
+                engine::Log::Error("[client] " + error);
+                ok = false;
+            }
+        }
+        SDL_GL_SwapWindow(s.Window);
+        auto end = Clock::now();
+        lastMs = std::chrono::duration<double, std::milli>(end - start).count();
+        if (onFrame) onFrame(lastMs, s.Draw->DrawCalls());
+        // Without vertical sync the target frame rate is kept by sleeping out the rest.
+        if (engine::RenderSettings::TargetFrameRate > 0 && s.SwapInterval == 0) {
+            auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(1.0 / engine::RenderSettings::TargetFrameRate));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    // Closed by the user: the last frame shown is drawn again so the file matches it.
+    if (s.Quit && !s.Options.Screenshot.empty()) {
+        s.RenderFrame(world, lastMs);
+        std::string error;
+        if (!WriteScreenshot(s.Options.Screenshot, s.DrawW, s.DrawH, error)) {
+            engine::Log::Error("[client] " + error);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace client

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace client {
+
+struct ClientOptions {
+    int Width = 1280; // window points; landscape by default
+    int Height = 720;
+    bool Fullscreen = false;
+    int Frames = -1;        // stop after this many frames; -1 runs until the window closes
+    std::string Screenshot; // write the last frame here (PNG)
+    std::string Fog;        // debug: keep this fog feature on ("Green" or "FogGreen")
+    bool Outline = false;   // debug: keep the outline feature on
+};
+
+// The windowed front end: an SDL2 window with an OpenGL 3.3 core context, the renderer,
+// the debug overlay, input, sound and haptics, and the frame loop around World::Step.
+class Client {
+public:
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Opens the window and the GL context, the audio device and the controllers. False with
+    // a message when there is no display or no OpenGL 3.3: the caller then runs headless.
+    // Audio, controllers and the font only log what is missing and carry on without it.
+    bool Open(const ClientOptions& options, std::string& error);
+    // Runs frames until the window closes or the frame count is reached. onFrame gets the
+    // time of each frame's work in milliseconds and its scene draw calls. Returns false when
+    // the screenshot could not be written.
+    bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace client

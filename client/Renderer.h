@@ -1,0 +1,132 @@
+#pragma once
+#include "client/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+class World;
+class Component;
+} // namespace engine
+
+namespace client {
+
+// Where the frame is seen from. View and Projection follow the engine's conventions
+// (camera space x right, y up, z forward; depth 0..1); the renderer converts to GL.
+struct ViewPoint {
+    glm::mat4 View{1.0f};
+    glm::mat4 Projection{1.0f};
+    glm::vec3 Eye{0.0f};
+};
+
+// Engine depth 0..1 to GL's -1..1, the only place the engine's clip space meets GL's.
+glm::mat4 ToGlClip(const glm::mat4& engineProjection);
+
+// Draws a world's render model with OpenGL 3.3 core, in shaders that GLES 3.0 can also run.
+// Everything solid is a unit mesh drawn instanced; lines, sprites, particles and ribbons
+// are camera-facing triangles rebuilt each frame in reused buffers.
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current GL 3.3 context. False with a message when the shaders do not build.
+    bool Init(std::string& error);
+    void Render(engine::World& world, const ViewPoint& view, int width, int height);
+
+    // Of the last Render: scene draw calls, and live navigation agents.
+    int DrawCalls() const { return _drawCalls; }
+    int LiveAgents() const { return _liveAgents; }
+    // World box around everything drawn in the last Render; false when nothing was.
+    bool Bounds(glm::vec3& min, glm::vec3& max) const;
+    // Walks the world once without drawing (for framing a camera before the first frame).
+    void Collect(engine::World& world);
+
+private:
+    struct Instance {
+        glm::mat4 Model;
+        glm::vec4 Color;
+    };
+    enum class Mesh { Cube, Sphere, Plane, Count };
+    struct GpuMesh {
+        GLuint Vao = 0, Vbo = 0, Ibo = 0;
+        GLsizei IndexCount = 0;
+    };
+    // A run of instances of one mesh, drawn with one call.
+    struct Range {
+        Mesh Kind;
+        size_t First, Count;
+        bool Outlined;
+    };
+    struct DynVertex {
+        glm::vec3 Position;
+        glm::vec4 Color;
+        glm::vec2 Uv;
+    };
+    struct DynRange {
+        GLuint Texture;
+        size_t First, Count;
+    };
+    enum class Kind : uint8_t { None, MeshRenderer, ModelRenderer, Line, Sprite, Particles, Path, Agent };
+
+    Kind KindOf(engine::Component* c);
+    void Gather(engine::World& world, const ViewPoint& view);
+    void AddInstance(std::vector<Instance>& list, const glm::mat4& m, const glm::vec4& color);
+    void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
+    void AddSolidMesh(engine::Component* meshRenderer);
+    void AddModel(engine::Component* modelRenderer);
+    void AddLine(engine::Component* line, const glm::vec3& eye);
+    void AddSprite(engine::Component* sprite, const glm::vec3& right, const glm::vec3& up);
+    void AddParticles(engine::Component* particles, const glm::vec3& right, const glm::vec3& up);
+    void AddPath(engine::Component* path);
+    GLuint TextureFor(const std::string& path);
+    void Grow(const glm::vec3& p);
+
+    void SetFrameUniforms(GlProgram& program, const glm::mat4& viewProj, const glm::vec3& eye, int width, int height);
+    void DrawInstances(bool outlinePass, float outlineWidth, const glm::vec4& outlineColor);
+    void DrawDynamic();
+
+    GlProgram _lit, _unlit;
+    GpuMesh _meshes[static_cast<int>(Mesh::Count)];
+    GLuint _instanceVbo = 0;
+    size_t _instanceCapacity = 0;
+    GLuint _dynVao = 0, _dynVbo = 0;
+    size_t _dynCapacity = 0;
+    GLuint _white = 0;
+
+    std::vector<Instance> _byMesh[static_cast<int>(Mesh::Count)];
+    std::vector<Instance> _crowd;
+    std::vector<Instance> _all;
+    std::vector<Range> _ranges;
+    std::vector<DynVertex> _dyn;
+    std::vector<DynRange> _dynRanges;
+    struct SpriteQuad {
+        GLuint Texture;
+        DynVertex V[6];
+    };
+    std::vector<SpriteQuad> _sprites;
+    std::vector<glm::mat4> _restScratch;
+
+    std::unordered_map<std::type_index, Kind> _kinds;
+    std::unordered_map<std::string, GLuint> _textures;
+    std::unordered_set<std::string> _reportedMeshes;
+
+    glm::vec3 _boundsMin{0.0f}, _boundsMax{0.0f};
+    bool _hasBounds = false;
+    int _drawCalls = 0;
+    int _liveAgents = 0;
+};
+
+} // namespace client
