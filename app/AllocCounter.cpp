@@ -12,6 +12,7 @@ std::atomic<unsigned long long> g_allocs{0};
 }
 
 unsigned long long AllocCount() { return g_allocs.load(std::memory_order_relaxed); }
+void CountAllocation() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);

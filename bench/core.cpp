@@ -6,22 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<unsigned long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
@@ -88,9 +73,9 @@ void BM_StepFramesOf1000Components(benchmark::State& state) {
     unsigned long long allocs = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        auto before = g_allocs.load();
+        auto before = AllocCount();
         for (int i = 0; i < 10000; ++i) world.Step(1.0f / 60.0f);
-        allocs += g_allocs.load() - before;
+        allocs += AllocCount() - before;
         frames += 10000;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);

@@ -9,25 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<unsigned long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
@@ -72,20 +54,20 @@ void Report(benchmark::State& state, unsigned long long allocs, const Crowd& cro
 
 void BM_CrowdPoses(benchmark::State& state, bool baked) {
     Crowd crowd(static_cast<int>(state.range(0)), baked);
-    unsigned long long before = g_allocs.load();
+    unsigned long long before = AllocCount();
     for (auto _ : state) {
         crowd.manager->UpdateBuffers(1.0f / 60.0f);
         benchmark::DoNotOptimize(crowd.manager->Batches().data());
     }
-    Report(state, g_allocs.load() - before, crowd);
+    Report(state, AllocCount() - before, crowd);
 }
 
 // The whole world frame, hooks and all, with the crowd in it.
 void BM_CrowdWorldFrame(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), true);
-    unsigned long long before = g_allocs.load();
+    unsigned long long before = AllocCount();
     for (auto _ : state) crowd.world.Step(1.0f / 60.0f);
-    Report(state, g_allocs.load() - before, crowd);
+    Report(state, AllocCount() - before, crowd);
 }
 
 void BM_AnimatorFrame(benchmark::State& state) {
@@ -104,10 +86,10 @@ void BM_AnimatorFrame(benchmark::State& state) {
     }
     world.RunFrames(5);
     auto& system = world.EnsureService<engine::AnimatorSystem>();
-    unsigned long long before = g_allocs.load();
+    unsigned long long before = AllocCount();
     for (auto _ : state) system.EvaluateAll(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocCount() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

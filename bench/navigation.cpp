@@ -9,23 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
-namespace {
-std::atomic<unsigned long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
@@ -89,9 +73,9 @@ void BM_CrowdUpdate(benchmark::State& state) {
     unsigned long long allocs = 0;
     int64_t steps = 0;
     for (auto _ : state) {
-        auto before = g_allocs.load();
+        auto before = AllocCount();
         nav.Update(1.0f / 60.0f);
-        allocs += g_allocs.load() - before;
+        allocs += AllocCount() - before;
         if (++steps % 600 == 0) { // keep the crowd walking instead of standing at its goals
             state.PauseTiming();
             retarget();

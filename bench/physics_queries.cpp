@@ -19,29 +19,19 @@
 #include <string>
 #include <memory>
 
-// Counts heap allocations (ours and Bullet's), so each benchmark can report how many one
-// call makes: there should be none. Replacing the allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
 void* CountedBulletAlloc(size_t size) {
-    ++g_allocations;
+    CountAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* p) { std::free(p); }
 
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(static_cast<long>(AllocCount()) - before) / static_cast<double>(state.iterations());
 }
 
 constexpr int COLLIDERS = 500;
@@ -91,7 +81,7 @@ void BM_Raycast50(benchmark::State& state) {
     Level& level = TheLevel();
     auto& physics = level.world.EnsureService<engine::PhysicsWorld>();
     size_t i = 0, hits = 0;
-    long before = g_allocations;
+    long before = static_cast<long>(AllocCount());
     for (auto _ : state) {
         auto& r = level.rays[i++ & 255];
         engine::RaycastHit hit;
@@ -108,7 +98,7 @@ void BM_OverlapSphere15(benchmark::State& state) {
     auto& physics = level.world.EnsureService<engine::PhysicsWorld>();
     std::array<engine::Collider*, 128> buffer{};
     size_t i = 0, found = 0;
-    long before = g_allocations;
+    long before = static_cast<long>(AllocCount());
     for (auto _ : state) {
         int n = physics.OverlapSphere(level.centers[i++ & 255], 15.0f, buffer.data(), static_cast<int>(buffer.size()),
                                       engine::LayerMask::All());
@@ -135,7 +125,7 @@ void BM_Step(benchmark::State& state) {
     }
     auto& physics = level.world.EnsureService<engine::PhysicsWorld>();
     physics.Step(engine::Time::FIXED_DELTA_TIME); // bodies join the simulation
-    long before = g_allocations;
+    long before = static_cast<long>(AllocCount());
     for (auto _ : state) physics.Step(engine::Time::FIXED_DELTA_TIME);
     ReportAllocations(state, before);
 }

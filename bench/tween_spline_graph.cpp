@@ -13,22 +13,7 @@
 #include <cmath>
 #include <vector>
 
-// Replacing the global allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<unsigned long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
@@ -52,9 +37,9 @@ void BM_FramesWith500Tweens(benchmark::State& state) {
     unsigned long long allocs = 0;
     long frames = 0;
     for (auto _ : state) {
-        auto before = g_allocs.load();
+        auto before = AllocCount();
         world.Step(1.0f / 60.0f);
-        allocs += g_allocs.load() - before;
+        allocs += AllocCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);

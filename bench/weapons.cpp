@@ -21,22 +21,7 @@
 #include <cmath>
 #include <vector>
 
-// Replacing the global allocator pairs malloc with delete on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<unsigned long long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "app/AllocCounter.h"
 
 namespace {
 
@@ -155,10 +140,10 @@ void BM_TenWeaponsIntoFiftyTargets(benchmark::State& state) {
     Scenario s;
     s.world.RunFrames(WARM_UP, FRAME);
     int shotsBefore = s.Shots(), hitsBefore = s.hits;
-    unsigned long long allocsBefore = g_allocs.load();
+    unsigned long long allocsBefore = AllocCount();
     for (auto _ : state) s.world.Step(FRAME);
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - allocsBefore) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocCount() - allocsBefore) / frames;
     state.counters["shots_per_second"] = (s.Shots() - shotsBefore) / (frames * FRAME);
     state.counters["hits_per_shot"] = static_cast<double>(s.hits - hitsBefore) / std::max(1, s.Shots() - shotsBefore);
     state.counters["deaths"] = s.deaths;
