@@ -1,0 +1,62 @@
+#include "framework/managers/GameManager.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace framework {
+
+void GameManager::OnCreate() {
+    _instance = this;
+    if (PauseMenu) PauseMenu->SetActive(false);
+}
+
+// Code sets the menu after adding the component.
+void GameManager::OnStart() {
+    if (PauseMenu && !_paused) PauseMenu->SetActive(false);
+}
+
+void GameManager::OnEnable() { engine::EventBus::AddListener<LevelEvent>(this); }
+void GameManager::OnDisable() { engine::EventBus::RemoveListener<LevelEvent>(this); }
+
+void GameManager::OnDestroy() {
+    engine::EventBus::RemoveListener<LevelEvent>(this);
+    // The next scene must not start frozen.
+    if (_paused) engine::Time::SetTimeScale(_timeScaleBeforePause);
+    _paused = false;
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameManager::Pause(PauseMethods method) {
+    if (_paused) return;
+    _paused = true;
+    _timeScaleBeforePause = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0.0f);
+    if (PauseMenu && method == PauseMethods::PauseMenu) PauseMenu->SetActive(true);
+    engine::Log::Info("[game] paused");
+    LevelEvent::Trigger(LevelEventType::Pause);
+}
+
+void GameManager::UnPause() {
+    if (!_paused) return;
+    _paused = false;
+    engine::Time::SetTimeScale(_timeScaleBeforePause);
+    if (PauseMenu) PauseMenu->SetActive(false);
+    engine::Log::Info("[game] resumed");
+    LevelEvent::Trigger(LevelEventType::UnPause);
+}
+
+void GameManager::OnEvent(const LevelEvent& event) {
+    if (event.EventType != LevelEventType::TogglePause) return;
+    if (_paused) UnPause();
+    else Pause(PauseMethods::PauseMenu);
+}
+
+DM_REGISTER(GameManager) {
+    engine::EnumNames::Register<PauseMethods>(
+        {{"PauseMenu", PauseMethods::PauseMenu}, {"NoPauseMenu", PauseMethods::NoPauseMenu}});
+    engine::RegisterComponent<GameManager>("GameManager").Field("PauseMenu", &GameManager::PauseMenu);
+}
+
+} // namespace framework
