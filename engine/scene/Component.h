@@ -31,6 +31,7 @@ public:
     bool Started() const { return _started; }
     // The registered type name, or "" for unregistered types.
     const std::string& TypeName() const;
+    std::shared_ptr<const bool> LifetimeToken() const { return _lifetime.Token(); }
 
     // Calls fn after delay seconds of scaled time; repeat > 0 calls it again every repeat seconds.
     void Invoke(float delay, std::function<void()> fn, float repeat = 0.0f);
@@ -63,6 +64,7 @@ private:
     bool _destroyed = false;
     bool _pendingStart = false;
     size_t _worldIndex = 0;
+    Lifetime _lifetime;
 };
 
 } // namespace engine

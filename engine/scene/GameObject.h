@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -91,6 +92,7 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    std::shared_ptr<const bool> LifetimeToken() const { return _lifetime.Token(); }
 
 private:
     friend class Transform;
@@ -116,6 +118,7 @@ private:
     size_t _index = 0;   // position in the world's object list
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    Lifetime _lifetime;
 };
 
 } // namespace engine

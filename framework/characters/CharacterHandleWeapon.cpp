@@ -69,7 +69,7 @@ void CharacterHandleWeapon::ChangeWeapon(Weapon* newWeapon, const std::string& w
         if (!weaponId.empty()) newWeapon->WeaponID = weaponId;
         return;
     }
-    if (Weapon* old = _currentWeapon) {
+    if (Weapon* old = _currentWeapon.Get()) {
         _shooting = false;
         old->WeaponInputStop();
         old->TurnWeaponOff();

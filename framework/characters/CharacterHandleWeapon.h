@@ -24,7 +24,8 @@ public:
     // Where weapons sit; the character's own object when none.
     engine::Transform* WeaponAttachment = nullptr;
 
-    Weapon* CurrentWeapon() const { return _currentWeapon; }
+    // Null once the weapon has been freed, whoever destroyed it.
+    Weapon* CurrentWeapon() const { return _currentWeapon.Get(); }
 
     // Makes newWeapon (an object in the scene, or none to hold nothing) the current
     // weapon under the attachment, with weaponId as its id (unless empty). Games
@@ -55,7 +56,7 @@ protected:
     virtual void SetupWeaponAim(Weapon* weapon);
     const std::string& OwnerPlayerID() const;
 
-    Weapon* _currentWeapon = nullptr;
+    engine::Ref<Weapon> _currentWeapon;
     bool _shooting = false;
 };
 

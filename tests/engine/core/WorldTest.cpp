@@ -500,3 +500,27 @@ TEST_F(WorldHooks, NewestWorldIsCurrent) {
 }
 
 } // namespace
+
+namespace {
+
+// References held across frames read as null once their target is freed, not before.
+TEST_F(WorldLifecycle, RefsReadNullOnceTheirTargetIsFreed) {
+    auto* parent = Make("Parent");
+    auto* child = Make("Child", parent);
+    auto* probe = child->AddComponent<dmtest::Probe>();
+    auto* other = Make("Other")->AddComponent<dmtest::Probe>();
+    engine::Ref<engine::GameObject> childRef = child;
+    engine::Ref<dmtest::Probe> probeRef = probe;
+    engine::Ref<dmtest::Probe> otherRef = other;
+
+    W().Destroy(parent);
+    EXPECT_EQ(childRef.Get(), child); // still there until the end of the frame
+    W().Destroy(other);
+    Step();
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_EQ(probeRef.Get(), nullptr);
+    EXPECT_FALSE(otherRef);
+    EXPECT_EQ(engine::Ref<engine::GameObject>().Get(), nullptr);
+}
+
+} // namespace

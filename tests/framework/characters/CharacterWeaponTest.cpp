@@ -141,6 +141,19 @@ TEST_F(CharacterWeaponTest, AChangedWeaponGivesItsRoundsBackAndGoesAway) {
     EXPECT_FALSE(handle->Shooting());
 }
 
+TEST_F(CharacterWeaponTest, AWeaponDestroyedByAnyoneElseIsGoneFromTheAbility) {
+    Armed();
+    handle->ChangeWeaponToTemplate({"Weapons/WeaponHandgun"}, "WeaponHandgun");
+    ASSERT_NE(handle->CurrentWeapon(), nullptr);
+    W().Destroy(&handle->CurrentWeapon()->Owner());
+    Step(); // freed at the end of the frame
+    EXPECT_EQ(handle->CurrentWeapon(), nullptr);
+    handle->ShootStart();
+    handle->Reload();
+    Step();
+    EXPECT_FALSE(handle->Shooting());
+}
+
 TEST_F(CharacterWeaponTest, AnExistingWeaponObjectIsTakenUpUnderTheAttachment) {
     auto* c = Armed();
     auto* hand = Make("Hand", &c->Owner());
