@@ -55,8 +55,8 @@ int MixerAudio::ChannelOf(const engine::AudioSource& source) const {
 }
 
 void MixerAudio::SetVolume(int channel, const engine::AudioSource& source) {
-    // Scene sounds are effects; the music and interface tracks are chosen by their players.
-    float v = std::clamp(source.Volume, 0.0f, 1.0f) * framework::SoundManager::EffectiveVolume(framework::SoundTrack::Sfx);
+    // The source's own volume times its track (effects unless the sound manager played it on another) and master.
+    float v = std::clamp(framework::SoundManager::EffectiveVolume(source), 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 
