@@ -4,20 +4,34 @@
 
 namespace engine {
 
+// Ids are unique across every list, so one id can be tried on several lists.
+struct CallbackIds {
+    static inline int Next = 0;
+};
+
 // Callbacks removed by the id Add returned. A callback may add or remove
-// callbacks (itself too) while the list is being raised.
+// callbacks (itself too) while the list is being raised; added ones start with
+// the next raise.
 template <class... Args> class Callbacks {
 public:
     using Callback = std::function<void(Args...)>;
+    using Fn = Callback;
 
     int Add(Callback cb) {
-        _items.push_back({++_nextId, std::move(cb)});
-        return _nextId;
+        int id = ++CallbackIds::Next;
+        _items.push_back({id, std::move(cb)});
+        return id;
     }
-    void Remove(int id) {
+    // False when no callback of this list has the id.
+    bool Remove(int id) {
+        bool found = false;
         for (auto& item : _items)
-            if (item.id == id) item.cb = nullptr;
+            if (item.id == id && item.cb) {
+                item.cb = nullptr;
+                found = true;
+            }
         if (_depth == 0) Compact();
+        return found;
     }
     void Invoke(Args... args) {
         ++_depth;
@@ -48,7 +62,6 @@ private:
         Callback cb;
     };
     std::vector<Item> _items;
-    int _nextId = 0;
     int _depth = 0;
 };
 

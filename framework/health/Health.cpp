@@ -50,7 +50,7 @@ void Health::Damage(float damage, engine::GameObject* instigator, float flickerD
     if (ownLoss) CurrentHealth = std::max(0.0f, CurrentHealth - damage);
     if (forward) MasterHealth->Damage(damage, instigator, flickerDuration, invincibilityDuration, damageDirection);
 
-    _onHit.Call(damage, instigator);
+    _onHit.Invoke(damage, instigator);
     _inDamage = false;
     if (ownLoss && CurrentHealth <= 0.0f && !_dead) Die();
 }
@@ -63,7 +63,7 @@ void Health::Kill() {
 
 void Health::Die() {
     _dead = true;
-    _onDeath.Call();
+    _onDeath.Invoke();
     if (!_dead) return; // a listener revived it
     if (IsPlayer) LevelEvent::Trigger(LevelEventType::PlayerDeath, OwnerCharacter);
     if (!DestroyOnDeath || Owner().IsDestroyed()) return;
@@ -76,7 +76,7 @@ void Health::Revive() {
     CurrentHealth = std::min(InitialHealth, MaximumHealth);
     _dead = CurrentHealth <= 0.0f;
     _invincibleUntil = _flickerUntil = _destroyAt = -1.0;
-    if (wasDead && !_dead) _onRevive.Call();
+    if (wasDead && !_dead) _onRevive.Invoke();
 }
 
 void Health::ResetHealthToMaxHealth() {

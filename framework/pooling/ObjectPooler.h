@@ -58,7 +58,7 @@ protected:
     };
     // One inactive copy of the template (or of Factory), added to pool; nullptr when none.
     engine::GameObject* AddOneObjectToThePool(const engine::TemplateRef& tmpl, PoolList& pool);
-    virtual void OnObjectAdded(engine::GameObject& object) { _objectAdded.Call(object); }
+    virtual void OnObjectAdded(engine::GameObject& object) { _objectAdded.Invoke(object); }
     virtual void Forget(engine::GameObject& object) = 0;
     void DestroyPool(PoolList& pool);
 

@@ -60,7 +60,7 @@ engine::GameObject* ProjectileWeapon::AddOneObjectToThePool() {
     return object;
 }
 
-void ProjectileWeapon::OnProjectileAdded(engine::GameObject& projectile) { _projectileAdded.Call(projectile); }
+void ProjectileWeapon::OnProjectileAdded(engine::GameObject& projectile) { _projectileAdded.Invoke(projectile); }
 
 int ProjectileWeapon::AvailableProjectiles() const {
     int n = 0;

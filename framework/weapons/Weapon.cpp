@@ -188,7 +188,7 @@ void Weapon::ReloadWeapon() {
 void Weapon::SetState(WeaponState state) {
     if (state == _state) return;
     _state = state;
-    _stateListeners.Call(*this, state);
+    _stateListeners.Invoke(*this, state);
 }
 
 int Weapon::AddOnStateChange(std::function<void(Weapon&, WeaponState)> cb) { return _stateListeners.Add(std::move(cb)); }
