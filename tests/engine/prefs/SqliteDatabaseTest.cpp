@@ -44,6 +44,8 @@ struct BrokenCase {
     std::function<void(const fs::path& dir, const fs::path& file)> plant;
     bool needsNonRoot = false;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string GARBAGE = "these are not the bytes you are looking for\n";
 
@@ -200,6 +202,7 @@ struct UnwritableCase {
     std::function<fs::path(const fs::path& root)> prepare;
     bool needsNonRoot = false;
 };
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 const UnwritableCase UNWRITABLE_CASES[] = {
     {"DataDirBlockedByAFile",
