@@ -49,20 +49,21 @@ template <class V> size_t KeyBefore(const std::vector<Key<V>>& keys, float t) {
     return it == keys.begin() ? 0 : static_cast<size_t>(it - keys.begin()) - 1;
 }
 
-glm::vec3 SampleVec(const std::vector<Key<glm::vec3>>& keys, float t) {
+// The value at t: a key's own on it or past the last one, else its pair blended by where t falls.
+template <class V, class Blend> V Sample(const std::vector<Key<V>>& keys, float t, Blend blend) {
     size_t i = KeyBefore(keys, t);
     if (i + 1 >= keys.size() || t <= keys[i].Time) return keys[i].Value;
     float span = keys[i + 1].Time - keys[i].Time;
     float a = span > 0.0f ? (t - keys[i].Time) / span : 1.0f;
-    return glm::mix(keys[i].Value, keys[i + 1].Value, a);
+    return blend(keys[i].Value, keys[i + 1].Value, a);
+}
+
+glm::vec3 SampleVec(const std::vector<Key<glm::vec3>>& keys, float t) {
+    return Sample(keys, t, [](glm::vec3 a, glm::vec3 b, float u) { return glm::mix(a, b, u); });
 }
 
 glm::quat SampleQuat(const std::vector<Key<glm::quat>>& keys, float t) {
-    size_t i = KeyBefore(keys, t);
-    if (i + 1 >= keys.size() || t <= keys[i].Time) return keys[i].Value;
-    float span = keys[i + 1].Time - keys[i].Time;
-    float a = span > 0.0f ? (t - keys[i].Time) / span : 1.0f;
-    return glm::slerp(keys[i].Value, keys[i + 1].Value, a);
+    return Sample(keys, t, [](glm::quat a, glm::quat b, float u) { return glm::slerp(a, b, u); });
 }
 
 template <class V> void SortKeys(std::vector<Key<V>>& keys) {

@@ -105,13 +105,16 @@ float Animator::StateLength(int layer, int state) const {
     return s && s->Clip ? s->Clip->Length : 1.0f;
 }
 
-void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    if (layer < 0 || static_cast<size_t>(layer) >= _layers.size()) return;
+int Animator::FindState(std::string_view state, int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= _layers.size()) return -1;
     int idx = _controller->Layers[static_cast<size_t>(layer)].FindState(state);
-    if (idx < 0) {
-        Log::Warning("[animation] " + Owner().Path() + ": no state '" + std::string(state) + "'");
-        return;
-    }
+    if (idx < 0) Log::Warning("[animation] " + Owner().Path() + ": no state '" + std::string(state) + "'");
+    return idx;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    int idx = FindState(state, layer);
+    if (idx < 0) return;
     LayerRun& run = _layers[static_cast<size_t>(layer)];
     run.Next = -1;
     if (normalizedTime < 0.0f && run.State == idx) return;
@@ -120,12 +123,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration, int layer, float normalizedTime) {
-    if (layer < 0 || static_cast<size_t>(layer) >= _layers.size()) return;
-    int idx = _controller->Layers[static_cast<size_t>(layer)].FindState(state);
-    if (idx < 0) {
-        Log::Warning("[animation] " + Owner().Path() + ": no state '" + std::string(state) + "'");
-        return;
-    }
+    int idx = FindState(state, layer);
+    if (idx < 0) return;
     LayerRun& run = _layers[static_cast<size_t>(layer)];
     if (idx == run.Next || (idx == run.State && run.Next < 0)) return;
     float seconds = normalizedTransitionDuration * StateLength(layer, run.State);

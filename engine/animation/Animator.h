@@ -73,6 +73,9 @@ private:
     bool Bind();
     const AnimatorState* StateOf(int layer, int state) const;
     float StateLength(int layer, int state) const;
+    // The index of a state in a layer, or -1: quietly for a layer out of range, with a warning
+    // for a state the layer does not have.
+    int FindState(std::string_view state, int layer) const;
     void StartFade(int layer, int state, float seconds, float normalizedTime);
     void RunTransitions(int layer);
     void SampleState(int layer, int state, float time, PartPose* out) const;

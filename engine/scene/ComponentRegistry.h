@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -228,22 +229,26 @@ template <> struct FieldTraits<AssetPath> {
     static bool Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err);
 };
 
+// A reference field holds an object path, or null for none. The path is resolved once the whole
+// level exists; bind then sets the field from the object found and says whether it fits.
+template <class P, class Bind>
+bool LoadReference(P*& f, const nlohmann::json& j, LoadContext& ctx, Bind bind) {
+    if (j.is_null()) {
+        f = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    ctx.AddRef(j.get<std::string>(), std::move(bind), ctx.ObjectPath);
+    return true;
+}
+
 template <> struct FieldTraits<GameObject*> {
     static constexpr const char* KIND = "object path";
     static bool Load(GameObject*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        if (j.is_null()) {
-            f = nullptr;
+        return LoadReference(f, j, ctx, [&f](GameObject* o) {
+            f = o;
             return true;
-        }
-        if (!j.is_string()) return false;
-        ctx.AddRef(
-            j.get<std::string>(),
-            [&f](GameObject* o) {
-                f = o;
-                return true;
-            },
-            ctx.ObjectPath);
-        return true;
+        });
     }
 };
 
@@ -251,38 +256,20 @@ template <> struct FieldTraits<GameObject*> {
 template <> struct FieldTraits<Transform*> {
     static constexpr const char* KIND = "object path";
     static bool Load(Transform*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        if (j.is_null()) {
-            f = nullptr;
+        return LoadReference(f, j, ctx, [&f](GameObject* o) {
+            f = &o->GetTransform();
             return true;
-        }
-        if (!j.is_string()) return false;
-        ctx.AddRef(
-            j.get<std::string>(),
-            [&f](GameObject* o) {
-                f = &o->GetTransform();
-                return true;
-            },
-            ctx.ObjectPath);
-        return true;
+        });
     }
 };
 
 template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* KIND = "component path";
     static bool Load(T*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        if (j.is_null()) {
-            f = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        ctx.AddRef(
-            j.get<std::string>(),
-            [&f](GameObject* o) {
-                f = o->GetComponent<T>();
-                return f != nullptr;
-            },
-            ctx.ObjectPath);
-        return true;
+        return LoadReference(f, j, ctx, [&f](GameObject* o) {
+            f = o->GetComponent<T>();
+            return f != nullptr;
+        });
     }
 };
 

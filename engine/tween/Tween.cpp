@@ -455,136 +455,106 @@ TweenService& ServiceFor(Transform& t) { return TweenService::Of(t.Owner().GetWo
 
 Tween::Slot* Tween::Get() const { return _service ? _service->Get(_slot, _generation) : nullptr; }
 
-Tween Tween::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
-    Tween tw = TweenService::Current().Create(FLOAT, nullptr, duration);
-    if (Slot* s = tw.Get()) {
-        s->getFloat = std::move(getter);
-        s->setFloat = std::move(setter);
-        s->f1 = to;
-    }
+template <class Fill>
+Tween Tween::Make(TweenService& service, int kind, GameObject* target, float duration, Fill&& fill) {
+    Tween tw = service.Create(kind, target, duration);
+    if (Slot* s = tw.Get()) fill(*s);
     return tw;
+}
+
+template <class Fill> Tween Tween::Make(Transform& t, int kind, float duration, Fill&& fill) {
+    return Make(ServiceFor(t), kind, &t.Owner(), duration, [&](Slot& s) {
+        s.transform = &t;
+        fill(s);
+    });
+}
+
+Tween Tween::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+    return Make(TweenService::Current(), FLOAT, nullptr, duration, [&](Slot& s) {
+        s.getFloat = std::move(getter);
+        s.setFloat = std::move(setter);
+        s.f1 = to;
+    });
 }
 
 Tween Tween::Int(std::function<int()> getter, std::function<void(int)> setter, int to, float duration) {
-    Tween tw = TweenService::Current().Create(INT, nullptr, duration);
-    if (Slot* s = tw.Get()) {
-        s->getInt = std::move(getter);
-        s->setInt = std::move(setter);
-        s->i1 = to;
-    }
-    return tw;
+    return Make(TweenService::Current(), INT, nullptr, duration, [&](Slot& s) {
+        s.getInt = std::move(getter);
+        s.setInt = std::move(setter);
+        s.i1 = to;
+    });
 }
 
 Tween Tween::ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
-    Tween tw = TweenService::Current().Create(COLOR, nullptr, duration);
-    if (Slot* s = tw.Get()) {
-        s->getColor = std::move(getter);
-        s->setColor = std::move(setter);
-        s->c1 = to;
-    }
-    return tw;
+    return Make(TweenService::Current(), COLOR, nullptr, duration, [&](Slot& s) {
+        s.getColor = std::move(getter);
+        s.setColor = std::move(setter);
+        s.c1 = to;
+    });
 }
 
 Tween Tween::BlendableColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                               float duration) {
-    Tween tw = TweenService::Current().Create(BLEND_COLOR, nullptr, duration);
-    if (Slot* s = tw.Get()) {
-        s->getColor = std::move(getter);
-        s->setColor = std::move(setter);
-        s->c1 = to;
-    }
-    return tw;
+    return Make(TweenService::Current(), BLEND_COLOR, nullptr, duration, [&](Slot& s) {
+        s.getColor = std::move(getter);
+        s.setColor = std::move(setter);
+        s.c1 = to;
+    });
 }
 
 Tween Tween::Move(Transform& t, glm::vec3 to, float duration) {
-    Tween tw = ServiceFor(t).Create(POSITION, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->v1 = to;
-    }
-    return tw;
+    return Make(t, POSITION, duration, [&](Slot& s) { s.v1 = to; });
 }
 
 Tween Tween::LocalMove(Transform& t, glm::vec3 to, float duration) {
-    Tween tw = ServiceFor(t).Create(LOCAL_POSITION, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->v1 = to;
-    }
-    return tw;
+    return Make(t, LOCAL_POSITION, duration, [&](Slot& s) { s.v1 = to; });
 }
 
 Tween Tween::Rotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
-    Tween tw = ServiceFor(t).Create(ROTATION, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->q1 = Transform::Euler(eulerDegrees);
-    }
-    return tw;
+    return Make(t, ROTATION, duration, [&](Slot& s) { s.q1 = Transform::Euler(eulerDegrees); });
 }
 
 Tween Tween::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration) {
-    Tween tw = ServiceFor(t).Create(LOCAL_ROTATION, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->q1 = Transform::Euler(eulerDegrees);
-    }
-    return tw;
+    return Make(t, LOCAL_ROTATION, duration, [&](Slot& s) { s.q1 = Transform::Euler(eulerDegrees); });
 }
 
 Tween Tween::LookAt(Transform& t, glm::vec3 point, float duration, glm::vec3 up) {
-    Tween tw = ServiceFor(t).Create(LOOK_AT, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->v1 = point;
-        s->up = up;
-    }
-    return tw;
+    return Make(t, LOOK_AT, duration, [&](Slot& s) {
+        s.v1 = point;
+        s.up = up;
+    });
 }
 
 Tween Tween::Scale(Transform& t, glm::vec3 to, float duration) {
-    Tween tw = ServiceFor(t).Create(SCALE, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->v1 = to;
-    }
-    return tw;
+    return Make(t, SCALE, duration, [&](Slot& s) { s.v1 = to; });
 }
 
 Tween Tween::Scale(Transform& t, float to, float duration) { return Scale(t, glm::vec3(to), duration); }
 
 Tween Tween::Path(Transform& t, std::span<const glm::vec3> points, float duration, PathType type, int resolution) {
-    Tween tw = ServiceFor(t).Create(PATH, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->waypoints.assign(points.begin(), points.end());
-        s->pathType = type;
-        s->resolution = std::max(1, resolution);
-    }
-    return tw;
+    return Make(t, PATH, duration, [&](Slot& s) {
+        s.waypoints.assign(points.begin(), points.end());
+        s.pathType = type;
+        s.resolution = std::max(1, resolution);
+    });
 }
 
 Tween Tween::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
-    Tween tw = ServiceFor(t).Create(SHAKE_SCALE, &t.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->transform = &t;
-        s->strength = strength;
-        s->vibrato = std::max(1, vibrato);
-        s->randomness = randomness;
-        s->fadeOut = fadeOut;
-        s->ease = Ease::Linear;
-        s->shakeFrom = s->shakeTo = glm::vec3(0);
-    }
-    return tw;
+    return Make(t, SHAKE_SCALE, duration, [&](Slot& s) {
+        s.strength = strength;
+        s.vibrato = std::max(1, vibrato);
+        s.randomness = randomness;
+        s.fadeOut = fadeOut;
+        s.ease = Ease::Linear;
+        s.shakeFrom = s.shakeTo = glm::vec3(0);
+    });
 }
 
 Tween Tween::Fade(CanvasGroup& group, float to, float duration) {
-    Tween tw = TweenService::Of(group.GetWorld()).Create(FADE, &group.Owner(), duration);
-    if (Slot* s = tw.Get()) {
-        s->group = &group;
-        s->f1 = to;
-    }
-    return tw;
+    return Make(TweenService::Of(group.GetWorld()), FADE, &group.Owner(), duration, [&](Slot& s) {
+        s.group = &group;
+        s.f1 = to;
+    });
 }
 
 // ---------------------------------------------------------------- control

@@ -125,6 +125,11 @@ private:
         : _service(service), _slot(slot), _generation(generation) {}
     struct Slot;
     Slot* Get() const;
+    // A new tween whose slot fill sets up; there is no slot when the target is already gone.
+    template <class Fill>
+    static Tween Make(TweenService& service, int kind, GameObject* target, float duration, Fill&& fill);
+    // The same for a tween that drives a transform.
+    template <class Fill> static Tween Make(Transform& t, int kind, float duration, Fill&& fill);
 
     TweenService* _service = nullptr;
     int _slot = -1;

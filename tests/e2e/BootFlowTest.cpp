@@ -1,62 +1,25 @@
 // Runs the real program as a child process over an empty data folder and checks
 // what a player's first starts produce: the boot reports, the scene chosen from
 // the saved progress, and the start counter in the database.
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-// CTest names the program; run by hand, the test finds it beside its own build folder.
-std::string Program() {
-    if (const char* path = std::getenv("DM_DEADMILES"); path && *path) return path;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    auto guess = self.parent_path().parent_path() / "app" / "deadmiles";
-    return std::filesystem::exists(guess, ec) ? guess.string() : "";
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-RunResult RunProgram(const std::vector<std::string>& args) {
-    std::string command = Quote(Program());
-    for (auto& a : args) command += " " + Quote(a);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) result.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using dmtest::RunResult;
 
 RunResult Boot(const dmtest::TempDir& data, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--headless", "--frames", "120", "--data-dir", data.Path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunProgram(args);
+    return dmtest::RunDeadmiles(args);
 }
 
 bool Has(const RunResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
@@ -118,7 +81,7 @@ private:
 class BootFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Program().empty()) GTEST_SKIP() << "no deadmiles program: set DM_DEADMILES";
+        if (dmtest::DeadmilesProgram().empty()) GTEST_SKIP() << "no deadmiles program: set DM_DEADMILES";
     }
     std::filesystem::path DbFile() const { return data / "deadmiles.db"; }
     dmtest::TempDir data{"boot"};
@@ -177,7 +140,7 @@ TEST_F(BootFlowTest, BadOptionExitsWithAMessage) {
         SCOPED_TRACE(args[0]);
         args.push_back("--data-dir");
         args.push_back(data.Path().string());
-        auto r = RunProgram(args);
+        auto r = dmtest::RunDeadmiles(args);
         EXPECT_NE(r.exitCode, 0) << r.output;
         EXPECT_TRUE(Has(r, "deadmiles: ")) << r.output;
         EXPECT_TRUE(Has(r, "usage:")) << r.output;

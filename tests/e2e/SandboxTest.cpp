@@ -1,14 +1,10 @@
 // The sandbox scene played twice by the real program over one data folder: the
 // first run fights, picks up and saves; the second loads what the first saved.
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,32 +12,9 @@
 
 namespace {
 
-std::string Program() {
-    if (const char* path = std::getenv("DM_DEADMILES"); path && *path) return path;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "";
-    auto guess = self.parent_path().parent_path() / "app" / "deadmiles";
-    return std::filesystem::exists(guess, ec) ? guess.string() : "";
-}
-
-struct SandboxRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-SandboxRun Sandbox(const dmtest::TempDir& data, int seed) {
-    std::string command = "'" + Program() + "' --headless --scene sandbox --frames 1200 --stats --seed " +
-                          std::to_string(seed) + " --data-dir '" + data.Path().string() + "' 2>&1";
-    SandboxRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+dmtest::RunResult Sandbox(const dmtest::TempDir& data, int seed) {
+    return dmtest::RunDeadmiles({"--headless", "--scene", "sandbox", "--frames", "1200", "--stats", "--seed",
+                                 std::to_string(seed), "--data-dir", data.Path().string()});
 }
 
 // The first line matching the pattern, with its groups.
@@ -80,10 +53,10 @@ void ExpectTheSandboxPlayedThrough(const std::string& out) {
 }
 
 TEST(SandboxTest, TheSecondRunLoadsWhatTheFirstSaved) {
-    ASSERT_FALSE(Program().empty()) << "set DM_DEADMILES to the deadmiles program";
+    ASSERT_FALSE(dmtest::DeadmilesProgram().empty()) << "set DM_DEADMILES to the deadmiles program";
     dmtest::TempDir data("sandbox");
 
-    SandboxRun first = Sandbox(data, 1);
+    dmtest::RunResult first = Sandbox(data, 1);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ExpectTheSandboxPlayedThrough(first.output);
     EXPECT_NE(first.output.find("[sandbox] no saved inventory: first run"), std::string::npos);
@@ -93,7 +66,7 @@ TEST(SandboxTest, TheSecondRunLoadsWhatTheFirstSaved) {
     EXPECT_NE(saved[1].str().find("ItemFuel x2"), std::string::npos);
     EXPECT_NE(saved[1].str().find("WeaponAssaultRifle x1"), std::string::npos);
 
-    SandboxRun second = Sandbox(data, 2);
+    dmtest::RunResult second = Sandbox(data, 2);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(second.output.find("first run"), std::string::npos);
     // Exactly what the first run saved comes back.

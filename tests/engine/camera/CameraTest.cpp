@@ -1,6 +1,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Transform.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,11 +28,7 @@ protected:
     }
 };
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using dmtest::ExpectNear;
 
 TEST_F(CameraTest, MainIsTheFirstEnabledMarkedCamera) {
     auto* plain = Make("Plain")->AddComponent<Camera>();

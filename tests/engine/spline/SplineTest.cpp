@@ -4,6 +4,7 @@
 #include "engine/spline/SplineProjector.h"
 
 #include "engine/scene/Transform.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 #include <glm/geometric.hpp>
@@ -20,11 +21,7 @@ using engine::SplinePoint;
 using engine::SplineProjector;
 using engine::SplineType;
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using dmtest::ExpectNear;
 
 class SplineTest : public dmtest::WorldTest {
 protected:

@@ -3,6 +3,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 #include <array>
@@ -15,11 +16,7 @@ using engine::EaseValue;
 using engine::LoopType;
 using engine::Tween;
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using dmtest::ExpectNear;
 
 class TweenTest : public dmtest::WorldTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/events/EventBus.h"
 #include "framework/events/LevelEvent.h"
+#include "support/LevelEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ using framework::CharacterConditions;
 using framework::LevelEvent;
 using framework::LevelEventType;
 
-class LevelEventLog : public engine::EventListener<LevelEvent> {
-public:
-    LevelEventLog() { engine::EventBus::AddListener<LevelEvent>(this); }
-    ~LevelEventLog() override { engine::EventBus::RemoveListener<LevelEvent>(this); }
-    void OnEvent(const LevelEvent& e) override { events.push_back(e); }
-    std::vector<LevelEvent> events;
-};
+using dmtest::LevelEventLog;
 
 struct DeathCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include "framework/events/LevelEvent.h"
 #include "framework/health/Health.h"
+#include "support/LevelEventLog.h"
 #include "support/TestWorld.h"
 
 #include "engine/time/Time.h"
@@ -173,13 +174,7 @@ TEST_F(HealthTest, DeathWithoutDelayDestroysAtTheEndOfTheFrame) {
     EXPECT_EQ(W().FindObject("Target"), nullptr);
 }
 
-class LevelEventLog : public engine::EventListener<framework::LevelEvent> {
-public:
-    std::vector<framework::LevelEvent> events;
-    LevelEventLog() { engine::EventBus::AddListener<framework::LevelEvent>(this); }
-    ~LevelEventLog() override { engine::EventBus::RemoveListener<framework::LevelEvent>(this); }
-    void OnEvent(const framework::LevelEvent& e) override { events.push_back(e); }
-};
+using dmtest::LevelEventLog;
 
 TEST_F(HealthTest, OnlyAPlayersDeathSendsPlayerDeathWithItsCharacter) {
     LevelEventLog log;

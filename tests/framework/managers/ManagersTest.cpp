@@ -15,7 +15,8 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/InventorySaver.h"
 #include "framework/managers/LevelManager.h"
-#include "support/TestWorld.h"
+#include "support/ContentWorldTest.h"
+#include "support/LevelEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,37 +28,11 @@ namespace {
 using framework::Character;
 using framework::LevelEvent;
 using framework::LevelEventType;
+using dmtest::LevelEventLog;
 
-class LevelEventLog : public engine::EventListener<LevelEvent> {
-public:
-    LevelEventLog() { engine::EventBus::AddListener<LevelEvent>(this); }
-    ~LevelEventLog() override { engine::EventBus::RemoveListener<LevelEvent>(this); }
-    void OnEvent(const LevelEvent& e) override { events.push_back(e); }
-    std::vector<LevelEventType> Types() const {
-        std::vector<LevelEventType> out;
-        for (auto& e : events) out.push_back(e.EventType);
-        return out;
-    }
-    std::vector<LevelEvent> events;
-};
-
-class ManagersTest : public dmtest::WorldTest {
+class ManagersTest : public dmtest::ContentWorldTest {
 protected:
-    ManagersTest() : _savedRoot(engine::Resources::Root()) {
-        engine::Resources::SetRoot(DM_CONTENT_DIR);
-        engine::LayerTable::Load();
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
-        auto* ground = Make("Ground");
-        ground->GetTransform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->Size = {60, 1, 60};
-    }
-    ~ManagersTest() override {
-        engine::Time::SetTimeScale(1.0f);
-        engine::Resources::SetRoot(_savedRoot);
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
-    }
+    ~ManagersTest() override { engine::Time::SetTimeScale(1.0f); }
 
     framework::LevelManager* Level(std::vector<std::string> prefabs, framework::CheckPoint* at = nullptr) {
         auto* level = Make("LevelManager")->AddComponent<framework::LevelManager>();
@@ -65,9 +40,6 @@ protected:
         level->InitialSpawnPoint = at;
         return level;
     }
-
-private:
-    std::filesystem::path _savedRoot;
 };
 
 TEST_F(ManagersTest, TheLevelManagerSpawnsThePlayerAtTheCheckPointThenSendsSpawnCompleteAndLevelStart) {
