@@ -287,12 +287,16 @@ void World::FinishDestruction() {
 
 void World::AddRoutine(Component* owner, Routine::Handle h) {
     if (!h) return;
+    // Registered before its first run, so a stop from inside that run reaches it.
+    _routines.push_back({owner, h, true});
+    size_t index = _routines.size() - 1;
     h.resume(); // runs up to the first wait
-    if (h.done()) {
+    auto& entry = _routines[index]; // the list may have grown meanwhile
+    entry.running = false;
+    if (h.done() || entry.stopped) {
         h.destroy();
-        return;
+        entry.handle = {};
     }
-    _routines.push_back({owner, h});
 }
 
 void World::StopRoutines(Component* owner) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -147,8 +148,16 @@ template <> struct FieldTraits<bool> {
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* KIND = "int";
-    static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string&) {
+    static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return false;
+        // A number the field cannot hold is refused rather than wrapped.
+        bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                                           : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                                                 (std::is_unsigned_v<T> || j.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max()));
+        if (!fits) {
+            err = "number " + j.dump() + " is out of range";
+            return false;
+        }
         f = j.get<T>();
         return true;
     }

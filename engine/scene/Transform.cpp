@@ -111,8 +111,10 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position();
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
-    glm::vec3 u = up;
-    if (std::abs(glm::dot(dir, glm::normalize(u))) > 0.9999f) u = glm::vec3(0, 0, 1);
+    // A missing up, or one along the view, is replaced by an axis across it.
+    glm::vec3 u = glm::length(up) < 1e-6f ? glm::vec3(0, 1, 0) : glm::normalize(up);
+    if (std::abs(glm::dot(dir, u)) > 0.9999f)
+        u = std::abs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     // Columns: right, up, forward (z forward, x right, y up).
     glm::vec3 right = glm::normalize(glm::cross(u, dir));
     glm::vec3 realUp = glm::cross(dir, right);

@@ -47,6 +47,12 @@ public:
         co_await engine::NextFrame{};
         ++steps; // never reached
     }
+    Routine StopsBeforeItsFirstWait() {
+        ++steps;
+        StopAllRoutines();
+        co_await engine::NextFrame{};
+        ++steps; // never reached
+    }
     Routine Spawner() {
         co_await engine::NextFrame{};
         StartRoutine(Ticker(2));
@@ -161,6 +167,12 @@ TEST_F(Routines, CanStopThemselvesAndStartOthers) {
     Step(3);
     EXPECT_TRUE(other->finished);
     EXPECT_EQ(other->ticks.size(), 2u);
+}
+
+TEST_F(Routines, AStopBeforeTheFirstWaitEndsTheRoutineToo) {
+    runner->StartRoutine(runner->StopsBeforeItsFirstWait());
+    Step(3);
+    EXPECT_EQ(runner->steps, 1);
 }
 
 TEST_F(Routines, StopAllRoutinesEndsEveryOneOfTheComponent) {

@@ -188,6 +188,15 @@ TEST_F(TransformTest, LookAtAimsForwardKeepingUpRight) {
 
     t.SetForward({-1, 0, 0});
     EXPECT_TRUE(Near(t.Forward(), {-1, 0, 0}));
+
+    // An up that is missing or lies along the view still gives a clean turn.
+    const glm::vec3 ups[] = {{0, 0, 0}, {0, 0, 1}, {0, 0, -3}};
+    for (const glm::vec3& up : ups) {
+        t.LookAt(t.Position() + glm::vec3(0, 0, 5), up);
+        EXPECT_TRUE(Near(t.Forward(), {0, 0, 1}));
+        glm::vec3 u = t.Up();
+        EXPECT_FALSE(std::isnan(u.x) || std::isnan(u.y) || std::isnan(u.z));
+    }
 }
 
 TEST_F(TransformTest, ChildrenByPathAndSiblingOrder) {
