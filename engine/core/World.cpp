@@ -227,12 +227,9 @@ void World::FreeObject(GameObject* o) {
     Transform& t = o->GetTransform();
     if (t._parent) std::erase(t._parent->_children, &t);
     else if (o->_scene) std::erase(o->_scene->_roots, o);
-    size_t idx = o->_index;
-    if (idx != _objects.size() - 1) {
-        std::swap(_objects[idx], _objects.back());
-        _objects[idx]->_index = idx;
-    }
-    _objects.pop_back(); // deletes o
+    // Freed now; the list closes up at the end of destruction, keeping creation order.
+    _objects[o->_index].reset();
+    _objectHoles = true;
 }
 
 void World::FinishDestruction() {
@@ -274,6 +271,11 @@ void World::FinishDestruction() {
 
     std::erase_if(_scenes, [this](auto& s) { return s->_unloading && s.get() != _persistent; });
 
+    if (_objectHoles) {
+        std::erase(_objects, nullptr);
+        for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_index = i;
+        _objectHoles = false;
+    }
     if (_componentHoles) {
         std::erase(_components, nullptr);
         for (size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;

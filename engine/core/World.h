@@ -129,6 +129,7 @@ private:
     Scene* _persistent = nullptr;
     Scene* _activeScene = nullptr;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    bool _objectHoles = false;
     std::vector<Component*> _components;
     bool _componentHoles = false;
     std::vector<Component*> _pendingStarts;

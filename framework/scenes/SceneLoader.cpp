@@ -37,7 +37,7 @@ bool SceneLoader::IsLoading() {
 
 const std::string& SceneLoader::TargetScene() {
     static const std::string none;
-    auto* loader = Instance(false);
+    auto* loader = engine::World::HasCurrent() ? Instance(false) : nullptr;
     return loader ? loader->_target : none;
 }
 

@@ -356,6 +356,20 @@ TEST_F(WorldLookup, ByNamePathAndTag) {
     EXPECT_EQ(root->Tag(), "Untagged");
 }
 
+TEST_F(WorldLookup, LookupsKeepCreationOrderAfterADestruction) {
+    std::vector<engine::GameObject*> made;
+    for (int i = 0; i < 5; ++i) {
+        made.push_back(W().CreateObject("twin"));
+        made.back()->SetTag("Enemy");
+    }
+    W().Destroy(made[0]);
+    W().Destroy(made[2]);
+    Step();
+    EXPECT_EQ(W().FindObject("twin"), made[1]);
+    EXPECT_THAT(W().FindObjectsWithTag("Enemy"), ElementsAre(made[1], made[3], made[4]));
+    EXPECT_EQ(W().ObjectCount(), 3u);
+}
+
 TEST_F(WorldLookup, LayersAreClampedToThirtyTwo) {
     auto* o = W().CreateObject("o");
     for (auto [in, out] : {std::pair{5, 5}, {-3, 0}, {40, 31}, {31, 31}}) {
