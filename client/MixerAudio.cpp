@@ -5,14 +5,33 @@
 #include "framework/sound/SoundManager.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
 namespace client {
 
+namespace {
+// ALSA writes its own lines to stderr when a machine has no sound card; the game
+// reports a missing device once itself. The library is reached at run time, so
+// building needs no ALSA headers.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+}
+} // namespace
+
 MixerAudio::~MixerAudio() { Close(); }
 
 bool MixerAudio::Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("[client] no audio device (") + SDL_GetError() + "): the game is silent");
         return false;
