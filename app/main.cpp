@@ -2,8 +2,8 @@
 #include "app/AllocCounter.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
-#include "engine/demo/ArenaBuilder.h"
 #include "client/Client.h"
+#include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveDatabase.h"
@@ -103,13 +103,13 @@ int main(int argc, char** argv) {
     }
     if (!window && !options.Screenshot.empty())
         Log::Warning("[game] --screenshot needs the window: no picture is written");
-    engine::ArenaBuilder::AgentsOverride = options.Agents;
     int frames = options.Frames >= 0 ? options.Frames : (window ? -1 : DEFAULT_HEADLESS_FRAMES);
     int result = 0;
 
     FrameStats stats(frames);
     {
         engine::World world;
+        if (options.Agents >= 0) world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
         engine::SceneManager::Load(options.Scene);
         GameBase::Init();
         // The shop, the weapon set-up and the upgrade offers read these without a fallback.

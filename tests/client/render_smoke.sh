@@ -1,9 +1,9 @@
 #!/bin/sh
 # Renders a scene under a virtual display and checks the pictures:
 #   render_smoke.sh DEADMILES RENDER_CHECK CONTENT_DIR OUT_DIR [plain|fog]
-# plain: the arena (or the small render test scene until the arena exists) is drawn
-# with the ground and the agents where they stand; fog: each fog feature moves the
-# picture towards its own colour.
+# plain: the arena is drawn with the ground and the agents where they stand (a
+# content folder without the arena falls back to the small render test scene);
+# fog: each fog feature moves the picture towards its own colour.
 set -eu
 deadmiles=$1 check=$2 content=$3 out=$4 mode=${5:-plain}
 scene=render_test frames=30

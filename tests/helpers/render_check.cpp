@@ -21,6 +21,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 
+// The checker stands beside the client, not on it: it carries its own PNG reader.
+#define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
 #include <algorithm>

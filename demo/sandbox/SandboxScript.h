@@ -8,16 +8,17 @@
 #include <string>
 
 namespace framework {
-
 class Character;
-class Health;
+} // namespace framework
+
+namespace demo {
 
 // Plays the sandbox scene by itself, for headless runs: waits for the spawned
 // player, fires the hitscan and then the projectile weapon at two targets, walks
 // the player over the pick-up, draws from the loot table and saves the
 // inventories through the "Save" game event. When a save is there already (a
 // second run) it first loads the inventories and logs what came back.
-class SandboxScript : public engine::Component, public engine::EventListener<LevelEvent> {
+class SandboxScript : public engine::Component, public engine::EventListener<framework::LevelEvent> {
 public:
     engine::GameObject* HitscanTarget = nullptr;
     engine::GameObject* ProjectileTarget = nullptr;
@@ -26,14 +27,14 @@ public:
     std::string ProjectileWeaponID = "WeaponFlameThrower";
     std::string AmmoItemID = "ItemAmmo";
     int AmmoQuantity = 60;
-    InventoryLootTable LootTable;
+    framework::InventoryLootTable LootTable;
     int LootDraws = 3;
     float FireSeconds = 1.0f;
 
     bool Finished() const { return _finished; }
     bool LoadedSave() const { return _loadedSave; }
 
-    void OnEvent(const LevelEvent& event) override;
+    void OnEvent(const framework::LevelEvent& event) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
@@ -45,10 +46,10 @@ private:
     void GiveStartingItems();
     void LoadSave();
 
-    Character* _player = nullptr;
+    framework::Character* _player = nullptr;
     bool _finished = false;
     bool _loadedSave = false;
     int _shots = 0;
 };
 
-} // namespace framework
+} // namespace demo

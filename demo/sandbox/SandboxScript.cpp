@@ -1,4 +1,4 @@
-#include "framework/managers/SandboxScript.h"
+#include "demo/sandbox/SandboxScript.h"
 
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveDatabase.h"
@@ -23,7 +23,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace framework {
+namespace demo {
+using namespace framework;
 
 namespace {
 const char* TAG = "[sandbox] ";
@@ -226,4 +227,4 @@ DM_REGISTER(SandboxScript) {
         .Field("FireSeconds", &SandboxScript::FireSeconds);
 }
 
-} // namespace framework
+} // namespace demo

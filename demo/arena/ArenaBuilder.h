@@ -4,16 +4,13 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-namespace engine {
+namespace demo {
 
 // A test bed for the world layer: a ground with box obstacles, a moving target and
 // a crowd of agents chasing it. Builds everything on its first frame.
-class ArenaBuilder : public Component {
+class ArenaBuilder : public engine::Component {
 public:
-    // --agents on the command line wins over the scene's value when not negative.
-    static inline int AgentsOverride = -1;
-
-    int Agents = 50;
+    int Agents = 50; // the launch option "agents" wins when it is there and not negative
     int Obstacles = 40;
     int Seed = 7;
     glm::vec2 GroundSize{100.0f, 200.0f};
@@ -28,11 +25,11 @@ public:
 private:
     void BuildGround();
     void BuildObstacles();
-    GameObject* BuildTarget();
-    void SpawnAgents(GameObject* target);
+    engine::GameObject* BuildTarget();
+    void SpawnAgents(engine::GameObject* target);
 
     int _spawned = 0;
     bool _navBuilt = false;
 };
 
-} // namespace engine
+} // namespace demo

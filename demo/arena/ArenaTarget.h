@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace demo {
 
 // Runs a figure-of-eight over the arena so the crowd has something to chase.
-class ArenaTarget : public Component {
+class ArenaTarget : public engine::Component {
 public:
     float Speed = 0.15f;    // turns of the figure per minute... scaled below
     float RadiusX = 35.0f;
@@ -17,9 +17,9 @@ private:
 };
 
 // Re-aims its agent at the target now and then, staggered so agents spread their path queries.
-class ArenaChaser : public Component {
+class ArenaChaser : public engine::Component {
 public:
-    GameObject* Target = nullptr;
+    engine::GameObject* Target = nullptr;
     float Interval = 0.5f;
 
     void OnStart() override;
@@ -29,4 +29,4 @@ private:
     float _wait = 0.0f;
 };
 
-} // namespace engine
+} // namespace demo

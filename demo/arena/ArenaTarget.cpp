@@ -1,4 +1,4 @@
-#include "engine/demo/ArenaTarget.h"
+#include "demo/arena/ArenaTarget.h"
 
 #include "engine/navigation/NavAgent.h"
 #include "engine/random/Random.h"
@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace engine {
+namespace demo {
+using namespace engine;
 
 DM_REGISTER(ArenaTarget) {
     RegisterComponent<ArenaTarget>("ArenaTarget")
@@ -33,4 +34,4 @@ void ArenaChaser::OnUpdate() {
     if (auto* agent = Owner().GetComponent<NavAgent>()) agent->SetDestination(Target->GetTransform().Position());
 }
 
-} // namespace engine
+} // namespace demo

@@ -1,7 +1,8 @@
 // The arena test bed loaded from real content: the world layer working together.
+#include "engine/core/LaunchOptions.h"
 #include "engine/crowd/CrowdManager.h"
-#include "engine/demo/ArenaBuilder.h"
-#include "engine/demo/ArenaTarget.h"
+#include "demo/arena/ArenaBuilder.h"
+#include "demo/arena/ArenaTarget.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -14,10 +15,9 @@ namespace {
 class ArenaTest : public dmtest::WorldTest {
 protected:
     ArenaTest() { engine::Resources::SetRoot(DM_CONTENT_DIR); }
-    ~ArenaTest() override { engine::ArenaBuilder::AgentsOverride = -1; }
 
     double MeanDistanceToTarget() {
-        auto* target = W().FindObjectOfType<engine::ArenaTarget>();
+        auto* target = W().FindObjectOfType<demo::ArenaTarget>();
         double sum = 0;
         auto agents = W().FindObjectsOfType<engine::NavAgent>();
         for (auto* a : agents)
@@ -27,10 +27,10 @@ protected:
 };
 
 TEST_F(ArenaTest, CrowdChasesTheTargetAroundTheObstacles) {
-    engine::ArenaBuilder::AgentsOverride = 120;
+    W().EnsureService<engine::LaunchOptions>().Set("agents", "120");
     ASSERT_NE(engine::SceneManager::Load("arena"), nullptr);
     Step(2);
-    auto* builder = W().FindObjectOfType<engine::ArenaBuilder>();
+    auto* builder = W().FindObjectOfType<demo::ArenaBuilder>();
     ASSERT_NE(builder, nullptr);
     EXPECT_TRUE(builder->NavigationBuilt());
     EXPECT_EQ(builder->SpawnedAgents(), 120);

@@ -1,8 +1,9 @@
-#include "engine/demo/ArenaBuilder.h"
+#include "demo/arena/ArenaBuilder.h"
 
+#include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
 #include "engine/crowd/CrowdInstance.h"
-#include "engine/demo/ArenaTarget.h"
+#include "demo/arena/ArenaTarget.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -13,7 +14,8 @@
 
 #include <cmath>
 
-namespace engine {
+namespace demo {
+using namespace engine;
 
 DM_REGISTER(ArenaBuilder) {
     RegisterComponent<ArenaBuilder>("ArenaBuilder")
@@ -79,7 +81,11 @@ GameObject* ArenaBuilder::BuildTarget() {
 }
 
 void ArenaBuilder::SpawnAgents(GameObject* target) {
-    int count = AgentsOverride >= 0 ? AgentsOverride : Agents;
+    int count = Agents;
+    if (auto* launch = GetWorld().GetService<LaunchOptions>()) {
+        int wanted = launch->GetInt("agents", -1);
+        if (wanted >= 0) count = wanted;
+    }
     auto& nav = GetWorld().EnsureService<Navigation>();
     // Agents start in rows near the south end and spread out as they chase.
     int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(count))) * 2);
@@ -105,4 +111,4 @@ void ArenaBuilder::SpawnAgents(GameObject* target) {
     }
 }
 
-} // namespace engine
+} // namespace demo
