@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
 #include "engine/model/Model.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -118,6 +119,36 @@ void AnimationClip::Sample(int track, float time, PartPose& out) const {
     if (!tr.Scale.empty()) out.Scale = SampleVec(tr.Scale, time);
 }
 
+void AnimationClip::EventsPassed(float from, float to, std::vector<const ClipEvent*>& out) const {
+    if (Events.empty() || !(to > from)) return;
+    if (!Loop || Length <= 0.0f) {
+        for (const ClipEvent& e : Events)
+            if (e.Time >= from && e.Time < to) out.push_back(&e);
+        return;
+    }
+    // After a long stall only the last few loops fire, not hundreds.
+    constexpr float MAX_LOOPS = 4.0f;
+    float first = std::max(std::floor(from / Length), std::floor(to / Length) - MAX_LOOPS);
+    for (float loop = first; loop * Length < to; loop += 1.0f)
+        for (const ClipEvent& e : Events) {
+            float at = loop * Length + e.Time;
+            if (at >= from && at < to) out.push_back(&e);
+        }
+}
+
+void ClipEventQueue::Collect(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, float from, float to) {
+    if (!clip || clip->Events.empty()) return;
+    _scratch.clear();
+    clip->EventsPassed(from, to, _scratch);
+    for (const ClipEvent* e : _scratch) _pending.push_back({Ref<GameObject>(&root), clip, e});
+}
+
+void ClipEventQueue::Fire() {
+    for (size_t i = 0; i < _pending.size(); ++i)
+        if (GameObject* root = _pending[i].Root.Get()) _pending[i].Event->Calls.InvokeFrom(*root);
+    _pending.clear();
+}
+
 std::vector<int> AnimationClip::BindTracks(const Model& model) const {
     std::vector<int> out(model.Parts.size(), -1);
     for (size_t i = 0; i < model.Parts.size(); ++i) out[i] = FindTrack(model.Parts[i].Name);
@@ -186,6 +217,35 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
         SortKeys(track.Rotation);
         SortKeys(track.Scale);
         clip->Tracks.push_back(std::move(track));
+    }
+    if (auto events = j.find("events"); events != j.end()) {
+        if (!events->is_array()) {
+            error = "\"events\" must be a list";
+            return nullptr;
+        }
+        for (size_t i = 0; i < events->size(); ++i) {
+            const auto& e = (*events)[i];
+            const std::string which = "event " + std::to_string(i) + ": ";
+            auto t = e.is_object() ? e.find("time") : e.end();
+            if (!e.is_object() || t == e.end() || !t->is_number() || !e.contains("calls")) {
+                error = which + "an event needs a time and calls";
+                return nullptr;
+            }
+            ClipEvent ev;
+            ev.Time = t->get<float>();
+            if (ev.Time < 0.0f || ev.Time > clip->Length + 1e-4f) {
+                error = which + "time " + std::to_string(ev.Time) + " is outside the clip";
+                return nullptr;
+            }
+            std::string callError;
+            if (!ParseCallList(e["calls"], ev.Calls, callError)) {
+                error = which + callError;
+                return nullptr;
+            }
+            clip->Events.push_back(std::move(ev));
+        }
+        std::stable_sort(clip->Events.begin(), clip->Events.end(),
+                         [](const ClipEvent& a, const ClipEvent& b) { return a.Time < b.Time; });
     }
     return clip;
 }

@@ -226,7 +226,7 @@ void Animator::SampleState(int layer, int state, float time, PartPose* out) cons
     for (size_t p = 0; p < parts; ++p) s->Clip->Sample(tracks[p], t, out[p]);
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, ClipEventQueue* events) {
     if (!_controller) return;
     if (!_renderer || _renderer->ModelAsset() != _model) {
         if (!Bind()) return;
@@ -235,9 +235,17 @@ void Animator::Evaluate(float dt) {
     for (size_t l = 0; l < _layers.size(); ++l) {
         LayerRun& run = _layers[l];
         const int layer = static_cast<int>(l);
-        if (const AnimatorState* s = StateOf(layer, run.State)) run.Time += dt * s->Speed;
+        if (const AnimatorState* s = StateOf(layer, run.State)) {
+            const float from = run.Time;
+            run.Time += dt * s->Speed;
+            if (events && run.Next < 0) events->Collect(Owner(), s->Clip, from, run.Time);
+        }
         if (run.Next >= 0) {
-            if (const AnimatorState* s = StateOf(layer, run.Next)) run.NextTime += dt * s->Speed;
+            if (const AnimatorState* s = StateOf(layer, run.Next)) {
+                const float from = run.NextTime;
+                run.NextTime += dt * s->Speed;
+                if (events) events->Collect(Owner(), s->Clip, from, run.NextTime);
+            }
             run.FadeElapsed += dt;
             if (run.FadeElapsed >= run.FadeDuration) {
                 run.State = run.Next;
@@ -285,7 +293,8 @@ void AnimatorSystem::Remove(Animator* animator) {
 }
 
 void AnimatorSystem::EvaluateAll(float dt) {
-    for (size_t i = 0; i < _animators.size(); ++i) _animators[i]->Evaluate(dt);
+    for (size_t i = 0; i < _animators.size(); ++i) _animators[i]->Evaluate(dt, &_events);
+    _events.Fire();
 }
 
 } // namespace engine

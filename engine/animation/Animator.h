@@ -54,8 +54,9 @@ public:
     float TransitionProgress(int layer = 0) const;
     const std::string& NextStateName(int layer = 0) const;
 
-    // Advances states by dt (times Speed) and computes the pose. Called by AnimatorSystem.
-    void Evaluate(float dt);
+    // Advances states by dt (times Speed) and computes the pose; the events of the clips
+    // heading in (not those fading out) go to events. Called by AnimatorSystem.
+    void Evaluate(float dt, ClipEventQueue* events = nullptr);
     // Part frames relative to their parents, and in model space; one per part.
     const std::vector<glm::mat4>& LocalPose() const { return _local; }
     const std::vector<glm::mat4>& ModelPose() const { return _modelSpace; }
@@ -105,6 +106,7 @@ public:
 
 private:
     std::vector<Animator*> _animators;
+    ClipEventQueue _events;
 };
 
 } // namespace engine

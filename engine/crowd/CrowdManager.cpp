@@ -243,18 +243,26 @@ void CrowdManager::UpdateBuffers(float dt) {
     if (!system) return;
     if (system->Instances.size() > _capacity) EnsureCapacity(system->Instances.size());
     for (CrowdInstance* inst : system->Instances) WriteInstance(*inst, dt);
+    _events.Fire();
 }
 
 void CrowdManager::WriteInstance(CrowdInstance& inst, float dt) {
     if (!inst.IsActiveAndEnabled() || !inst.EnsureBound() || inst._manager != this) return;
+    const Proto& p = *_protos[static_cast<size_t>(inst._proto)];
+    std::array<float, CrowdInstance::MAX_BLEND> before{};
+    for (size_t i = 0; i < before.size(); ++i) before[i] = inst._slots[i].Time;
     inst.Advance(dt);
+    // Clips fading out fire no events; culled instances still do.
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto& s = inst._slots[i];
+        if (s.Clip >= 0 && s.To > 0.0f) _events.Collect(inst.Owner(), p.Clips[static_cast<size_t>(s.Clip)], before[i], s.Time);
+    }
     if (inst.ModifiedTransform) inst._world = inst.GetTransform().LocalToWorld();
     const glm::mat4& world = inst._world;
     if (CullDistance > 0.0f && Camera) {
         glm::vec3 d = glm::vec3(world[3]) - Camera->Position();
         if (glm::dot(d, d) > CullDistance * CullDistance) return;
     }
-    const Proto& p = *_protos[static_cast<size_t>(inst._proto)];
     const engine::Model& m = *p.Model;
     const size_t parts = m.Parts.size();
 

@@ -111,6 +111,7 @@ private:
     std::vector<glm::mat4> _scratchLocal, _scratchModel;
     std::vector<uint8_t> _scratchVisible;
     std::vector<PartPose> _scratchPose;
+    ClipEventQueue _events;
     size_t _capacity = 0;
     size_t _drawn = 0;
     int _generation = 0;

@@ -96,6 +96,7 @@ private:
                 continue;
             }
             Component* comp = obj->AddComponentDeferred(type->Create());
+            ctx.Object = obj;
             LoadFields(*type, comp, c, ctx);
         }
     }
@@ -224,6 +225,7 @@ private:
                     ctx.Error("override of " + typeName + " must be an object of fields");
                     continue;
                 }
+                ctx.Object = &t->Owner();
                 LoadFields(*type, target, fields, ctx);
             }
         }

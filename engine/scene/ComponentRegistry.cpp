@@ -73,6 +73,23 @@ const FieldInfo* TypeInfo::FindField(std::string_view name, void*& self) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const TypeInfo* t = this; t;) {
+        for (auto& m : t->Methods)
+            if (m.Name == name) return &m;
+        t = t->BaseType != std::type_index(typeid(void)) ? ComponentRegistry::Find(t->BaseType) : nullptr;
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsOrDerivesFrom(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t;) {
+        if (t == &other) return true;
+        t = t->BaseType != std::type_index(typeid(void)) ? ComponentRegistry::Find(t->BaseType) : nullptr;
+    }
+    return false;
+}
+
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
     case nlohmann::json::value_t::null: return "null";
@@ -211,7 +228,7 @@ void LoadContext::Error(const std::string& message) {
 }
 
 void LoadContext::AddRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& where) {
-    Refs.push_back({path, where, std::move(bind)});
+    Refs.push_back({path, where, std::move(bind), Object});
 }
 
 GameObject* LoadContext::FindPath(std::string_view path) const {
@@ -227,7 +244,7 @@ GameObject* LoadContext::FindPath(std::string_view path) const {
 
 void LoadContext::ResolveRefs() {
     for (auto& r : Refs) {
-        GameObject* target = FindPath(r.Path);
+        GameObject* target = r.Path.empty() || r.Path == "." ? r.Self : FindPath(r.Path);
         std::string saved = ObjectPath;
         ObjectPath = r.Where;
         if (!target) Error("dangling reference '" + r.Path + "'");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Color.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
@@ -41,11 +42,20 @@ struct FieldInfo {
     std::function<bool(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& error)> Load;
 };
 
-// The registered description of a component or record type: its name and fields.
+// A method content can call by name (see CallList).
+struct MethodInfo {
+    std::string Name;
+    CallArgKind Arg = CallArgKind::None;
+    // The argument has already been fitted to Arg.
+    std::function<void(Component* self, const CallArg& arg)> Call;
+};
+
+// The registered description of a component or record type: its name, fields and methods.
 struct TypeInfo {
     std::string Name;
     std::type_index Type = std::type_index(typeid(void));
     std::vector<FieldInfo> Fields;
+    std::vector<MethodInfo> Methods;
     // Set for components: makes a fresh instance.
     std::function<std::unique_ptr<Component>()> Create;
     // From a component to the address its fields are relative to.
@@ -56,6 +66,10 @@ struct TypeInfo {
 
     // The field and the address to load it into; nullptr when the type has no such field.
     const FieldInfo* FindField(std::string_view name, void*& self) const;
+    // The method here or on a registered base; nullptr when there is none.
+    const MethodInfo* FindMethod(std::string_view name) const;
+    // True when this is the type or one of its registered bases.
+    bool IsOrDerivesFrom(const TypeInfo& other) const;
 };
 
 class EnumNames {
@@ -100,10 +114,13 @@ struct LoadContext {
     std::string File;
     std::string ObjectPath;
     std::vector<GameObject*> Roots;
+    // The object whose fields are loading: "" or "." in a reference means it.
+    GameObject* Object = nullptr;
     struct PendingRef {
         std::string Path;
         std::string Where;
         std::function<bool(GameObject*)> Bind;
+        GameObject* Self = nullptr;
     };
     std::vector<PendingRef> Refs;
     int Errors = 0;
@@ -238,6 +255,14 @@ template <> struct FieldTraits<AssetPath> {
     static bool Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err);
 };
 
+template <> struct FieldTraits<CallList> {
+    static constexpr const char* KIND = "list of calls";
+    static bool Load(CallList& f, const nlohmann::json& j, LoadContext& ctx, std::string& err);
+};
+// The entries of a call list with their types and methods bound, targets not yet resolved;
+// error names every entry left out.
+bool ParseCallList(const nlohmann::json& j, CallList& out, std::string& error);
+
 // A reference field holds an object path, or null for none. The path is resolved once the whole
 // level exists; bind then sets the field from the object found and says whether it fits.
 template <class P, class Bind>
@@ -313,6 +338,27 @@ public:
                                 }});
         return *this;
     }
+    // A method content can call: void(), void(int), void(float), void(bool) or
+    // void(const std::string&), on this type or a base of it.
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)()) {
+        return AddMethod(std::move(name), CallArgKind::None, [fn](Component* c, const CallArg&) { (Self(c)->*fn)(); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(int)) {
+        return AddMethod(std::move(name), CallArgKind::Int,
+                         [fn](Component* c, const CallArg& a) { (Self(c)->*fn)(std::get<int>(a)); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(float)) {
+        return AddMethod(std::move(name), CallArgKind::Float,
+                         [fn](Component* c, const CallArg& a) { (Self(c)->*fn)(std::get<float>(a)); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(bool)) {
+        return AddMethod(std::move(name), CallArgKind::Bool,
+                         [fn](Component* c, const CallArg& a) { (Self(c)->*fn)(std::get<bool>(a)); });
+    }
+    template <class C> TypeBuilder& Method(std::string name, void (C::*fn)(const std::string&)) {
+        return AddMethod(std::move(name), CallArgKind::String,
+                         [fn](Component* c, const CallArg& a) { (Self(c)->*fn)(std::get<std::string>(a)); });
+    }
     // The fields of a registered base class apply to this type too.
     template <class B> TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
@@ -322,6 +368,15 @@ public:
     }
 
 private:
+    static T* Self(Component* c) {
+        static_assert(std::is_base_of_v<Component, T>, "methods are called on components");
+        return static_cast<T*>(c);
+    }
+    TypeBuilder& AddMethod(std::string name, CallArgKind arg, std::function<void(Component*, const CallArg&)> call) {
+        _info.Methods.push_back({std::move(name), arg, std::move(call)});
+        return *this;
+    }
+
     TypeInfo& _info;
 };
 

@@ -56,7 +56,9 @@ DM_REGISTER(FeedbackPlayer) {
     engine::RegisterComponent<FeedbackPlayer>("FeedbackPlayer")
         .Field("InitializeOnStart", &FeedbackPlayer::InitializeOnStart)
         .Field("CanPlayWhileAlreadyPlaying", &FeedbackPlayer::CanPlayWhileAlreadyPlaying)
-        .Field("Intensity", &FeedbackPlayer::Intensity);
+        .Field("Intensity", &FeedbackPlayer::Intensity)
+        .Method("PlayFeedbacks", static_cast<void (FeedbackPlayer::*)()>(&FeedbackPlayer::PlayFeedbacks))
+        .Method("StopFeedbacks", &FeedbackPlayer::StopFeedbacks);
 }
 
 } // namespace framework

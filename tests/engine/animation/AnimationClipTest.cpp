@@ -74,6 +74,11 @@ TEST(AnimationClip, MalformedClipsAreRefusedWithTheirReason) {
         {R"({"length": 1, "parts": {"A": [{"time": 2, "rotation": [0, 0, 0]}]}})", "outside"},
         {R"({"parts": {"A": [{"time": 0}]}})", "position, rotation or scale"},
         {R"({"parts": {"A": [{"time": 0, "scale": [1, 1]}]}})", "scale must be 3 numbers"},
+        {R"({"parts": {}, "events": {"time": 0}})", "\"events\" must be a list"},
+        {R"({"parts": {}, "events": [{"calls": []}]})", "event 0: an event needs a time and calls"},
+        {R"({"length": 1, "parts": {}, "events": [{"time": 1.5, "calls": []}]})", "event 0: time 1.5"},
+        {R"({"parts": {}, "events": [{"time": 0, "calls": [{"type": "Nope", "method": "Go"}]}]})",
+         "event 0: call 0: unknown component type 'Nope'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -85,8 +85,10 @@ TEST_F(FeedbackPlayerTest, ASequenceFromContentPlaysEachKindOfItem) {
         {"type": "GameEventFeedback", "EventName": "Shot"},
         {"type": "SetActiveFeedback", "TargetObject": "Gun/Flash", "OnPlay": "Activate", "OnStop": "Deactivate"},
         {"type": "ParticlesFeedback", "Particles": "Sparks", "Mode": "Emit", "EmitCount": 4, "MoveToPosition": true},
-        {"type": "AnimatorTriggerFeedback", "BoundAnimator": "Body", "TriggerName": "Walk"}],
+        {"type": "AnimatorTriggerFeedback", "BoundAnimator": "Body", "TriggerName": "Walk"},
+        {"type": "CallFeedback", "Calls": [{"target": "Horn", "type": "FeedbackPlayer", "method": "PlayFeedbacks"}]}],
        "children": [{"name": "Flash", "active": false}]},
+      {"name": "Horn", "components": [{"type": "FeedbackPlayer"}, {"type": "GameEventFeedback", "EventName": "Honk"}]},
       {"name": "Sparks", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Loop": false}]},
       {"name": "Body", "components": [
         {"type": "ModelRenderer", "Model": "Models/Zombie"},
@@ -96,7 +98,7 @@ TEST_F(FeedbackPlayerTest, ASequenceFromContentPlaysEachKindOfItem) {
     auto* gun = W().FindObject("Gun");
     auto* player = gun->GetComponent<FeedbackPlayer>();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->Items().size(), 4u);
+    EXPECT_EQ(player->Items().size(), 5u);
     auto* flash = W().FindByPath("Gun/Flash");
     auto* sparks = W().FindObject("Sparks")->GetComponent<engine::ParticleSystem>();
     auto* animator = W().FindObject("Body")->GetComponent<engine::Animator>();
@@ -105,7 +107,7 @@ TEST_F(FeedbackPlayerTest, ASequenceFromContentPlaysEachKindOfItem) {
 
     player->PlayFeedbacks({3, 0, 4}, 2.0f);
 
-    EXPECT_EQ(events.Names, std::vector<std::string>{"Shot"});
+    EXPECT_EQ(events.Names, (std::vector<std::string>{"Shot", "Honk"})) << "the call item plays the horn's player";
     EXPECT_TRUE(flash->ActiveSelf());
     EXPECT_EQ(sparks->ParticleCount(), 8); // the count times the intensity
     EXPECT_EQ(sparks->GetTransform().Position(), glm::vec3(3, 0, 4));
