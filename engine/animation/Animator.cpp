@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/model/ModelRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>

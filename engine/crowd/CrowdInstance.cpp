@@ -5,6 +5,7 @@
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"
 #include "engine/model/Model.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <algorithm>
 

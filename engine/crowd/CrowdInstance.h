@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/log/Log.h"
 #include "engine/model/Model.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 

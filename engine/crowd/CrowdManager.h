@@ -2,7 +2,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>

@@ -1,6 +1,7 @@
 #include "engine/model/ModelRenderer.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

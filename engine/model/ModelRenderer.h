@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/model/Model.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>

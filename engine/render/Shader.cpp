@@ -1,4 +1,5 @@
 #include "engine/render/Shader.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 
 #include <glm/vec4.hpp>
 #include <memory>

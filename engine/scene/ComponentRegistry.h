@@ -2,6 +2,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldKinds.h"
 #include "engine/scene/Layers.h"
 
 #include <nlohmann/json.hpp>
@@ -25,16 +26,6 @@ namespace engine {
 class GameObject;
 struct LoadContext;
 
-// A path to an object template in the resource folder.
-struct TemplateRef {
-    std::string Path;
-    bool Empty() const { return Path.empty(); }
-};
-// A path to any other resource (clip, sound, model, table).
-struct AssetPath {
-    std::string Path;
-    bool Empty() const { return Path.empty(); }
-};
 
 struct FieldInfo {
     std::string Name;
@@ -137,7 +128,7 @@ std::string JsonKindName(const nlohmann::json& j);
 
 // ---------------------------------------------------------------- field kinds
 
-template <class T, class = void> struct FieldTraits {
+template <class T, class> struct FieldTraits {
     // Any other class type is a nested record registered with RegisterRecord.
     static constexpr const char* KIND = "record";
     static bool Load(T& field, const nlohmann::json& j, LoadContext& ctx, std::string& err) {

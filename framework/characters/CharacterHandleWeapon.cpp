@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ContentLoader.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/InventoryItem.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponAmmo.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/events/EventBus.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 #include "framework/characters/CharacterAbility.h"
 #include "framework/inventory/InventoryEvent.h"
 

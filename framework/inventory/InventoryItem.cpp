@@ -1,6 +1,7 @@
 #include "framework/inventory/InventoryItem.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/InventoryEvent.h"
 
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/resources/Resources.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/ContentLoader.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "framework/characters/Character.h"
 #include "framework/events/LevelEvent.h"
 #include "framework/managers/CheckPoint.h"

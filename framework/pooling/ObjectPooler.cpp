@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldKinds.h"
 #include "framework/health/CallbackList.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "framework/weapons/Projectile.h"
 
 namespace framework {

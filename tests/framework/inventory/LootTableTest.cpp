@@ -1,6 +1,7 @@
 #include "InventoryTestSupport.h"
 
 #include "engine/random/Random.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/LootTable.h"
 
 #include <gtest/gtest.h>
