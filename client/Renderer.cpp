@@ -7,8 +7,9 @@
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"
 #include "engine/model/ModelRenderer.h"
-#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderers.h"
@@ -189,6 +190,8 @@ Renderer::~Renderer() {
 bool Renderer::Init(std::string& error) {
     std::string litFs = LitFs(), unlitFs = UnlitFs();
     if (!_lit.Build(LIT_VS, litFs.c_str(), error) || !_unlit.Build(UNLIT_VS, unlitFs.c_str(), error)) return false;
+    _litLoc = LocationsOf(_lit);
+    _unlitLoc = LocationsOf(_unlit);
 
     glGenBuffers(1, &_instanceVbo);
     const MeshData data[] = {MakeCube(), MakeSphere(16, 12), MakePlane()};
@@ -249,24 +252,8 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-Renderer::Kind Renderer::KindOf(engine::Component* c) {
-    // One dynamic_cast per component type ever seen, then a table look-up.
-    auto key = std::type_index(typeid(*c));
-    auto it = _kinds.find(key);
-    if (it != _kinds.end()) return it->second;
-    Kind k = Kind::None;
-    if (dynamic_cast<engine::MeshRenderer*>(c)) k = Kind::MeshRenderer;
-    else if (dynamic_cast<engine::ModelRenderer*>(c)) k = Kind::ModelRenderer;
-    else if (dynamic_cast<engine::LineRenderer*>(c)) k = Kind::Line;
-    else if (dynamic_cast<engine::SpriteRenderer*>(c)) k = Kind::Sprite;
-    else if (dynamic_cast<engine::ParticleSystem*>(c)) k = Kind::Particles;
-    else if (dynamic_cast<engine::PathGenerator*>(c)) k = Kind::Path;
-    else if (dynamic_cast<engine::NavAgent*>(c)) k = Kind::Agent;
-    _kinds.emplace(key, k);
-    return k;
-}
-
 void Renderer::Grow(const glm::vec3& p) {
+    if (!_measuring) return; // only Collect frames the scene; a frame does not pay for it
     if (!_hasBounds) {
         _boundsMin = _boundsMax = p;
         _hasBounds = true;
@@ -289,38 +276,26 @@ void Renderer::AddInstance(std::vector<Instance>& list, const glm::mat4& m, cons
     Grow(glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)));
 }
 
-void Renderer::AddSolidMesh(engine::Component* c) {
-    auto* r = static_cast<engine::MeshRenderer*>(c);
+void Renderer::AddSolidMesh(const engine::MeshRenderer* r) {
     const engine::Material* mat = r->DrawMaterial();
     if (!mat) return;
     glm::mat4 world = r->GetTransform().LocalToWorld();
     glm::vec4 color = Vec(mat->MainColor);
-    if (r->Mesh == "Cube") return AddInstance(_byMesh[static_cast<int>(Mesh::Cube)], world, color);
-    if (r->Mesh == "Sphere") return AddInstance(_byMesh[static_cast<int>(Mesh::Sphere)], world, color);
-    if (r->Mesh == "Plane") {
+    const engine::ResolvedMesh& mesh = r->Resolved();
+    switch (mesh.Shape) {
+    case engine::ResolvedMesh::Primitive::Sphere: return AddInstance(_byMesh[static_cast<int>(Mesh::Sphere)], world, color);
+    case engine::ResolvedMesh::Primitive::Plane:
         _byMesh[static_cast<int>(Mesh::Plane)].push_back({world, color});
         Grow(glm::vec3(world * glm::vec4(-5, 0, -5, 1)));
         Grow(glm::vec3(world * glm::vec4(5, 0, 5, 1)));
         return;
+    case engine::ResolvedMesh::Primitive::Cube:
+        AddInstance(_byMesh[static_cast<int>(Mesh::Cube)], mesh.ModelPart ? world * mesh.PartBox : world, color);
+        return;
     }
-    // "Models/Crate/Lid": one part of a blocky model.
-    if (auto slash = r->Mesh.rfind('/'); slash != std::string::npos) {
-        auto model = engine::Model::Get(std::string_view(r->Mesh).substr(0, slash));
-        int part = model ? model->FindPart(std::string_view(r->Mesh).substr(slash + 1)) : -1;
-        if (part >= 0) {
-            std::vector<glm::mat4>& rest = _restScratch;
-            model->RestPose(rest);
-            return AddInstance(_byMesh[static_cast<int>(Mesh::Cube)],
-                               world * rest[static_cast<size_t>(part)] * model->BoxMatrix(part), color);
-        }
-    }
-    if (_reportedMeshes.insert(r->Mesh).second)
-        engine::Log::Warning("[client] no mesh '" + r->Mesh + "' (" + r->Owner().Path() + "): drawn as a cube");
-    AddInstance(_byMesh[static_cast<int>(Mesh::Cube)], world, color);
 }
 
-void Renderer::AddModel(engine::Component* c) {
-    auto* r = static_cast<engine::ModelRenderer*>(c);
+void Renderer::AddModel(const engine::ModelRenderer* r) {
     const engine::Model* model = r->GetModel();
     if (!r->Visible || !model || r->PartMatrices().size() != model->Parts.size()) return;
     glm::mat4 world = r->GetTransform().LocalToWorld();
@@ -344,8 +319,7 @@ void Renderer::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
     _dyn.push_back({d, color, {0, 1}});
 }
 
-void Renderer::AddLine(engine::Component* c, const glm::vec3& eye) {
-    auto* line = static_cast<engine::LineRenderer*>(c);
+void Renderer::AddLine(const engine::LineRenderer* line, const glm::vec3& eye) {
     const auto& pts = line->Positions;
     glm::vec4 color = Vec(line->LineColor);
     float half = line->Width * 0.5f;
@@ -363,8 +337,7 @@ void Renderer::AddLine(engine::Component* c, const glm::vec3& eye) {
     }
 }
 
-void Renderer::AddSprite(engine::Component* c, const glm::vec3& right, const glm::vec3& up) {
-    auto* s = static_cast<engine::SpriteRenderer*>(c);
+void Renderer::AddSprite(const engine::SpriteRenderer* s, const glm::vec3& right, const glm::vec3& up) {
     const engine::Transform& t = s->GetTransform();
     glm::vec3 center = t.Position();
     glm::vec3 scale = t.LossyScale();
@@ -385,16 +358,14 @@ void Renderer::AddSprite(engine::Component* c, const glm::vec3& right, const glm
     Grow(center);
 }
 
-void Renderer::AddParticles(engine::Component* c, const glm::vec3& right, const glm::vec3& up) {
-    auto* ps = static_cast<engine::ParticleSystem*>(c);
+void Renderer::AddParticles(const engine::ParticleSystem* ps, const glm::vec3& right, const glm::vec3& up) {
     for (const engine::Particle& p : ps->Particles()) {
         glm::vec3 r = right * (p.Size * 0.5f), u = up * (p.Size * 0.5f);
         AddQuad(p.Position - r - u, p.Position + r - u, p.Position + r + u, p.Position - r + u, Vec(p.Tint));
     }
 }
 
-void Renderer::AddPath(engine::Component* c) {
-    auto* path = static_cast<engine::PathGenerator*>(c);
+void Renderer::AddPath(engine::PathGenerator* path) {
     const engine::RibbonMesh& mesh = path->Mesh();
     glm::vec4 color = PATH_COLOR;
     if (auto* mr = path->Owner().GetComponent<engine::MeshRenderer>(); mr && mr->DrawMaterial())
@@ -432,40 +403,57 @@ void Renderer::Gather(engine::World& world, const ViewPoint& view) {
     _dyn.clear();
     _sprites.clear();
     _hasBounds = false;
-    _liveAgents = 0;
+    auto* nav = world.GetService<engine::Navigation>();
+    _liveAgents = nav ? nav->EnabledAgentCount() : 0;
+    auto* registry = world.GetService<engine::RenderRegistry>();
+    if (!registry) return;
     // Camera axes in world space: the rows of the view matrix.
     glm::vec3 right(view.View[0][0], view.View[1][0], view.View[2][0]);
     glm::vec3 up(view.View[0][1], view.View[1][1], view.View[2][1]);
 
-    for (engine::Component* c : world.AllComponents()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        switch (KindOf(c)) {
-        case Kind::MeshRenderer: AddSolidMesh(c); break;
-        case Kind::ModelRenderer: AddModel(c); break;
-        case Kind::Line: AddLine(c, view.Eye); break;
-        case Kind::Sprite: AddSprite(c, right, up); break;
-        case Kind::Particles: AddParticles(c, right, up); break;
-        case Kind::Path: AddPath(c); break;
-        case Kind::Agent: ++_liveAgents; break;
-        case Kind::None: break;
-        }
-    }
+    // Only what draws: each list holds the enabled components of its kind.
+    for (const auto* r : registry->Meshes.Items()) AddSolidMesh(r);
+    for (const auto* r : registry->Models.Items()) AddModel(r);
+    for (const auto* r : registry->Lines.Items()) AddLine(r, view.Eye);
+    for (const auto* r : registry->Sprites.Items()) AddSprite(r, right, up);
+    for (const auto* r : registry->Particles.Items()) AddParticles(r, right, up);
+    for (auto* r : registry->Paths.Items()) AddPath(r);
 }
 
 void Renderer::Collect(engine::World& world) {
     ViewPoint none;
+    _measuring = true;
     Gather(world, none);
     if (auto* system = world.GetService<engine::CrowdSystem>())
         for (auto* inst : system->Instances)
             if (inst && inst->IsActiveAndEnabled()) Grow(inst->GetTransform().Position());
+    _measuring = false;
 }
 
-void Renderer::SetFrameUniforms(GlProgram& program, const glm::mat4& viewProj, const glm::vec3& eye, int width,
-                                int height) {
+Renderer::Locations Renderer::LocationsOf(const GlProgram& program) {
+    Locations loc;
+    loc.ViewProj = program.Uniform("uViewProj");
+    loc.Eye = program.Uniform("uEye");
+    loc.Viewport = program.Uniform("uViewport");
+    loc.FogCount = program.Uniform("uFogCount");
+    loc.FogColor = program.Uniform("uFogColor");
+    loc.FogDensity = program.Uniform("uFogDensity");
+    loc.Ambient = program.Uniform("uAmbient");
+    loc.LightDir = program.Uniform("uLightDir");
+    loc.LightColor = program.Uniform("uLightColor");
+    loc.Inflate = program.Uniform("uInflate");
+    loc.Flat = program.Uniform("uFlat");
+    loc.FlatColor = program.Uniform("uFlatColor");
+    loc.Tex = program.Uniform("uTex");
+    return loc;
+}
+
+void Renderer::SetFrameUniforms(GlProgram& program, const Locations& loc, const glm::mat4& viewProj, const glm::vec3& eye,
+                                int width, int height) {
     glUseProgram(program.Id());
-    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform2f(program.Uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+    glUniformMatrix4fv(loc.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(loc.Eye, 1, glm::value_ptr(eye));
+    glUniform2f(loc.Viewport, static_cast<float>(width), static_cast<float>(height));
 
     glm::vec4 colors[MAX_FOGS]{};
     float densities[MAX_FOGS]{};
@@ -478,9 +466,9 @@ void Renderer::SetFrameUniforms(GlProgram& program, const glm::mat4& viewProj, c
                     densities[fogs] = fog->Density;
                     ++fogs;
                 }
-    glUniform1i(program.Uniform("uFogCount"), fogs);
-    glUniform4fv(program.Uniform("uFogColor"), MAX_FOGS, glm::value_ptr(colors[0]));
-    glUniform1fv(program.Uniform("uFogDensity"), MAX_FOGS, densities);
+    glUniform1i(loc.FogCount, fogs);
+    glUniform4fv(loc.FogColor, MAX_FOGS, glm::value_ptr(colors[0]));
+    glUniform1fv(loc.FogDensity, MAX_FOGS, densities);
 
     glm::vec3 ambient(engine::RenderSettings::AmbientLight.r, engine::RenderSettings::AmbientLight.g,
                       engine::RenderSettings::AmbientLight.b);
@@ -489,16 +477,16 @@ void Renderer::SetFrameUniforms(GlProgram& program, const glm::mat4& viewProj, c
         lightDir = glm::normalize(sun->Direction());
         lightColor = glm::vec3(sun->LightColor.r, sun->LightColor.g, sun->LightColor.b) * sun->Intensity;
     }
-    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(program.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(loc.Ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(loc.LightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(loc.LightColor, 1, glm::value_ptr(lightColor));
     program.ApplyGlobals();
 }
 
 void Renderer::DrawInstances(bool outlinePass, float outlineWidth, const glm::vec4& outlineColor) {
-    glUniform1f(_lit.Uniform("uInflate"), outlinePass ? outlineWidth : 0.0f);
-    glUniform1i(_lit.Uniform("uFlat"), outlinePass ? 1 : 0);
-    glUniform4fv(_lit.Uniform("uFlatColor"), 1, glm::value_ptr(outlineColor));
+    glUniform1f(_litLoc.Inflate, outlinePass ? outlineWidth : 0.0f);
+    glUniform1i(_litLoc.Flat, outlinePass ? 1 : 0);
+    glUniform4fv(_litLoc.FlatColor, 1, glm::value_ptr(outlineColor));
     for (const Range& r : _ranges) {
         if (outlinePass && !r.Outlined) continue;
         const GpuMesh& g = _meshes[static_cast<int>(r.Kind)];
@@ -537,7 +525,7 @@ void Renderer::DrawDynamic() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _dyn.data());
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(_unlit.Uniform("uTex"), 0);
+    glUniform1i(_unlitLoc.Tex, 0);
     for (const DynRange& r : _dynRanges) {
         if (!r.Count) continue;
         glBindTexture(GL_TEXTURE_2D, r.Texture);
@@ -546,8 +534,7 @@ void Renderer::DrawDynamic() {
     }
 }
 
-void Renderer::Render(engine::World& world, const ViewPoint& view, int width, int height) {
-    _drawCalls = 0;
+void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
     Gather(world, view);
 
     // Solid instances: the scene's meshes by kind, then one run per crowd part mesh.
@@ -566,12 +553,15 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
             size_t n = std::min({b.Count, b.Matrices.size(), b.Colors.size()});
             if (!n) continue;
             _ranges.push_back({Mesh::Cube, _all.size(), n, true});
-            for (size_t i = 0; i < n; ++i) {
-                _all.push_back({b.Matrices[i], b.Colors[i]});
-                Grow(glm::vec3(b.Matrices[i][3]));
-            }
+            for (size_t i = 0; i < n; ++i) _all.push_back({b.Matrices[i], b.Colors[i]});
         }
     }
+
+}
+
+void Renderer::Render(engine::World& world, const ViewPoint& view, int width, int height) {
+    _drawCalls = 0;
+    Prepare(world, view);
 
     // Fog at infinity is the colour of the last fog: the sky takes it too.
     glm::vec3 sky = SKY;
@@ -599,7 +589,7 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
     glFrontFace(GL_CW);
 
     glm::mat4 viewProj = ToGlClip(view.Projection) * view.View;
-    SetFrameUniforms(_lit, viewProj, view.Eye, width, height);
+    SetFrameUniforms(_lit, _litLoc, viewProj, view.Eye, width, height);
     if (!_all.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         size_t bytes = _all.size() * sizeof(Instance);
@@ -622,7 +612,7 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SetFrameUniforms(_unlit, viewProj, view.Eye, width, height);
+    SetFrameUniforms(_unlit, _unlitLoc, viewProj, view.Eye, width, height);
     DrawDynamic();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

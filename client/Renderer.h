@@ -9,14 +9,17 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
 class World;
-class Component;
+class MeshRenderer;
+class ModelRenderer;
+class LineRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class PathGenerator;
 } // namespace engine
 
 namespace client {
@@ -45,13 +48,15 @@ public:
     // Needs a current GL 3.3 context. False with a message when the shaders do not build.
     bool Init(std::string& error);
     void Render(engine::World& world, const ViewPoint& view, int width, int height);
+    // The CPU half of Render: what to draw this frame, in instance order. No GL.
+    void Prepare(engine::World& world, const ViewPoint& view);
 
     // Of the last Render: scene draw calls, and live navigation agents.
     int DrawCalls() const { return _drawCalls; }
     int LiveAgents() const { return _liveAgents; }
-    // World box around everything drawn in the last Render; false when nothing was.
+    // World box around everything the last Collect found; false when nothing was.
     bool Bounds(glm::vec3& min, glm::vec3& max) const;
-    // Walks the world once without drawing (for framing a camera before the first frame).
+    // Walks the world once without drawing and measures it (for framing a camera before the first frame).
     void Collect(engine::World& world);
 
 private:
@@ -79,26 +84,31 @@ private:
         GLuint Texture;
         size_t First, Count;
     };
-    enum class Kind : uint8_t { None, MeshRenderer, ModelRenderer, Line, Sprite, Particles, Path, Agent };
-
-    Kind KindOf(engine::Component* c);
     void Gather(engine::World& world, const ViewPoint& view);
     void AddInstance(std::vector<Instance>& list, const glm::mat4& m, const glm::vec4& color);
     void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
-    void AddSolidMesh(engine::Component* meshRenderer);
-    void AddModel(engine::Component* modelRenderer);
-    void AddLine(engine::Component* line, const glm::vec3& eye);
-    void AddSprite(engine::Component* sprite, const glm::vec3& right, const glm::vec3& up);
-    void AddParticles(engine::Component* particles, const glm::vec3& right, const glm::vec3& up);
-    void AddPath(engine::Component* path);
+    void AddSolidMesh(const engine::MeshRenderer* r);
+    void AddModel(const engine::ModelRenderer* r);
+    void AddLine(const engine::LineRenderer* line, const glm::vec3& eye);
+    void AddSprite(const engine::SpriteRenderer* sprite, const glm::vec3& right, const glm::vec3& up);
+    void AddParticles(const engine::ParticleSystem* particles, const glm::vec3& right, const glm::vec3& up);
+    void AddPath(engine::PathGenerator* path);
     GLuint TextureFor(const std::string& path);
     void Grow(const glm::vec3& p);
 
-    void SetFrameUniforms(GlProgram& program, const glm::mat4& viewProj, const glm::vec3& eye, int width, int height);
+    // Uniform locations, looked up once when the programs are built (-1: not in that program).
+    struct Locations {
+        GLint ViewProj = -1, Eye = -1, Viewport = -1, FogCount = -1, FogColor = -1, FogDensity = -1, Ambient = -1,
+              LightDir = -1, LightColor = -1, Inflate = -1, Flat = -1, FlatColor = -1, Tex = -1;
+    };
+    static Locations LocationsOf(const GlProgram& program);
+    void SetFrameUniforms(GlProgram& program, const Locations& loc, const glm::mat4& viewProj, const glm::vec3& eye,
+                          int width, int height);
     void DrawInstances(bool outlinePass, float outlineWidth, const glm::vec4& outlineColor);
     void DrawDynamic();
 
     GlProgram _lit, _unlit;
+    Locations _litLoc, _unlitLoc;
     GpuMesh _meshes[static_cast<int>(Mesh::Count)];
     GLuint _instanceVbo = 0;
     size_t _instanceCapacity = 0;
@@ -117,14 +127,12 @@ private:
         DynVertex V[6];
     };
     std::vector<SpriteQuad> _sprites;
-    std::vector<glm::mat4> _restScratch;
 
-    std::unordered_map<std::type_index, Kind> _kinds;
     std::unordered_map<std::string, GLuint> _textures;
-    std::unordered_set<std::string> _reportedMeshes;
 
     glm::vec3 _boundsMin{0.0f}, _boundsMax{0.0f};
     bool _hasBounds = false;
+    bool _measuring = false;
     int _drawCalls = 0;
     int _liveAgents = 0;
 };

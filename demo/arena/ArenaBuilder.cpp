@@ -75,7 +75,7 @@ GameObject* ArenaBuilder::BuildTarget() {
     target->GetTransform().SetLocalScale(glm::vec3(1.5f));
     target->AddComponent<ArenaTarget>();
     auto* mesh = target->AddComponent<MeshRenderer>();
-    mesh->Mesh = "Sphere";
+    mesh->SetMesh("Sphere");
     mesh->SetSharedMaterial(Material::Shared("Target"));
     return target;
 }

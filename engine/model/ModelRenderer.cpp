@@ -1,6 +1,7 @@
 #include "engine/model/ModelRenderer.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -13,6 +14,8 @@ DM_REGISTER(ModelRenderer) {
 }
 
 void ModelRenderer::OnCreate() { Load(); }
+void ModelRenderer::OnEnable() { RenderRegistry::Enable(this); }
+void ModelRenderer::OnDisable() { RenderRegistry::Disable(this); }
 
 void ModelRenderer::Load() {
     if (Model.Empty() || (_model && _model->Path == Model.Path)) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/model/Model.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldKinds.h"
 
@@ -19,6 +20,8 @@ public:
     bool Visible = true;
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     const engine::Model* GetModel() const { return _model.get(); }
     const std::shared_ptr<engine::Model>& ModelAsset() const { return _model; }
@@ -38,6 +41,8 @@ public:
     glm::mat4 PartBoxToWorld(int part) const;
 
 private:
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
     void Load();
     std::shared_ptr<engine::Model> _model;
     std::vector<glm::mat4> _partMatrices;

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -22,8 +23,11 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderRegistry::Enable(this);
     if (PlayOnAwake) Play();
 }
+
+void ParticleSystem::OnDisable() { RenderRegistry::Disable(this); }
 
 void ParticleSystem::Play() {
     if (_playing) return;

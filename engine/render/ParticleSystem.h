@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/random/Pcg32.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
@@ -51,9 +52,12 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
     void Spawn();
     std::vector<Particle> _pool;
     int _live = 0;

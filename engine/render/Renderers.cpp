@@ -1,6 +1,9 @@
 #include "engine/render/Renderers.h"
 
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/model/Model.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
@@ -56,7 +59,50 @@ void Material::ResetShared() { SharedMaterials().clear(); }
 
 void MeshRenderer::OnCreate() {
     if (!_shared) _shared = Material::Shared(MaterialName.empty() ? "Default" : MaterialName);
+    Resolve();
 }
+
+void MeshRenderer::OnEnable() { RenderRegistry::Enable(this); }
+void MeshRenderer::OnDisable() { RenderRegistry::Disable(this); }
+
+void MeshRenderer::SetMesh(std::string name) {
+    _mesh = std::move(name);
+    Resolve();
+}
+
+void MeshRenderer::Resolve() {
+    using Primitive = ResolvedMesh::Primitive;
+    _resolved = ResolvedMesh{};
+    if (_mesh == "Cube") return;
+    if (_mesh == "Sphere") {
+        _resolved.Shape = Primitive::Sphere;
+        return;
+    }
+    if (_mesh == "Plane") {
+        _resolved.Shape = Primitive::Plane;
+        return;
+    }
+    // "Models/Crate/Lid": one part of a blocky model, placed by its rest pose.
+    if (auto slash = _mesh.rfind('/'); slash != std::string::npos) {
+        auto model = Model::Get(std::string_view(_mesh).substr(0, slash));
+        int part = model ? model->FindPart(std::string_view(_mesh).substr(slash + 1)) : -1;
+        if (part >= 0) {
+            std::vector<glm::mat4> rest;
+            model->RestPose(rest);
+            _resolved.ModelPart = true;
+            _resolved.PartBox = rest[static_cast<size_t>(part)] * model->BoxMatrix(part);
+            return;
+        }
+    }
+    _resolved.Known = false;
+    if (GetWorld().EnsureService<RenderRegistry>().FirstReport(_mesh))
+        Log::Warning("[render] no mesh '" + _mesh + "' (" + Owner().Path() + "): drawn as a cube");
+}
+
+void LineRenderer::OnEnable() { RenderRegistry::Enable(this); }
+void LineRenderer::OnDisable() { RenderRegistry::Disable(this); }
+void SpriteRenderer::OnEnable() { RenderRegistry::Enable(this); }
+void SpriteRenderer::OnDisable() { RenderRegistry::Disable(this); }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _shared = std::move(material);
@@ -85,9 +131,15 @@ void DirectionalLight::OnEnable() {
 
 void DirectionalLight::OnDisable() { std::erase(Enabled(), this); }
 
+// The mesh name is private so that code goes through SetMesh; content sets it directly
+// and OnCreate resolves it.
+struct MeshRendererFields {
+    static constexpr auto Mesh = &MeshRenderer::_mesh;
+};
+
 DM_REGISTER(Renderers) {
     RegisterComponent<MeshRenderer>("MeshRenderer")
-        .Field("Mesh", &MeshRenderer::Mesh)
+        .Field("Mesh", MeshRendererFields::Mesh)
         .Field("Material", &MeshRenderer::MaterialName)
         .Field("CastShadows", &MeshRenderer::CastShadows);
     RegisterComponent<LineRenderer>("LineRenderer")

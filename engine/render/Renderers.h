@@ -1,7 +1,10 @@
 #pragma once
 #include "engine/core/Color.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -25,10 +28,19 @@ public:
     static void ResetShared();
 };
 
-// Draws a mesh: a primitive ("Cube", "Sphere", "Plane") or a part of a blocky model by name.
+// What a mesh name stands for, worked out once when the name is set.
+struct ResolvedMesh {
+    enum class Primitive : uint8_t { Cube, Sphere, Plane };
+    Primitive Shape = Primitive::Cube;
+    bool Known = true;     // false: no such mesh, drawn as a cube
+    bool ModelPart = false; // a part of a blocky model: PartBox places the unit cube
+    glm::mat4 PartBox{1.0f};
+};
+
+// Draws a mesh: a primitive ("Cube", "Sphere", "Plane") or a part of a blocky model by name
+// ("Models/Crate/Lid"). Content sets the name as the field "Mesh"; code calls SetMesh.
 class MeshRenderer : public Component {
 public:
-    std::string Mesh = "Cube";
     std::string MaterialName; // content: the shared material of this name
     bool CastShadows = true;
 
@@ -43,9 +55,21 @@ public:
     const Material* DrawMaterial() const { return _own ? _own.get() : _shared.get(); }
     bool IsVisible() const { return IsActiveAndEnabled() && DrawMaterial() != nullptr; }
 
+    const std::string& MeshName() const { return _mesh; }
+    void SetMesh(std::string name);
+    const ResolvedMesh& Resolved() const { return _resolved; }
+
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    friend struct MeshRendererFields;
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
+    void Resolve();
+    std::string _mesh = "Cube";
+    ResolvedMesh _resolved;
     std::shared_ptr<Material> _shared;
     std::shared_ptr<Material> _own;
 };
@@ -65,6 +89,13 @@ public:
     glm::vec3 GetPosition(int index) const {
         return index >= 0 && index < PositionCount() ? Positions[static_cast<size_t>(index)] : glm::vec3(0.0f);
     }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
 };
 
 // A textured quad at the object; a billboard turns to face the camera.
@@ -74,6 +105,13 @@ public:
     Color SpriteColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec2 Size{1.0f, 1.0f}; // world units
     bool Billboard = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
 };
 
 // Sunlight: shines along its object's forward axis.

@@ -1,5 +1,6 @@
 #include "engine/spline/PathGenerator.h"
 
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <glm/geometric.hpp>
@@ -12,6 +13,9 @@ namespace engine {
 void PathGenerator::OnCreate() {
     if (!Path) Path = Owner().GetComponent<Spline>();
 }
+
+void PathGenerator::OnEnable() { RenderRegistry::Enable(this); }
+void PathGenerator::OnDisable() { RenderRegistry::Disable(this); }
 
 void PathGenerator::SetClipRange(double from, double to) {
     ClipFrom = from;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/DrawList.h"
 #include "engine/spline/Spline.h"
 
 #include <glm/vec2.hpp>
@@ -40,9 +41,13 @@ public:
     void Rebuild();
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnLateUpdate() override { Mesh(); }
 
 private:
+    template <class> friend class DrawList;
+    int _drawSlot = -1; // place in the world's RenderRegistry list, -1 when not drawn
     bool Dirty() const;
     RibbonMesh _mesh;
     const Spline* _builtFrom = nullptr;

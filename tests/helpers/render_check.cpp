@@ -114,13 +114,13 @@ int CheckScene(const Image& img, const std::string& content, const std::string& 
     float widest = 0.0f;
     for (auto* r : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!r->IsVisible()) continue;
-        glm::vec3 s = r->GetTransform().LossyScale() * (r->Mesh == "Plane" ? 10.0f : 1.0f);
+        glm::vec3 s = r->GetTransform().LossyScale() * (r->MeshName() == "Plane" ? 10.0f : 1.0f);
         if (s.x * s.z > widest) widest = s.x * s.z, ground = r;
     }
     if (!ground) return Fail("no ground in the scene");
     glm::vec3 groundColour = Lit(Rgb(ground->DrawMaterial()->MainColor), ground->GetTransform().Up());
     const engine::Transform& gt = ground->GetTransform();
-    float half = ground->Mesh == "Plane" ? 5.0f : 0.5f, top = ground->Mesh == "Plane" ? 0.0f : 0.5f;
+    float half = ground->MeshName() == "Plane" ? 5.0f : 0.5f, top = ground->MeshName() == "Plane" ? 0.0f : 0.5f;
     int seen = 0, matched = 0;
     for (int i = 0; i <= 20; ++i)
         for (int j = 0; j <= 20; ++j) {

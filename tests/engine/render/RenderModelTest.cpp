@@ -64,8 +64,8 @@ TEST_F(RenderModelTest, ContentNamesTheMeshAndTheSharedMaterial) {
     ASSERT_EQ(roots.size(), 3u);
     auto* crate = roots[0]->GetComponent<MeshRenderer>();
     auto* box = roots[1]->GetComponent<MeshRenderer>();
-    EXPECT_EQ(crate->Mesh, "Crate_Lid");
-    EXPECT_EQ(box->Mesh, "Cube");
+    EXPECT_EQ(crate->MeshName(), "Crate_Lid");
+    EXPECT_EQ(box->MeshName(), "Cube");
     EXPECT_EQ(crate->SharedMaterial(), box->SharedMaterial());
     EXPECT_EQ(crate->SharedMaterial()->Name, "Wood");
     auto* sun = engine::DirectionalLight::Main();
