@@ -1,5 +1,354 @@
 #include "game/enemies/GPUEnemy.h"
 
+#include "engine/core/World.h"
+#include "engine/crowd/CrowdInstance.h"
+#include "engine/crowd/CrowdManager.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/random/Random.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "framework/characters/Character.h"
+#include "framework/events/GameEvent.h"
+#include "framework/feedbacks/FeedbackPlayer.h"
+#include "framework/health/Health.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+#include "game/enemies/GPUSpawner.h"
+#include "game/enemies/NoiseLevelEvent.h"
 
-DM_REGISTER(GPUEnemy) { engine::RegisterComponent<GPUEnemy>("GPUEnemy"); }
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace {
+const glm::vec3 PARKED_POSITION(0.0f, 0.0f, -99.0f);
+
+float LevelSpeedFactor(int level) { return level < 3 ? 1.0f : (level <= 5 ? 1.2f : 1.4f); }
+float LevelBodyHealth(int level) { return level < 3 ? 20.0f : (level <= 5 ? 30.0f : 50.0f); }
+} // namespace
+
+void GPUEnemy::OnCreate() {
+    _collider = Owner().GetComponent<engine::Collider>();
+    _health = Owner().GetComponent<framework::Health>();
+    // A pooled enemy is never destroyed: a health that destroyed its object at zero would
+    // take the instance out of the pool for good.
+    for (auto* h : {_health, Head, LeftHand, RightHand})
+        if (h) h->DestroyOnDeath = false;
+    if (_health) _health->AddOnDeath([this] { Die(); });
+    if (Head) {
+        Head->AddOnDeath([this] { HeadDeath(); });
+        _colliderHead = Head->Owner().GetComponent<engine::Collider>();
+    }
+    if (LeftHand) {
+        LeftHand->AddOnDeath([this] { HandDeath(LeftHandNames, LeftHandFx); });
+        LeftHand->AddOnHit([this](float, engine::GameObject*) { HitReaction(); });
+    }
+    if (RightHand) {
+        RightHand->AddOnDeath([this] { HandDeath(RightHandNames, RightHandFx); });
+        RightHand->AddOnHit([this](float, engine::GameObject*) { HitReaction(); });
+    }
+
+    _crowd = Owner().GetComponent<engine::CrowdInstance>();
+    _ai = Owner().GetComponent<engine::NavAgent>();
+    if (_ai) {
+        _ai->AutoTraverseOffMeshLink = true;
+        _ai->AutoRepath = true;
+        _ai->Speed = WalkSpeed;
+        _ai->UpdateRotation = true;
+        _ai->UpdatePosition = true;
+        _ai->SetEnabled(false);
+    }
+    if (_crowd) _crowd->SetAllChildrenActive(true);
+
+    StartSpeed = WalkSpeed;
+    _blendWeights = {0, 0, 0, 0};
+    WalkSpeed = StartSpeed * engine::Random::Range(0.9f, 1.0f);
+    if (_ai) _ai->Speed = WalkSpeed;
+    AnimationSpeed *= engine::Random::Range(1.0f, 1.2f);
+    Show(OffScreen, false);
+    _attack = false;
+}
+
+void GPUEnemy::OnEnable() {
+    if (_listening) return;
+    NoiseLevelEvent::Register<GPUEnemy, &GPUEnemy::OnNoise>(this);
+    _listening = true;
+}
+
+void GPUEnemy::OnDisable() {
+    if (!_listening) return;
+    NoiseLevelEvent::Unregister<GPUEnemy, &GPUEnemy::OnNoise>(this);
+    _listening = false;
+}
+
+void GPUEnemy::OnStart() {
+    _state = -1;
+    AnimationUpdate();
+}
+
+void GPUEnemy::Reset() {
+    const int level = GameOptions::Level();
+    Boost = engine::Random::Range(0, 100) > 90 ? 2.0f : 1.0f;
+    WalkSpeed = Boost * StartSpeed * engine::Random::Range(0.9f, 1.0f) * LevelSpeedFactor(level);
+    SetSpeed(WalkSpeed);
+    _dead = false;
+    _attack = false;
+    if (_health) {
+        const float hp = LevelBodyHealth(level);
+        _health->InitialHealth = _health->MaximumHealth = _health->CurrentHealth = hp;
+        _health->ResetHealthToMaxHealth();
+    }
+    _state = -1;
+    _player.Reset();
+    _playerHealth.Reset();
+    if (_collider) _collider->SetEnabled(true);
+    if (_colliderHead) _colliderHead->SetEnabled(true);
+    if (_crowd) _crowd->SetAllChildrenActive(true);
+    if (_ai) {
+        _ai->Speed = WalkSpeed;
+        _ai->UpdateRotation = true;
+        _ai->UpdatePosition = true;
+        _ai->SetEnabled(true);
+    }
+    Show(HeadFx, false);
+    Show(DeathFx, false);
+    // The hands are back, so their wounds go too.
+    Show(LeftHandFx, false);
+    Show(RightHandFx, false);
+    Show(OffScreen, true);
+    Owner().SetActive(true);
+    // A reused enemy would otherwise keep its death clip until its next wander.
+    if (Started()) AnimationUpdate();
+}
+
+void GPUEnemy::OnLateUpdate() {
+    if (_dead || _paused) return;
+    const double now = engine::Time::Seconds();
+    PlayerScan(now);
+    if (_dead) return; // left behind and parked
+    WanderScan(now);
+    AttackTest(now);
+}
+
+void GPUEnemy::PlayerScan(double now) {
+    if (!_player || now - _lastScan < ScanTime) return;
+    const engine::Transform& player = _player->GetTransform();
+    const glm::vec3 forward = player.Forward();
+    const glm::vec3 toEnemy = GetTransform().Position() - player.Position();
+    float angle = 0.0f;
+    const float lengths = glm::length(forward) * glm::length(toEnemy);
+    if (lengths >= 1e-15f)
+        angle = glm::degrees(std::acos(std::clamp(glm::dot(forward, toEnemy) / lengths, -1.0f, 1.0f)));
+    if (std::abs(angle) > PLAYER_ANGLE_REMOVE) {
+        SelfRemove();
+        return;
+    }
+    if (AgentOnMesh()) {
+        _ai->SetDestination(player.Position());
+        _ai->SetStopped(false);
+    }
+    SetSpeed(WalkSpeed);
+    _lastScan = now;
+}
+
+void GPUEnemy::WanderScan(double now) {
+    if (_player || now - _lastIdleScan < WANDER_PERIOD) return;
+    if (!AgentOnMesh()) {
+        _lastIdleScan = now + WANDER_OFF_MESH_DELAY;
+        return;
+    }
+    _ai->SetDestination(GPUSpawner::GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), WalkDistance));
+    _ai->SetStopped(false);
+    _lastIdleScan = now;
+    AnimationUpdate();
+}
+
+void GPUEnemy::AttackTest(double now) {
+    if (!_player || now - _attackTime < AttackDelay) return;
+    const float d = glm::distance(GetTransform().Position(), _player->GetTransform().Position());
+    if (d < 2.0f * AttackRange) {
+        SetSpeed(WalkSpeed * 0.7f);
+        Show(OffScreen, false);
+    } else if (d < 3.0f * AttackRange) {
+        SetSpeed(WalkSpeed * 0.8f);
+    }
+    if (d > AttackRange) {
+        _attack = false;
+        return;
+    }
+    _attack = true;
+    _attackTime = now;
+    _state = ClipIndex(Attack);
+    PlayClip(_state, 0.0f, AnimationSpeed * Boost);
+    if (auto* health = _playerHealth.Get(); health && health->CurrentHealth > 0.0f)
+        health->Damage(AttackDamage, &Owner(), 0.0f, AttackInvincibilityDuration, glm::vec3(0, 1, 0));
+}
+
+void GPUEnemy::AnimationUpdate() {
+    if (_dead || _attack) return;
+    const int walk = ClipIndex(Walk);
+    if (_state == walk || _state == ClipIndex(Hit)) return;
+    _state = walk;
+    float length = 0.0f;
+    if (auto* system = GetWorld().GetService<engine::CrowdSystem>(); system && system->Manager && _crowd)
+        if (const auto* clip = system->Manager->Clip(_crowd->PrototypeIndex(), walk)) length = clip->Length;
+    PlayClip(walk, engine::Random::Range(0.0f, length), AnimationSpeed * Boost);
+}
+
+void GPUEnemy::OnNoise(engine::Transform* source, int, float) {
+    if (_dead || _attack || _player || !source) return;
+    if (_ai && !_ai->IsOnNavMesh()) return;
+    if (glm::distance(source->Position(), GetTransform().Position()) > NoiseDistance) return;
+    auto* character = source->Owner().GetComponentInParent<framework::Character>();
+    if (!character) return;
+    _player = character;
+    framework::Health* health = character->CharacterHealth();
+    _playerHealth = health ? health : character->Owner().GetComponent<framework::Health>();
+    _lastScan = engine::Time::Seconds();
+    Invoke(engine::Random::Range(0.0f, ScanTime), [this] { StartMove(); });
+}
+
+void GPUEnemy::StartMove() {
+    AnimationUpdate();
+    if (_player && AgentOnMesh()) _ai->SetDestination(_player->GetTransform().Position());
+    _lastScan = engine::Time::Seconds();
+}
+
+void GPUEnemy::HitReaction() {
+    if (_dead) return;
+    _blendWeights = {0.2f, 0.8f, 0.0f, 0.0f};
+    const int hit = ClipIndex(Hit);
+    if (_crowd) _crowd->StartBlend(_blendWeights, {_state, hit, -1, -1}, 0.2f);
+    if (AgentOnMesh()) {
+        _ai->Speed = 0.0f;
+        _ai->SetStopped(true);
+    }
+    _state = hit;
+    Invoke(HIT_DURATION, [this] { AfterHit(); });
+}
+
+void GPUEnemy::AfterHit() {
+    const int walk = ClipIndex(Walk);
+    if (_dead || _state == walk) return;
+    _state = walk;
+    if (AgentOnMesh()) {
+        _ai->SetStopped(false);
+        _ai->Speed = WalkSpeed;
+    }
+    PlayClip(walk, 0.0f, AnimationSpeed * Boost);
+}
+
+void GPUEnemy::HandDeath(const std::vector<std::string>& names, engine::GameObject* fx) {
+    if (_dead) return;
+    for (const auto& name : names) HidePart(name);
+    Show(fx, true);
+    WalkSpeed *= HAND_SPEED_FACTOR;
+    SetSpeed(WalkSpeed);
+    GameBase::LightImpact();
+}
+
+void GPUEnemy::HeadDeath() {
+    if (_dead) return;
+    HidePart(HeadName);
+    Die();
+}
+
+void GPUEnemy::Die() {
+    if (_dead) return;
+    _dead = true;
+    if (_collider) _collider->SetEnabled(false);
+    if (_colliderHead) _colliderHead->SetEnabled(false);
+    if (AgentOnMesh()) {
+        _ai->SetStopped(true);
+        _ai->SetEnabled(false);
+    }
+    Show(DeathFx, true);
+    Show(OffScreen, false);
+    _state = ClipIndex(Death);
+    PlayClip(_state, -1.0f, AnimationSpeed * 1.5f);
+    if (DeathFeedback) DeathFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
+    framework::GameEvent::Trigger("KillNormal");
+    Invoke(engine::Random::Range(2.0f, 3.0f), [this] { SelfDestroy(); });
+}
+
+void GPUEnemy::SelfRemove() {
+    _dead = true;
+    Show(OffScreen, false);
+    SelfDestroy();
+}
+
+void GPUEnemy::SelfDestroy() { Park(true); }
+
+void GPUEnemy::ParkNew() {
+    _dead = true;
+    Park(false);
+}
+
+void GPUEnemy::Park(bool release) {
+    // Timers of this life (a stagger, a pending start) must not reach the next one.
+    CancelInvokes();
+    GetTransform().SetPosition(PARKED_POSITION);
+    if (_ai) _ai->SetEnabled(false);
+    Show(HeadFx, false);
+    Show(DeathFx, false);
+    Show(OffScreen, false);
+    if (release)
+        if (auto* owner = Parent.Get()) owner->EnemyFree(this);
+    Owner().SetActive(false);
+}
+
+void GPUEnemy::Pause(bool pause) {
+    if (AgentOnMesh()) _ai->SetStopped(pause);
+    _paused = pause;
+}
+
+float GPUEnemy::Speed() const { return _ai ? _ai->Speed : StartSpeed; }
+
+void GPUEnemy::SetSpeed(float speed) {
+    if (_ai) _ai->Speed = speed;
+}
+
+int GPUEnemy::ClipIndex(const std::string& name) const { return _crowd ? _crowd->FindClip(name) : -1; }
+
+void GPUEnemy::PlayClip(int clip, float startTime, float speed) {
+    if (_crowd && clip >= 0) _crowd->StartAnimation(clip, startTime, speed, 0.0f);
+}
+
+void GPUEnemy::HidePart(const std::string& name) {
+    if (_crowd && _crowd->ChildCount() > 0) _crowd->SetChildActiveContaining(name, false);
+}
+
+bool GPUEnemy::AgentOnMesh() const { return _ai && _ai->Enabled() && _ai->IsOnNavMesh(); }
+
+void GPUEnemy::Show(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+DM_REGISTER(GPUEnemy) {
+    engine::RegisterComponent<GPUEnemy>("GPUEnemy")
+        .Field("WalkSpeed", &GPUEnemy::WalkSpeed)
+        .Field("WalkDistance", &GPUEnemy::WalkDistance)
+        .Field("AnimationSpeed", &GPUEnemy::AnimationSpeed)
+        .Field("Walk", &GPUEnemy::Walk)
+        .Field("Hit", &GPUEnemy::Hit)
+        .Field("Attack", &GPUEnemy::Attack)
+        .Field("Death", &GPUEnemy::Death)
+        .Field("DeathFx", &GPUEnemy::DeathFx)
+        .Field("OffScreen", &GPUEnemy::OffScreen)
+        .Field("NoiseDistance", &GPUEnemy::NoiseDistance)
+        .Field("ScanTime", &GPUEnemy::ScanTime)
+        .Field("Head", &GPUEnemy::Head)
+        .Field("HeadFx", &GPUEnemy::HeadFx)
+        .Field("HeadName", &GPUEnemy::HeadName)
+        .Field("LeftHand", &GPUEnemy::LeftHand)
+        .Field("RightHand", &GPUEnemy::RightHand)
+        .Field("LeftHandNames", &GPUEnemy::LeftHandNames)
+        .Field("RightHandNames", &GPUEnemy::RightHandNames)
+        .Field("LeftHandFx", &GPUEnemy::LeftHandFx)
+        .Field("RightHandFx", &GPUEnemy::RightHandFx)
+        .Field("DeathFeedback", &GPUEnemy::DeathFeedback)
+        .Field("AttackRange", &GPUEnemy::AttackRange)
+        .Field("AttackDamage", &GPUEnemy::AttackDamage)
+        .Field("AttackInvincibilityDuration", &GPUEnemy::AttackInvincibilityDuration)
+        .Field("AttackDelay", &GPUEnemy::AttackDelay);
+}

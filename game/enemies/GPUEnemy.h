@@ -1,5 +1,125 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
-// The common zombie of a level: a crowd-rendered body moved by a navigation agent.
-class GPUEnemy : public engine::Component {};
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Collider;
+class CrowdInstance;
+class NavAgent;
+} // namespace engine
+namespace framework {
+class Character;
+class FeedbackPlayer;
+class Health;
+} // namespace framework
+
+class GPUSpawner;
+
+// The common zombie of a level: a crowd-rendered body moved by a navigation agent. It wanders
+// until it hears a character, then chases and bites; it staggers and slows when a hand is shot,
+// dies by its body or its head, and parks itself in the level's pool when dead or left behind.
+class GPUEnemy : public engine::Component {
+public:
+    static constexpr float PLAYER_ANGLE_REMOVE = 80.0f; // degrees off the player's facing
+    static constexpr float WANDER_PERIOD = 5.0f;
+    static constexpr float WANDER_OFF_MESH_DELAY = 4.0f;
+    static constexpr float HIT_DURATION = 1.2f;
+    static constexpr float HAND_SPEED_FACTOR = 0.6f;
+
+    float Boost = 1.0f;
+    float WalkSpeed = 1.0f;
+    float WalkDistance = 3.0f;
+    float AnimationSpeed = 1.0f;
+    // Clip names of the crowd prototype.
+    std::string Walk = "Walk", Hit = "Hit", Attack = "Attack", Death = "Die";
+    engine::GameObject* DeathFx = nullptr;
+    engine::GameObject* OffScreen = nullptr;
+    float NoiseDistance = 12.0f;
+    float ScanTime = 1.05342f;
+    framework::Health* Head = nullptr;
+    engine::GameObject* HeadFx = nullptr;
+    std::string HeadName = "Head";
+    framework::Health* LeftHand = nullptr;
+    framework::Health* RightHand = nullptr;
+    std::vector<std::string> LeftHandNames, RightHandNames;
+    engine::GameObject* LeftHandFx = nullptr;
+    engine::GameObject* RightHandFx = nullptr;
+    framework::FeedbackPlayer* DeathFeedback = nullptr;
+    float AttackRange = 3.5f;
+    float AttackDamage = 10.0f;
+    float AttackInvincibilityDuration = 0.5f;
+    float AttackDelay = 1.5f;
+    float StartSpeed = 1.0f;
+    // The spawner that placed this enemy last; the pool's builder until then.
+    engine::Ref<GPUSpawner> Parent;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+    // Back to a fresh, active enemy at its current place (a spawner has just placed it).
+    void Reset();
+    void Pause(bool pause);
+    // Parks at once without a death (left behind by the player).
+    void SelfRemove();
+    // Parks as after a death but releases to no spawner (the pool is being built).
+    void ParkNew();
+
+    float Speed() const;
+    void SetSpeed(float speed);
+
+    engine::CrowdInstance* Crowd() const { return _crowd; }
+    engine::NavAgent* Agent() const { return _ai; }
+    bool IsDead() const { return _dead; }
+    bool IsPaused() const { return _paused; }
+    bool IsAttacking() const { return _attack; }
+    framework::Character* Player() const { return _player.Get(); }
+    // The clip started last (index of the crowd prototype; -1 none).
+    int State() const { return _state; }
+    int ClipIndex(const std::string& name) const;
+
+    // Reactions, public so that timers, notifications and tests reach them alike.
+    void OnNoise(engine::Transform* source, int channel, float level);
+    void StartMove();
+    void AfterHit();
+    void SelfDestroy();
+
+private:
+    void PlayerScan(double now);
+    void WanderScan(double now);
+    void AttackTest(double now);
+    void AnimationUpdate();
+    void HitReaction();
+    void HandDeath(const std::vector<std::string>& names, engine::GameObject* fx);
+    void HeadDeath();
+    void Die();
+    void Park(bool release);
+    void HidePart(const std::string& name);
+    void PlayClip(int clip, float startTime, float speed);
+    bool AgentOnMesh() const;
+    static void Show(engine::GameObject* o, bool shown);
+
+    int _state = -1;
+    engine::Collider* _collider = nullptr;
+    engine::Collider* _colliderHead = nullptr;
+    framework::Health* _health = nullptr;
+    engine::CrowdInstance* _crowd = nullptr;
+    engine::NavAgent* _ai = nullptr;
+    double _lastScan = 0.0;
+    engine::Ref<framework::Character> _player;
+    double _lastIdleScan = 0.0;
+    bool _dead = false;
+    bool _attack = false;
+    double _attackTime = 0.0;
+    engine::Ref<framework::Health> _playerHealth;
+    std::array<float, 4> _blendWeights{};
+    bool _paused = false;
+    bool _listening = false;
+};
