@@ -1,0 +1,111 @@
+#include "game/enemies/ZombieTestBed.h"
+
+#include "engine/core/World.h"
+#include "engine/crowd/CrowdManager.h"
+#include "engine/resources/ContentLoader.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "framework/characters/Character.h"
+#include "framework/events/LevelEvent.h"
+#include "framework/feedbacks/FeedbackPlayer.h"
+#include "framework/health/Health.h"
+#include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
+#include "game/level/GameLevel.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+void ZombieTestBed::OnStart() {
+    // The level controller may make the crowd manager; a bare test scene gets the level's template.
+    auto* crowd = GetWorld().GetService<engine::CrowdSystem>();
+    if (!crowd || !crowd->Manager)
+        if (auto tmpl = engine::Resources::Template("Crowd/CrowdManager"))
+            engine::ContentLoader::Instantiate(GetWorld(), *tmpl);
+    auto& nav = GetWorld().EnsureService<engine::Navigation>();
+    if (!nav.HasMesh()) nav.Build();
+    _spawners = GetWorld().FindObjectsOfType<GPUSpawner>();
+    if (GameLevel::_instance && GameLevel::_instance->DeadEnemyCount() == 0 && !_spawners.empty())
+        _spawners.front()->SpawnForPool();
+    if (auto* character = Owner().GetComponent<framework::Character>())
+        framework::LevelEvent::Trigger(framework::LevelEventType::SpawnComplete, character);
+    const double now = engine::Time::Seconds();
+    _nextNoise = now + NoisePeriod;
+    _nextShot = now + ShotPeriod;
+    _nextReport = now + ReportPeriod;
+}
+
+void ZombieTestBed::OnUpdate() {
+    Walk(engine::Time::DeltaTime());
+    const double now = engine::Time::Seconds();
+    if (Noise && NoisePeriod > 0.0f && now >= _nextNoise) {
+        Noise->PlayFeedbacks(GetTransform().Position(), 1.0f);
+        _nextNoise = now + NoisePeriod;
+    }
+    if (ShotPeriod > 0.0f && now >= _nextShot) {
+        Shoot();
+        _nextShot = now + ShotPeriod;
+    }
+    if (ReportPeriod > 0.0f && now >= _nextReport) {
+        Report();
+        _nextReport = now + ReportPeriod;
+    }
+}
+
+void ZombieTestBed::Walk(float dt) {
+    engine::Transform& t = GetTransform();
+    const glm::vec3 goal = _towardsB ? PointB : PointA;
+    glm::vec3 to = goal - t.Position();
+    to.y = 0.0f;
+    const float d = glm::length(to);
+    if (d < 0.05f) {
+        _towardsB = !_towardsB;
+        return;
+    }
+    const glm::vec3 dir = to / d;
+    t.SetPosition(t.Position() + dir * std::min(d, WalkSpeed * dt));
+    t.SetForward(dir);
+}
+
+void ZombieTestBed::Shoot() {
+    const glm::vec3 eye = GetTransform().Position();
+    const glm::vec3 forward = GetTransform().Forward();
+    GPUEnemy* best = nullptr;
+    float bestDistance = ShotRange;
+    for (auto* spawner : _spawners)
+        for (auto* e : spawner->Enemies()) {
+            if (e->IsDead()) continue;
+            glm::vec3 to = e->GetTransform().Position() - eye;
+            const float d = glm::length(to);
+            if (d >= bestDistance || d < 1e-3f || glm::dot(to / d, forward) < 0.7f) continue;
+            best = e;
+            bestDistance = d;
+        }
+    if (!best) return;
+    ++_shots;
+    framework::Health* target = best->Owner().GetComponent<framework::Health>();
+    if (HeadshotEvery > 0 && _shots % HeadshotEvery == 0 && best->Head) target = best->Head;
+    if (target) target->Damage(ShotDamage, &Owner(), 0.0f, 0.0f, forward);
+}
+
+void ZombieTestBed::Report() {
+    const size_t parked = GameLevel::_instance ? GameLevel::_instance->DeadEnemyCount() : 0;
+    engine::Log::Info("[level] zombie test: live " + std::to_string(GameLevel::LiveZombie) + ", parked " +
+                      std::to_string(parked) + ", shots " + std::to_string(_shots));
+}
+
+DM_REGISTER(ZombieTestBed) {
+    engine::RegisterComponent<ZombieTestBed>("ZombieTestBed")
+        .Field("PointA", &ZombieTestBed::PointA)
+        .Field("PointB", &ZombieTestBed::PointB)
+        .Field("WalkSpeed", &ZombieTestBed::WalkSpeed)
+        .Field("NoisePeriod", &ZombieTestBed::NoisePeriod)
+        .Field("ShotPeriod", &ZombieTestBed::ShotPeriod)
+        .Field("ShotRange", &ZombieTestBed::ShotRange)
+        .Field("ShotDamage", &ZombieTestBed::ShotDamage)
+        .Field("HeadshotEvery", &ZombieTestBed::HeadshotEvery)
+        .Field("ReportPeriod", &ZombieTestBed::ReportPeriod)
+        .Field("Noise", &ZombieTestBed::Noise);
+}
