@@ -302,9 +302,8 @@ void Renderer::AddModel(const engine::ModelRenderer* r) {
     const auto& pose = r->PartMatrices();
     for (int i = 0; i < model->PartCount(); ++i) {
         if (!r->IsPartVisible(i)) continue;
-        const engine::ModelPart& p = model->Parts[static_cast<size_t>(i)];
-        AddInstance(_byMesh[static_cast<int>(Mesh::Cube)], world * pose[static_cast<size_t>(i)] * model->BoxMatrix(i),
-                    Vec(p.Colour));
+        AddInstance(_byMesh[static_cast<int>(Mesh::Cube)], world * pose[static_cast<size_t>(i)] * r->PartBoxMatrix(i),
+                    Vec(r->PartColor(i)));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -72,6 +74,14 @@ void Model::RestPose(std::vector<glm::mat4>& out) const {
     }
 }
 
+int Model::SlotOf(int part) const {
+    const std::string& name = Parts[static_cast<size_t>(part)].Material;
+    if (name.empty()) return 0;
+    for (size_t i = 0; i < MaterialSlots.size(); ++i)
+        if (MaterialSlots[i] == name) return static_cast<int>(i);
+    return 0;
+}
+
 bool Model::IsBelow(int part, int ancestor) const {
     for (int p = part; p >= 0; p = Parts[static_cast<size_t>(p)].Parent)
         if (p == ancestor) return true;
@@ -133,6 +143,49 @@ std::shared_ptr<Model> Model::FromJson(const nlohmann::json& j, std::string& err
     if (model->Parts.empty()) {
         error = "a model needs at least one part";
         return nullptr;
+    }
+    if (auto it = j.find("materials"); it != j.end()) {
+        if (!FieldTraits<std::vector<std::string>>::Load(model->MaterialSlots, *it, ctx, error)) {
+            error = "materials: " + (error.empty() ? std::string("expected a list of names") : error);
+            return nullptr;
+        }
+    } else {
+        for (const auto& p : model->Parts)
+            if (!p.Material.empty() &&
+                std::find(model->MaterialSlots.begin(), model->MaterialSlots.end(), p.Material) == model->MaterialSlots.end())
+                model->MaterialSlots.push_back(p.Material);
+    }
+    if (auto it = j.find("blendShapes"); it != j.end()) {
+        if (!it->is_array()) {
+            error = "blendShapes must be a list";
+            return nullptr;
+        }
+        for (const auto& bj : *it) {
+            BlendShape shape;
+            std::string where = "blend shape " + std::to_string(model->BlendShapes.size());
+            if (!bj.is_object() || !bj.contains("targets") || !bj["targets"].is_array()) {
+                error = where + ": needs a \"targets\" list";
+                return nullptr;
+            }
+            if (auto n = bj.find("name"); n != bj.end() && n->is_string()) shape.Name = n->get<std::string>();
+            for (const auto& tj : bj["targets"]) {
+                BlendTarget target;
+                std::string e;
+                target.Part = tj.is_object() && tj.contains("part") && tj["part"].is_string()
+                                  ? model->FindPart(tj["part"].get<std::string>())
+                                  : -1;
+                if (target.Part < 0) {
+                    error = where + ": a target must name a part of the model";
+                    return nullptr;
+                }
+                if (!ReadVec3(tj, "offset", target.Offset, e) || !ReadVec3(tj, "scale", target.Scale, e)) {
+                    error = where + ": " + e;
+                    return nullptr;
+                }
+                shape.Targets.push_back(target);
+            }
+            model->BlendShapes.push_back(std::move(shape));
+        }
     }
     return model;
 }

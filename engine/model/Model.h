@@ -30,14 +30,33 @@ struct ModelPart {
     bool Optional = false;
 };
 
+// A stand-in for a blend shape: at weight 100 each target part's box is moved by Offset and
+// scaled by Scale (in the part's frame); weights between 0 and 100 go part of the way.
+// Boxes only: the part frames, and so the children, stay where the pose puts them.
+struct BlendTarget {
+    int Part = 0;
+    glm::vec3 Offset{0.0f};
+    glm::vec3 Scale{1.0f};
+};
+struct BlendShape {
+    std::string Name;
+    std::vector<BlendTarget> Targets;
+};
+
 // A blocky multi-part model: content/Models/NAME.json.
 //   {"parts": [{"name": "Torso", "parent": "Hips", "pivot": [0, 0.14, 0], "rotation": [0, 0, 0],
 //               "box": {"center": [0, 0.26, 0], "size": [0.46, 0.52, 0.28]},
 //               "color": "#5a6e8c", "material": "Shirt", "optional": false}, ...]}
 // Parents are named and must come before their children.
+// Optional: "materials": ["Shorts", "Skin"] orders the material slots a renderer's material list
+// fills (default: the parts' material names in order of first use; a part without one is in
+// slot 0), and "blendShapes": [{"name": "OpenMouth", "targets": [{"part": "Jaw",
+// "offset": [0, -0.05, 0], "scale": [1, 1.4, 1]}]}], indexed in their order.
 class Model : public Asset {
 public:
     std::vector<ModelPart> Parts;
+    std::vector<std::string> MaterialSlots;
+    std::vector<BlendShape> BlendShapes;
 
     int PartCount() const { return static_cast<int>(Parts.size()); }
     // -1 when there is no such part.
@@ -48,6 +67,8 @@ public:
     glm::mat4 BoxMatrix(int part) const;
     // Part frames in model space at rest, one per part.
     void RestPose(std::vector<glm::mat4>& out) const;
+    // The material slot of a part: the index of its material name in MaterialSlots, else 0.
+    int SlotOf(int part) const;
     // True when the part or one of its ancestors is `ancestor`.
     bool IsBelow(int part, int ancestor) const;
 

@@ -2,15 +2,20 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/MaterialField.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
 DM_REGISTER(ModelRenderer) {
     RegisterComponent<ModelRenderer>("ModelRenderer")
         .Field("Model", &ModelRenderer::Model)
-        .Field("Visible", &ModelRenderer::Visible);
+        .Field("Visible", &ModelRenderer::Visible)
+        .Field("Materials", &ModelRenderer::Materials);
 }
 
 void ModelRenderer::OnCreate() { Load(); }
@@ -37,6 +42,46 @@ void ModelRenderer::SetModel(std::shared_ptr<engine::Model> model) {
     }
     _shown.assign(_partMatrices.size(), 1);
     _visible.assign(_partMatrices.size(), 1);
+    _blendWeights.assign(_model ? _model->BlendShapes.size() : 0, 0.0f);
+}
+
+void ModelRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    Materials.clear();
+    if (material) Materials.push_back(std::move(material));
+}
+
+void ModelRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    Materials = std::move(materials);
+}
+
+Color ModelRenderer::PartColor(int part) const {
+    const Color& own = _model->Parts[static_cast<size_t>(part)].Colour;
+    if (Materials.empty()) return own;
+    size_t slot = Materials.size() == 1 ? 0 : static_cast<size_t>(_model->SlotOf(part));
+    return slot < Materials.size() && Materials[slot] ? Materials[slot]->MainColor : own;
+}
+
+void ModelRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index >= 0 && static_cast<size_t>(index) < _blendWeights.size()) _blendWeights[static_cast<size_t>(index)] = weight;
+}
+
+float ModelRenderer::GetBlendShapeWeight(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _blendWeights.size() ? _blendWeights[static_cast<size_t>(index)] : 0.0f;
+}
+
+glm::mat4 ModelRenderer::PartBoxMatrix(int part) const {
+    const ModelPart& p = _model->Parts[static_cast<size_t>(part)];
+    glm::vec3 center = p.BoxCenter, size = p.BoxSize;
+    for (size_t s = 0; s < _blendWeights.size(); ++s) {
+        float w = _blendWeights[s] / 100.0f;
+        if (w == 0.0f) continue;
+        for (const auto& t : _model->BlendShapes[s].Targets) {
+            if (t.Part != part) continue;
+            center += t.Offset * w;
+            size *= glm::vec3(1.0f) + (t.Scale - glm::vec3(1.0f)) * w;
+        }
+    }
+    return glm::scale(glm::translate(glm::mat4(1.0f), center), glm::max(size, glm::vec3(0.0f)));
 }
 
 bool ModelRenderer::SetPartVisible(std::string_view part, bool visible) {
@@ -60,7 +105,7 @@ bool ModelRenderer::IsPartVisible(int part) const {
 }
 
 glm::mat4 ModelRenderer::PartBoxToWorld(int part) const {
-    return GetTransform().LocalToWorld() * _partMatrices[static_cast<size_t>(part)] * _model->BoxMatrix(part);
+    return GetTransform().LocalToWorld() * _partMatrices[static_cast<size_t>(part)] * PartBoxMatrix(part);
 }
 
 } // namespace engine

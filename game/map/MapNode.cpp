@@ -1,0 +1,158 @@
+#include "game/map/MapNode.h"
+
+#include "engine/input/Selectable.h"
+#include "engine/model/ModelRenderer.h"
+#include "engine/render/MaterialField.h"
+#include "engine/render/Renderers.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+#include "engine/spline/Spline.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/map/MapBase.h"
+#include "game/map/MapButton.h"
+#include "game/map/MapLabel.h"
+#include "game/map/MapNodePlacer.h"
+
+#include <string>
+
+DM_REGISTER(MapNode) {
+    engine::RegisterComponent<MapNode>("MapNode")
+        .Field("Current", &MapNode::Current)
+        .Field("Burning", &MapNode::Burning)
+        .Field("ActiveColor", &MapNode::ActiveColor)
+        .Field("NormalColor", &MapNode::NormalColor)
+        .Field("NotColor", &MapNode::NotColor)
+        .Field("PossibleColor", &MapNode::PossibleColor)
+        .Field("CurrentColor", &MapNode::CurrentColor)
+        .Field("Button", &MapNode::Button)
+        .Field("Circle", &MapNode::Circle)
+        .Field("Point", &MapNode::Point)
+        .Field("PathNormal", &MapNode::PathNormal)
+        .Field("PathActive", &MapNode::PathActive)
+        .Field("MapBurning", &MapNode::MapBurning)
+        .Field("Gaz", &MapNode::Gaz)
+        .Field("Paths", &MapNode::Paths)
+        .Field("Model", &MapNode::Model);
+}
+
+void MapNode::OnCreate() {
+    _selectable = Owner().GetComponent<engine::Selectable>();
+    if (_selectable) {
+        _selectedId = _selectable->Selected.Add([this](engine::Selectable&) {
+            // A burnt node never asks the map.
+            if (!_burned) SetSelected(true);
+        });
+        _deselectedId = _selectable->Deselected.Add([](engine::Selectable&) {});
+    }
+    if (Button) _clickId = Button->OnClick.Add([this] { OnClick(); });
+    if (Burning) Burning->SetActive(false);
+}
+
+void MapNode::OnDestroy() {
+    if (_selectable && !_selectable->IsDestroyed()) {
+        _selectable->Selected.Remove(_selectedId);
+        _selectable->Deselected.Remove(_deselectedId);
+    }
+    if (Button && !Button->IsDestroyed()) Button->OnClick.Remove(_clickId);
+}
+
+void MapNode::OnClick() { MapBase::OnClick(this); }
+
+engine::Color MapNode::CircleColor() const {
+    return Circle ? Circle->DrawMaterial() ? Circle->DrawMaterial()->MainColor : engine::Color{} : engine::Color{};
+}
+
+void MapNode::SetCircleColor(engine::Color c) {
+    if (Circle) Circle->GetMaterial().MainColor = c;
+}
+
+void MapNode::TweenCircle(engine::Color to) {
+    if (!Circle) return;
+    engine::MeshRenderer* circle = Circle;
+    engine::Tween::ColorTo([circle] { return circle->GetMaterial().MainColor; },
+                           [circle](engine::Color c) { circle->GetMaterial().MainColor = c; }, to, LOOK_TIME)
+        .SetTarget(&circle->Owner());
+}
+
+void MapNode::SetPointShown(bool shown) {
+    if (Point) Point->Owner().SetActive(shown);
+}
+
+void MapNode::SetSelected(bool select) {
+    if (_burned) return;
+    if (select) {
+        SetPointShown(true);
+        if (Point) engine::Tween::Fade(*Point, 1.0f, LOOK_TIME);
+        TweenCircle(ActiveColor);
+        MapBase::SetSelected(this, true);
+    } else {
+        TweenCircle(_possible ? PossibleColor : NormalColor);
+        if (Point) {
+            engine::CanvasGroup* point = Point;
+            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME).OnComplete([point] { point->Owner().SetActive(false); });
+        }
+        MapBase::SetSelected(this, false);
+        if (_selectable) _selectable->Deselect();
+    }
+    _selected = select;
+}
+
+void MapNode::UpdateUI() {
+    if (!_selected && Point) {
+        Point->Alpha = 0.0f;
+        SetPointShown(false);
+    }
+    if (Current) {
+        if (_selectable) _selectable->SetEnabled(false);
+        SetCircleColor(CurrentColor);
+    } else {
+        SetCircleColor(_possible ? PossibleColor : NormalColor);
+    }
+}
+
+void MapNode::Possible() {
+    if (Circle) {
+        auto& t = Circle->GetTransform();
+        engine::Tween::Scale(t, t.LocalScale() * 1.2f, 1.0f)
+            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetId(static_cast<const void*>(Circle));
+    }
+    _possible = true;
+    UpdateUI();
+}
+
+void MapNode::Burn() {
+    if (_selectable) _selectable->SetEnabled(false);
+    _burned = true;
+    if (Burning) Burning->SetActive(true);
+    SetPointShown(false);
+    if (Model && MapBurning) {
+        for (auto* r : Model->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetSharedMaterial(MapBurning);
+        for (auto* r : Model->GetComponentsInChildren<engine::ModelRenderer>(true)) r->SetSharedMaterial(MapBurning);
+    }
+    // Out of the map graph at its next scan.
+    if (_node) _node->Owner().SetTag("Untagged");
+}
+
+void MapNode::SetGaz(int require, int total) {
+    if (!Gaz) return;
+    MapLabel* gaz = Gaz;
+    engine::Tween::BlendableColorTo([gaz] { return gaz->TextColor; }, [gaz](engine::Color c) { gaz->TextColor = c; },
+                                    total < require ? NotColor : ActiveColor, GAZ_TIME)
+        .SetTarget(&gaz->Owner());
+    engine::Tween::Int([] { return 0; }, [gaz](int v) { gaz->SetText(std::to_string(v)); }, require, GAZ_TIME)
+        .SetTarget(&gaz->Owner());
+}
+
+void MapNode::SetActive(bool active) {
+    if (_selectable) _selectable->SetEnabled(active);
+    UpdateUI();
+}
+
+void MapNode::RaisePoint() {
+    if (!Point) return;
+    auto& point = Point->GetTransform();
+    engine::Tween::LocalMove(point, {0.0f, 3.0f, 0.0f}, 0.5f);
+    engine::Tween::Scale(point, 0.0f, 0.5f).SetDelay(0.4f);
+}

@@ -1,0 +1,102 @@
+// The travel half of the world map: selection, the priced route, the ride and the arrival.
+#include "engine/graph/PointGraph.h"
+#include "engine/spline/PathGenerator.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/feedbacks/FeedbackPlayer.h"
+#include "framework/inventory/Inventory.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+#include "game/map/Map.h"
+#include "game/map/MapButton.h"
+#include "game/map/MapLabel.h"
+#include "game/map/MapNode.h"
+#include "game/ui/UICanvas.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+// ceil(length / factor) without overflow: a route too long to price (or a factor of 0) costs
+// more than any fuel held.
+int RoutePrice(double length, double factor) {
+    double price = std::ceil(length / factor);
+    if (!(price < static_cast<double>(INT_MAX))) return INT_MAX;
+    return price < 0.0 ? 0 : static_cast<int>(price);
+}
+} // namespace
+
+void Map::SetSelectedHandle(MapNode* node, bool select) {
+    if (_busy) return;
+    if (select) {
+        if (node == _selected) return;
+        ShowPath(false);
+        if (_selected) _selected->SetSelected(false); // comes back here as a deselection
+        glm::vec3 from = Player ? Player->GetTransform().Position() : glm::vec3(0.0f);
+        glm::vec3 to = node->GetTransform().Position();
+        auto alive = LifetimeToken();
+        engine::RouteService::Of(GetWorld()).StartRoute(_graph, from, to, [this, alive](const engine::Route& route) {
+            if (*alive) OnPathComplete(route);
+        });
+        _selected = node;
+        ShowTravel(true);
+    } else {
+        _selected = nullptr;
+        ShowPath(false);
+        ShowTravel(false);
+    }
+}
+
+void Map::OnPathComplete(const engine::Route& p) {
+    if (_busy) return;
+    const size_t n = p.Nodes.size();
+    if (PlayerPath) {
+        std::vector<engine::SplinePoint> points;
+        points.reserve(n);
+        for (size_t i = 0; i < n && i < p.Positions.size(); ++i) points.push_back({p.Positions[i], {0, 1, 0}, 1.0f});
+        PlayerPath->SetPoints(points, engine::Space::World);
+    }
+    _fuelRequire = n <= 2 ? MIN_FUEL : RoutePrice(p.Length, FUEL_FACTOR);
+    // The answer may come after a deselection.
+    if (_selected) _selected->SetGaz(_fuelRequire, _fuelCount);
+    if (auto* canvas = UICanvas::_instance) {
+        if (canvas->Travel) canvas->Travel->Interactable = _fuelCount >= _fuelRequire;
+        if (canvas->FuelRequire) canvas->FuelRequire->SetText(std::to_string(_fuelRequire));
+    }
+    if (_playerPathGenerator) {
+        engine::PathGenerator* line = _playerPathGenerator;
+        line->SetClipRange(0.0, 0.0);
+        engine::Tween::Float([line] { return static_cast<float>(line->ClipTo); },
+                             [line](float v) { line->SetClipRange(line->ClipFrom, v); }, 1.0f, 0.8f)
+            .SetTarget(&line->Owner())
+            .OnStart([this] { ShowPath(true); });
+    }
+}
+
+void Map::OnTravel() { OnClick(_selected); }
+
+void Map::OnClickHandle(MapNode* node) {
+    if (_busy || !_selected || !node || _fuelCount < _fuelRequire) return;
+    ShowTravel(false);
+    GameOptions::LevelMap = node->Owner().Name();
+    GameOptions::LevelMapSet = true;
+    node->RaisePoint();
+    _busy = true;
+    for (auto* n : _nodes) n->SetActive(false);
+    if (_playerFollower) {
+        _playerFollower->SetPercent(0.0);
+        _playerFollower->Follow = true;
+        _playerFollower->SetEnabled(true);
+    }
+    if (BikeFeedback) BikeFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
+}
+
+void Map::OnPlayerReach(double) {
+    if (!_busy) return; // the follower only rides once travel has started
+    if (_targetInventory) GameOptions::LevelFuelBalance = _fuelRequire - MIN_FUEL;
+    _busy = false;
+    if (BikeFeedback) BikeFeedback->StopFeedbacks();
+    if (_selected) GameBase::LoadLevel("level_" + _selected->Owner().Name());
+}

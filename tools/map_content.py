@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Writes the world map's location models and their templates into content/.
+
+Run by hand from the repository root after changing a model here: python3 tools/map_content.py
+Each location is a few boxes (name, centre, size, colour, optional yaw/pitch/roll in degrees),
+about two world units across, standing on y = 0.
+"""
+import json
+import os
+
+GREY, DARK, WOOD, RED = "#8a8a8a", "#3b3b3b", "#8c6b4a", "#b8432f"
+GREEN, LEAF, SAND, WHITE = "#4f7a3a", "#2f5e2a", "#c9b27a", "#e6e6e0"
+BLUE, YELLOW, ORANGE, OLIVE = "#3e6fa8", "#e0b830", "#d9782b", "#5d6b3a"
+
+
+def b(name, c, s, color, rot=None):
+    part = {"name": name, "box": {"center": c, "size": s}, "color": color}
+    if rot:
+        part["rotation"] = rot
+    return part
+
+
+def tree(name, x, z, h=1.4):
+    return [b(name + "Trunk", [x, h * 0.25, z], [0.18, h * 0.5, 0.18], WOOD),
+            b(name + "Crown", [x, h * 0.7, z], [0.7, h * 0.6, 0.7], LEAF)]
+
+
+def barrel(name, x, z, color=RED):
+    return b(name, [x, 0.3, z], [0.36, 0.6, 0.36], color)
+
+
+MODELS = {
+    "plane": [b("Fuselage", [0, 0.45, 0], [0.4, 0.4, 2.2], WHITE),
+              b("Wings", [0, 0.5, 0.1], [2.4, 0.08, 0.5], WHITE),
+              b("Tail", [0, 0.8, -0.95], [0.08, 0.5, 0.35], RED),
+              b("Stabiliser", [0, 0.55, -0.95], [0.9, 0.06, 0.25], WHITE),
+              b("Cockpit", [0, 0.62, 0.85], [0.3, 0.16, 0.3], BLUE)],
+    "cars": [b("CarA", [-0.5, 0.25, 0], [0.7, 0.4, 1.3], RED), b("CabinA", [-0.5, 0.55, -0.1], [0.6, 0.25, 0.7], BLUE),
+             b("CarB", [0.6, 0.25, 0.3], [0.7, 0.4, 1.3], YELLOW, [0, 25, 0]),
+             b("CabinB", [0.6, 0.55, 0.25], [0.6, 0.25, 0.7], BLUE, [0, 25, 0])],
+    "radio": [b("Hut", [0.5, 0.35, 0], [0.8, 0.7, 0.8], GREY), b("Mast", [-0.4, 1.2, 0], [0.12, 2.4, 0.12], RED),
+              b("Dish", [-0.4, 1.9, 0.15], [0.5, 0.5, 0.08], WHITE, [20, 0, 0])],
+    "city": [b("TowerA", [-0.6, 0.9, 0], [0.6, 1.8, 0.6], GREY), b("TowerB", [0.2, 0.6, 0.4], [0.6, 1.2, 0.6], "#a09070"),
+             b("TowerC", [0.7, 1.2, -0.4], [0.5, 2.4, 0.5], "#6a7a8a"), b("Block", [0.1, 0.3, -0.6], [0.7, 0.6, 0.5], GREY)],
+    "heli": [b("Body", [0, 0.45, 0], [0.6, 0.6, 1.1], OLIVE), b("Tail", [0, 0.55, -0.95], [0.15, 0.15, 1.0], OLIVE),
+             b("Rotor", [0, 0.85, 0], [2.2, 0.04, 0.16], DARK, [0, 30, 0]),
+             b("TailRotor", [0.1, 0.7, -1.4], [0.04, 0.5, 0.1], DARK), b("Skids", [0, 0.08, 0], [0.7, 0.06, 1.0], DARK)],
+    "tank": [b("Hull", [0, 0.3, 0], [1.1, 0.45, 1.6], OLIVE), b("TracksL", [-0.6, 0.18, 0], [0.25, 0.36, 1.7], DARK),
+             b("TracksR", [0.6, 0.18, 0], [0.25, 0.36, 1.7], DARK), b("Turret", [0, 0.65, -0.1], [0.7, 0.3, 0.7], OLIVE),
+             b("Barrel", [0, 0.68, 0.7], [0.12, 0.12, 1.0], DARK)],
+    "nuke": [b("CoolerA", [-0.5, 0.8, 0], [0.9, 1.6, 0.9], WHITE), b("CoolerB", [0.6, 0.7, 0.3], [0.8, 1.4, 0.8], WHITE),
+             b("Reactor", [0.3, 0.4, -0.6], [0.7, 0.8, 0.6], GREY), b("Sign", [0, 0.2, 0.9], [0.5, 0.4, 0.05], YELLOW)],
+    "road": [b("Asphalt", [0, 0.03, 0], [0.9, 0.06, 2.4], DARK), b("Stripe", [0, 0.07, 0], [0.08, 0.02, 2.2], YELLOW),
+             b("Post", [0.7, 0.5, 0.5], [0.08, 1.0, 0.08], GREY), b("Board", [0.7, 0.95, 0.5], [0.5, 0.3, 0.05], GREEN)],
+    "church": [b("Nave", [0, 0.45, -0.2], [0.9, 0.9, 1.5], WHITE), b("Roof", [0, 1.0, -0.2], [0.7, 0.3, 1.5], RED),
+               b("Steeple", [0, 1.0, 0.65], [0.45, 2.0, 0.45], WHITE), b("Spire", [0, 2.2, 0.65], [0.2, 0.5, 0.2], RED),
+               b("CrossV", [0, 2.65, 0.65], [0.06, 0.4, 0.06], YELLOW), b("CrossH", [0, 2.7, 0.65], [0.25, 0.06, 0.06], YELLOW)],
+    "tents": [b("TentA", [-0.5, 0.3, 0], [0.8, 0.8, 0.9], GREEN, [0, 0, 45]),
+              b("TentB", [0.6, 0.25, 0.4], [0.7, 0.7, 0.8], SAND, [0, 30, 45]),
+              b("TentC", [0.1, 0.25, -0.6], [0.6, 0.6, 0.7], ORANGE, [0, -20, 45])],
+    "power": [b("Hall", [0, 0.45, 0], [1.4, 0.9, 1.0], "#9a5a3a"), b("Chimney", [0.5, 1.3, -0.2], [0.25, 1.8, 0.25], GREY),
+              b("ChimneyTop", [0.5, 2.25, -0.2], [0.3, 0.1, 0.3], RED), b("Transformer", [-0.6, 0.3, 0.8], [0.4, 0.6, 0.4], DARK)],
+    "bridge_broken": [b("DeckA", [0, 0.5, -0.7], [0.9, 0.12, 1.1], GREY), b("DeckB", [0, 0.35, 0.75], [0.9, 0.12, 0.9], GREY, [-20, 0, 0]),
+                      b("PillarA", [0, 0.22, -0.7], [0.3, 0.45, 0.3], DARK), b("PillarB", [0, 0.15, 1.0], [0.3, 0.3, 0.3], DARK),
+                      b("Water", [0, 0.02, 0.1], [1.8, 0.04, 0.6], BLUE)],
+    "sign": [b("PostL", [-0.5, 0.5, 0], [0.1, 1.0, 0.1], WOOD), b("PostR", [0.5, 0.5, 0], [0.1, 1.0, 0.1], WOOD),
+             b("Board", [0, 1.05, 0], [1.4, 0.5, 0.08], WHITE), b("Arrow", [0.2, 1.05, 0.05], [0.6, 0.15, 0.02], RED)],
+    "dinner": [b("Diner", [0, 0.4, 0], [1.6, 0.8, 0.8], "#c0c8cc"), b("Stripe", [0, 0.5, 0.41], [1.6, 0.15, 0.02], RED),
+               b("Roof", [0, 0.85, 0], [1.7, 0.1, 0.9], RED), b("SignPole", [0.9, 0.9, 0.5], [0.08, 1.8, 0.08], GREY),
+               b("Sign", [0.9, 1.7, 0.5], [0.5, 0.35, 0.05], YELLOW)],
+    "barrels": [barrel("BarrelA", -0.3, 0), barrel("BarrelB", 0.2, 0.2, ORANGE), barrel("BarrelC", 0.1, -0.35),
+                barrel("BarrelD", 0.5, -0.1, YELLOW), b("Pallet", [0, 0.03, 0], [1.3, 0.06, 1.0], WOOD)],
+    "camp": [b("Tent", [-0.3, 0.3, 0], [0.9, 0.9, 1.0], ORANGE, [0, 0, 45]),
+             b("Fire", [0.6, 0.12, 0.3], [0.3, 0.24, 0.3], "#ff7a1a"), b("Log", [0.6, 0.06, 0.65], [0.5, 0.12, 0.12], WOOD)] +
+            tree("TreeA", 0.6, -0.6),
+    "water": [b("Tank", [0, 1.4, 0], [1.0, 0.7, 1.0], BLUE), b("Roof", [0, 1.85, 0], [0.8, 0.2, 0.8], DARK)] +
+             [b("Leg" + str(i), [x, 0.55, z], [0.1, 1.1, 0.1], GREY) for i, (x, z) in
+              enumerate([(-0.4, -0.4), (0.4, -0.4), (-0.4, 0.4), (0.4, 0.4)])],
+    "guard": [b("Cabin", [0, 1.6, 0], [0.8, 0.6, 0.8], WOOD), b("Roof", [0, 2.0, 0], [1.0, 0.12, 1.0], DARK)] +
+             [b("Leg" + str(i), [x, 0.65, z], [0.1, 1.3, 0.1], WOOD) for i, (x, z) in
+              enumerate([(-0.3, -0.3), (0.3, -0.3), (-0.3, 0.3), (0.3, 0.3)])] +
+             [b("Fence", [0, 0.3, 0.9], [1.8, 0.6, 0.05], GREY)],
+    "shop": [b("Shop", [0, 0.45, 0], [1.3, 0.9, 0.9], "#d8c8a0"), b("Awning", [0, 0.8, 0.55], [1.3, 0.06, 0.4], GREEN, [15, 0, 0]),
+             b("Window", [0.3, 0.45, 0.46], [0.5, 0.35, 0.02], BLUE), b("Door", [-0.35, 0.35, 0.46], [0.3, 0.7, 0.02], WOOD)],
+    "pylon": [b("Mast", [0, 1.3, 0], [0.25, 2.6, 0.25], GREY), b("ArmTop", [0, 2.4, 0], [1.6, 0.1, 0.1], GREY),
+              b("ArmLow", [0, 1.9, 0], [1.2, 0.1, 0.1], GREY), b("Base", [0, 0.1, 0], [0.8, 0.2, 0.8], DARK)],
+    "random": [b("Crate", [0, 0.4, 0], [0.8, 0.8, 0.8], WOOD), b("Mark", [0, 0.95, 0], [0.25, 0.3, 0.25], YELLOW),
+               b("MarkDot", [0, 0.45, 0.41], [0.2, 0.2, 0.02], YELLOW)],
+    "start": [b("House", [0, 0.45, 0], [1.2, 0.9, 1.0], "#c8b090"), b("Roof", [0, 1.05, 0], [1.0, 1.0, 1.1], RED, [0, 0, 45]),
+              b("Door", [0, 0.3, 0.51], [0.3, 0.6, 0.02], WOOD), b("Bike", [0.9, 0.2, 0.4], [0.15, 0.35, 0.7], DARK)],
+    "farm": [b("Barn", [-0.2, 0.5, 0], [1.2, 1.0, 1.0], RED), b("BarnRoof", [-0.2, 1.1, 0], [0.9, 0.9, 1.05], DARK, [0, 0, 45]),
+             b("Silo", [0.8, 0.8, -0.2], [0.5, 1.6, 0.5], GREY), b("Hay", [0.6, 0.2, 0.6], [0.4, 0.4, 0.4], YELLOW)],
+    "town": [b("HouseA", [-0.6, 0.35, 0], [0.7, 0.7, 0.7], "#c8b090"), b("RoofA", [-0.6, 0.85, 0], [0.6, 0.6, 0.75], RED, [0, 0, 45]),
+             b("HouseB", [0.5, 0.4, 0.3], [0.7, 0.8, 0.7], "#a0b0c0"), b("RoofB", [0.5, 0.95, 0.3], [0.6, 0.6, 0.75], DARK, [0, 0, 45]),
+             b("Shed", [0.2, 0.25, -0.6], [0.5, 0.5, 0.4], WOOD)],
+    "gas": [b("Canopy", [0, 1.1, 0], [1.8, 0.12, 1.0], WHITE), b("Stripe", [0, 1.1, 0.51], [1.8, 0.1, 0.02], RED),
+            b("PillarL", [-0.7, 0.55, 0], [0.1, 1.1, 0.1], GREY), b("PillarR", [0.7, 0.55, 0], [0.1, 1.1, 0.1], GREY),
+            b("PumpA", [-0.3, 0.3, 0], [0.25, 0.6, 0.2], RED), b("PumpB", [0.3, 0.3, 0], [0.25, 0.6, 0.2], RED),
+            b("Kiosk", [0, 0.4, -0.9], [1.0, 0.8, 0.5], "#d8c8a0")],
+    "forest": tree("A", -0.5, 0, 1.8) + tree("B", 0.5, 0.3, 1.5) + tree("C", 0.1, -0.6, 2.0) + tree("D", 0.7, -0.5, 1.2),
+    "bunker": [b("Mound", [0, 0.3, 0], [1.6, 0.6, 1.4], OLIVE), b("Entrance", [0, 0.3, 0.7], [0.8, 0.6, 0.1], GREY),
+               b("Door", [0, 0.25, 0.76], [0.4, 0.45, 0.03], DARK), b("Vent", [0.5, 0.75, -0.3], [0.2, 0.35, 0.2], GREY)],
+}
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+    os.makedirs(os.path.join(root, "Models", "Map"), exist_ok=True)
+    os.makedirs(os.path.join(root, "Map", "Levels"), exist_ok=True)
+    for kind, parts in MODELS.items():
+        with open(os.path.join(root, "Models", "Map", kind + ".json"), "w") as f:
+            f.write('{"parts": [\n  ' + ",\n  ".join(json.dumps(p) for p in parts) + "\n]}\n")
+        template = {"name": kind, "components": [{"type": "ModelRenderer", "Model": "Models/Map/" + kind}]}
+        with open(os.path.join(root, "Map", "Levels", kind + ".json"), "w") as f:
+            json.dump(template, f, indent=2)
+            f.write("\n")
+
+
+# ---------------------------------------------------------------- node templates and scenes
+
+def node_template(name):
+    fire = [{"name": "Flame%d" % i, "transform": {"position": [x, 0.4 + y, z], "scale": [0.35, 0.8, 0.35],
+                                                   "rotation": [0, 45 * i, 0]},
+             "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapFire" if i % 2 else "MapFireCore"}]}
+            for i, (x, y, z) in enumerate([(-0.5, 0.0, 0.2), (0.4, 0.2, -0.3), (0.1, 0.5, 0.4), (-0.2, 0.3, -0.5)])]
+    fire.append({"name": "Smoke", "components": [{"type": "ParticleSystem", "EmissionRate": 6, "Loop": True,
+                                                  "PlayOnAwake": True, "StartLifetime": 1.6, "StartSpeed": 1.2,
+                                                  "StartSize": 0.5, "StartColor": "#3a3a3a", "ConeAngle": 15,
+                                                  "MaxParticles": 16}]})
+    return {
+        "name": name,
+        "components": [
+            {"type": "Selectable", "Radius": 1.4, "Center": [0, 0.6, 0]},
+            {"type": "MapNode", "Burning": name + "/Burning", "Button": name + "/Button", "Circle": name + "/Circle",
+             "Point": name + "/Point", "Gaz": name + "/Gaz", "MapBurning": "MapBurning",
+             "ActiveColor": "#52D66A", "NormalColor": "#C8C8C8", "NotColor": "#E5483A",
+             "PossibleColor": "#FFD23F", "CurrentColor": "#4C9BFF"},
+        ],
+        "children": [
+            {"name": "Circle", "transform": {"position": [0, 0.02, 0], "scale": [2.8, 0.04, 2.8]},
+             "components": [{"type": "MeshRenderer", "Mesh": "Sphere", "Material": "MapRing"}]},
+            {"name": "Point", "transform": {"position": [0, 3.0, 0]}, "components": [{"type": "CanvasGroup", "Alpha": 0}],
+             "children": [{"name": "Marker", "transform": {"scale": [0.4, 0.7, 0.4], "rotation": [0, 45, 0]},
+                           "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapMarker"}]}]},
+            {"name": "Burning", "children": fire},
+            {"name": "Button", "components": [{"type": "MapButton"}]},
+            {"name": "Gaz", "transform": {"position": [0, 2.2, 0]}, "components": [{"type": "MapLabel"}]},
+        ],
+    }
+
+
+def write(root, rel, doc):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def common_objects(center_limits):
+    return [
+        {"name": "Main Camera", "transform": {"position": [0, 16, -12], "rotation": [52, 0, 0]},
+         "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 50, "FarClipPlane": 300},
+                        {"type": "CameraBrain", "DefaultBlend": 0.0}]},
+        {"name": "MapRig", "components": [{"type": "VirtualCamera", "Follow": "Center", "FollowOffset": [0, 16, -12],
+                                           "LookAt": "Center", "FieldOfView": 50}]},
+        {"name": "Sun", "transform": {"rotation": [55, -35, 0]}, "components": [{"type": "DirectionalLight", "Intensity": 1.0}]},
+        {"name": "Ground", "transform": {"position": [0, -0.05, 30], "scale": [12, 1, 14]},
+         "components": [{"type": "MeshRenderer", "Mesh": "Plane", "Material": "MapGround", "CastShadows": False}]},
+        {"name": "Center", "components": [dict({"type": "MapCenterLimit"}, **center_limits)]},
+        {"name": "Drag", "components": [{"type": "MapDrag", "Center": "Center", "UnitsPerPixel": 0.03}]},
+        {"name": "Player", "components": [{"type": "SplineFollower", "Spline": "PlayerPath", "Follow": False,
+                                           "FollowSpeed": 5}],
+         "children": [
+             {"name": "Man", "transform": {"scale": [1.3, 1.3, 1.3]},
+              "components": [{"type": "ModelRenderer", "Model": "Models/Survivor"}]},
+             {"name": "Girl", "transform": {"scale": [1.2, 1.2, 1.2]},
+              "components": [{"type": "ModelRenderer", "Model": "Models/Survivor",
+                              "Materials": [None, None, "GirlJacket"]}]}]},
+    ]
+
+
+def canvas(extra=None):
+    children = [
+        {"name": "TravelBg", "active": False},
+        {"name": "Travel", "active": False, "components": [{"type": "MapButton"}]},
+        {"name": "FuelCount", "components": [{"type": "MapLabel"}]},
+        {"name": "FuelRequire", "components": [{"type": "MapLabel"}]},
+        {"name": "Level", "components": [{"type": "MapLabel"}]},
+        {"name": "Menu", "active": False},
+    ]
+    return {"name": "Canvas", "components": [{"type": "UICanvas", "Travel": "Canvas/Travel", "TravelBg": "Canvas/TravelBg",
+                                              "FuelCount": "Canvas/FuelCount", "FuelRequire": "Canvas/FuelRequire",
+                                              "Level": "Canvas/Level", "Menu": "Canvas/Menu"}],
+            "children": children}
+
+
+# The world map's field: rows ahead of the start, a few in the forest at the sides.
+WORLD_PLACERS = [(0, 0, "start", False)] + [
+    (x, z, "", forest) for (x, z, forest) in [
+        (-8, -4, False), (7, -5, False), (-6, 6, False), (5, 7, True), (-11, 11, True), (0, 12, False),
+        (9, 13, False), (-5, 18, False), (4, 19, True), (-10, 24, True), (1, 25, False), (10, 26, False),
+        (-4, 31, False), (6, 32, False), (-9, 37, True), (2, 38, False), (11, 39, True), (-3, 44, False),
+        (7, 45, False), (-8, 50, True), (1, 51, False), (9, 53, False), (-4, 57, False), (4, 60, True)]]
+
+# The linear map's chain, in travel order.
+LINEAR_PLACERS = [(0, 0)] + [((-4 if i % 2 else 4) * (1 if i % 4 < 2 else 0.4), 6 * i) for i in range(1, 24)]
+
+
+def world_scene():
+    placers = [{"name": "Placer%02d" % i, "tag": "MapPlacer", "transform": {"position": [x, 0, z]},
+                "components": [{"type": "MapNodePlacer", "Id": i, "Name": name, "Forest": forest}]}
+               for i, (x, z, name, forest) in enumerate(WORLD_PLACERS)]
+    objects = common_objects({"ClampX": True, "MinX": -10, "MaxX": 10, "ClampZ": True, "MinZ": 0, "MaxZ": 58})
+    objects += [
+        {"name": "Warning", "transform": {"position": [0, 0.05, 0]}, "children": [
+            {"name": "Line", "transform": {"position": [0, 0, -1.8], "scale": [34, 0.04, 0.2]},
+             "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapWarning", "CastShadows": False}]}]},
+        {"name": "PlayerPath", "components": [{"type": "Spline", "Type": "Linear"},
+                                              {"type": "PathGenerator", "Width": 0.45, "Slices": 128}]},
+        {"name": "MapGraph", "components": [{"type": "PointGraph", "Name": "Map", "SearchTag": "MapPlacer",
+                                             "MaxDistance": 9.5, "ScanOnStart": False}]},
+        {"name": "MainInventory", "components": [{"type": "Inventory", "InventoryName": "VantrelMainInventory",
+                                                  "PlayerID": "Player1"}]},
+        canvas(),
+        {"name": "Map", "components": [{"type": "Map", "MIN_FUEL": 3, "FUEL_FACTOR": 2,
+                                        "InventoryName": "VantrelMainInventory", "PlayerID": "Player1",
+                                        "FuelItem": "Items/ItemFuel", "Camera": "Main Camera", "CameraRig": "MapRig",
+                                        "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
+                                        "Center": "Center", "Warning": "Warning", "PlayerPath": "PlayerPath"}],
+         "children": placers},
+    ]
+    return {"objects": objects}
+
+
+def linear_scene():
+    placers = [{"name": "Chain%02d" % i, "transform": {"position": [x, 0, z]},
+                "components": [{"type": "MapNodePlacer", "Id": i, "Name": "start" if i == 0 else ""}]}
+               for i, (x, z) in enumerate(LINEAR_PLACERS)]
+    objects = common_objects({"ClampX": True, "MinX": -6, "MaxX": 6, "ClampZ": True, "MinZ": 0, "MaxZ": 14})
+    objects += [
+        canvas(),
+        {"name": "Map", "components": [{"type": "MapSimple", "Camera": "Main Camera", "CameraRig": "MapRig",
+                                        "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
+                                        "Center": "Center",
+                                        "Nodes": ["Map/Chain%02d" % i for i in range(len(LINEAR_PLACERS))]}],
+         "children": placers},
+    ]
+    return {"objects": objects}
+
+
+def write_scenes():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+    write(root, "Map/MapNode.json", node_template("MapNode"))
+    write(root, "Map/MapNodeSimple.json", node_template("MapNodeSimple"))
+    write(root, "Map/MapNodeRoad.json", {"name": "MapNodeRoad", "components": [
+        {"type": "LineRenderer", "Width": 0.35, "Color": "#5A4A3A"}]})
+    write(root, "scenes/map.scene.json", world_scene())
+    write(root, "scenes/map_linear.scene.json", linear_scene())
+
+
+if __name__ == "__main__":
+    main()
+    write_scenes()
