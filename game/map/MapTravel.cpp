@@ -20,9 +20,10 @@
 
 namespace {
 // ceil(length / factor) without overflow: a route too long to price (or a factor of 0) costs
-// more than any fuel held.
+// more than any fuel held. Graph positions are whole thousandths, so the length is taken to the
+// thousandth first: float sums of them come out a hair long, and a 12-unit route would cost 7.
 int RoutePrice(double length, double factor) {
-    double price = std::ceil(length / factor);
+    double price = std::ceil(std::round(length * 1000.0) / 1000.0 / factor);
     if (!(price < static_cast<double>(INT_MAX))) return INT_MAX;
     return price < 0.0 ? 0 : static_cast<int>(price);
 }
