@@ -2,6 +2,7 @@
 // A map scene built from a small description on top of the real map templates, with the game's
 // statics back at their first-start values.
 #include "engine/core/World.h"
+#include "engine/input/Selectable.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ContentLoader.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +87,9 @@ protected:
     // The canvas objects of the loaded scene.
     static UICanvas& Canvas() { return *UICanvas::_instance; }
     static bool TravelShown() { return Canvas().Travel->Owner().ActiveSelf() && Canvas().TravelBg->ActiveSelf(); }
+
+    // Selectable's own static Enabled() hides the component's flag.
+    static bool SelectableOn(MapNode* n) { return static_cast<engine::Component*>(n->GetSelectable())->Enabled(); }
 
     static std::vector<std::string> Names(const std::vector<MapNode*>& nodes) {
         std::vector<std::string> out;

@@ -12,7 +12,7 @@
 #include "game/map/MapLabel.h"
 #include "game/map/MapNodePlacer.h"
 #include "support/ExpectNear.h"
-#include "tests/game/map/MapFixture.h"
+#include "MapFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,7 +94,6 @@ protected:
     static void ExpectColor(engine::Color a, engine::Color b) {
         dmtest::ExpectNear({a.r, a.g, a.b}, {b.r, b.g, b.b});
     }
-    static bool SelectableOn(MapNode* n) { return static_cast<engine::Component*>(n->GetSelectable())->Enabled(); }
 
     static std::vector<PlacerSpec> Empty(int count, bool forest, float z0 = 0.0f) {
         std::vector<PlacerSpec> out;
