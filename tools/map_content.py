@@ -169,12 +169,11 @@ def common_objects(center_limits):
          "components": [{"type": "MeshRenderer", "Mesh": "Plane", "Material": "MapGround", "CastShadows": False}]},
         {"name": "Center", "components": [dict({"type": "MapCenterLimit"}, **center_limits)]},
         {"name": "Drag", "components": [{"type": "MapDrag", "Center": "Center", "UnitsPerPixel": 0.03}]},
-        {"name": "Player", "components": [{"type": "SplineFollower", "Spline": "PlayerPath", "Follow": False,
-                                           "FollowSpeed": 5}],
+        {"name": "Player",
          "children": [
-             {"name": "Man", "transform": {"scale": [1.3, 1.3, 1.3]},
+             {"name": "Man", "transform": {"scale": [1.0, 1.0, 1.0]},
               "components": [{"type": "ModelRenderer", "Model": "Models/Survivor"}]},
-             {"name": "Girl", "transform": {"scale": [1.2, 1.2, 1.2]},
+             {"name": "Girl", "transform": {"scale": [0.9, 0.9, 0.9]},
               "components": [{"type": "ModelRenderer", "Model": "Models/Survivor",
                               "Materials": [None, None, "GirlJacket"]}]}]},
     ]
@@ -212,6 +211,8 @@ def world_scene():
                 "components": [{"type": "MapNodePlacer", "Id": i, "Name": name, "Forest": forest}]}
                for i, (x, z, name, forest) in enumerate(WORLD_PLACERS)]
     objects = common_objects({"ClampX": True, "MinX": -10, "MaxX": 10, "ClampZ": True, "MinZ": 0, "MaxZ": 58})
+    player = next(o for o in objects if o["name"] == "Player")
+    player["components"] = [{"type": "SplineFollower", "Spline": "PlayerPath", "Follow": False, "FollowSpeed": 5}]
     objects += [
         {"name": "Warning", "transform": {"position": [0, 0.05, 0]}, "children": [
             {"name": "Line", "transform": {"position": [0, 0, -1.8], "scale": [34, 0.04, 0.2]},

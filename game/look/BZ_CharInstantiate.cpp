@@ -1,6 +1,7 @@
 #include "game/look/BZ_CharInstantiate.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CResources.h"
 #include "game/look/BZ_CharCustomize.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 #include "game/look/BZ_Customize.h"
 
 // Places a big zombie model and gives it the look chosen on this object.

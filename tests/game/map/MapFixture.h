@@ -12,6 +12,7 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/map/MapBase.h"
+#include "game/map/MapButton.h"
 #include "game/map/MapNode.h"
 #include "game/ui/UICanvas.h"
 #include "support/ContentWorldTest.h"

@@ -1,0 +1,53 @@
+#include "game/map/UIMapLevel.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/GameOptions.h"
+#include "game/map/MapLabel.h"
+
+#include <string>
+
+DM_REGISTER(UIMapLevel) {
+    engine::RegisterComponent<MapGradient>("MapGradient").Field("ColorA", &MapGradient::ColorA).Field("ColorB", &MapGradient::ColorB);
+    engine::RegisterComponent<UIMapLevel>("UIMapLevel")
+        .Field("Bg", &UIMapLevel::Bg)
+        .Field("BgGradient", &UIMapLevel::BgGradient)
+        .Field("BgNormalA", &UIMapLevel::BgNormalA)
+        .Field("BgNormalB", &UIMapLevel::BgNormalB)
+        .Field("BgActiveA", &UIMapLevel::BgActiveA)
+        .Field("BgActiveB", &UIMapLevel::BgActiveB)
+        .Field("Icon", &UIMapLevel::Icon)
+        .Field("ModeHeart", &UIMapLevel::ModeHeart)
+        .Field("ModeTime", &UIMapLevel::ModeTime)
+        .Field("ModeScore", &UIMapLevel::ModeScore)
+        .Field("Label", &UIMapLevel::Label)
+        .Field("LabelNormal", &UIMapLevel::LabelNormal)
+        .Field("LabelActive", &UIMapLevel::LabelActive);
+    engine::RegisterComponent<UIMap>("UIMap").Field("Progress", &UIMap::Progress).Field("Levels", &UIMap::Levels);
+}
+
+namespace {
+void Show(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+} // namespace
+
+void UIMapLevel::SetLevel(int level, bool active) {
+    if (BgGradient) {
+        BgGradient->ColorA = active ? BgActiveA : BgNormalA;
+        BgGradient->ColorB = active ? BgActiveB : BgNormalB;
+    }
+    Show(Icon, false);
+    Show(ModeHeart, !active && GameOptions::LevelIsHeart(level));
+    Show(ModeTime, !active && GameOptions::LevelIsTime(level));
+    Show(ModeScore, false);
+    if (Label) {
+        Label->SetText(std::to_string(level + 1));
+        Label->TextColor = active ? LabelActive : LabelNormal;
+    }
+}
+
+void UIMap::OnStart() {
+    const int level = GameOptions::Level();
+    for (size_t i = 0; i < Levels.size(); ++i)
+        if (Levels[i]) Levels[i]->SetLevel(level + static_cast<int>(i) - 1, i == 0);
+}

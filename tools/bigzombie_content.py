@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Writes the big zombie's blocky models, its three model layouts and the variants scene into content/.
+
+Run by hand from the repository root after changing something here: python3 tools/bigzombie_content.py
+Material slots: the body's "Shorts" (slot 0) and "Skin" (slot 1), as the look fills them; "Face"
+(slot 2) is past the look's two materials and keeps its colours. The
+body's five blend shapes, by index: open mouth, angry brows, heavy belly, left eye shut, right eye shut.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+SKIN, CLOTH = "#7a9a6a", "#5a4a7a"
+
+
+def part(name, parent, pivot, center, size, material, color=None):
+    p = {"name": name, "pivot": pivot, "box": {"center": center, "size": size}, "material": material,
+         "color": color or (SKIN if material == "Skin" else CLOTH)}
+    if parent:
+        p["parent"] = parent
+    return p
+
+
+BODY = {
+    "materials": ["Shorts", "Skin", "Face"],
+    "parts": [
+        part("Hips", None, [0, 1.0, 0], [0, 0, 0], [0.8, 0.35, 0.5], "Shorts"),
+        part("LegL", "Hips", [-0.22, -0.15, 0], [0, -0.22, 0], [0.3, 0.45, 0.32], "Shorts"),
+        part("ShinL", "LegL", [0, -0.45, 0], [0, -0.2, 0], [0.24, 0.4, 0.26], "Skin"),
+        part("LegR", "Hips", [0.22, -0.15, 0], [0, -0.22, 0], [0.3, 0.45, 0.32], "Shorts"),
+        part("ShinR", "LegR", [0, -0.45, 0], [0, -0.2, 0], [0.24, 0.4, 0.26], "Skin"),
+        part("Torso", "Hips", [0, 0.18, 0], [0, 0.35, 0], [0.9, 0.7, 0.5], "Skin"),
+        part("Belly", "Torso", [0, 0.1, 0.15], [0, 0.1, 0.05], [0.7, 0.4, 0.3], "Skin"),
+        part("ArmL", "Torso", [-0.55, 0.6, 0], [0, -0.3, 0], [0.25, 0.65, 0.25], "Skin"),
+        part("ArmR", "Torso", [0.55, 0.6, 0], [0, -0.3, 0], [0.25, 0.65, 0.25], "Skin"),
+        part("Head", "Torso", [0, 0.72, 0], [0, 0.2, 0.02], [0.42, 0.4, 0.4], "Skin"),
+        part("Jaw", "Head", [0, 0.05, 0.05], [0, 0, 0.1], [0.34, 0.1, 0.25], "Face", "#5e7a50"),
+        part("Brows", "Head", [0, 0.32, 0.23], [0, 0, 0], [0.34, 0.05, 0.03], "Face", "#2e3a28"),
+        part("EyeL", "Head", [-0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060"),
+        part("EyeR", "Head", [0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060"),
+    ],
+    "blendShapes": [
+        {"name": "OpenMouth", "targets": [{"part": "Jaw", "offset": [0, -0.08, 0], "scale": [1, 2.2, 1]}]},
+        {"name": "Angry", "targets": [{"part": "Brows", "offset": [0, -0.05, 0.01], "scale": [1.1, 1.6, 1]}]},
+        {"name": "Heavy", "targets": [{"part": "Belly", "offset": [0, -0.05, 0.12], "scale": [1.35, 1.3, 2.2]},
+                                      {"part": "Torso", "scale": [1.15, 1, 1.2]}]},
+        {"name": "CloseLeftEye", "targets": [{"part": "EyeL", "scale": [1.2, 0.1, 1]}]},
+        {"name": "CloseRightEye", "targets": [{"part": "EyeR", "scale": [1.2, 0.1, 1]}]},
+    ],
+}
+
+SHIRT = {"parts": [part("Shirt", None, [0, 1.18, 0], [0, 0.36, 0], [0.96, 0.62, 0.56], "Shirt")]}
+
+SKINS = ["ZombieSkin1", "ZombieSkin2", "ZombieSkin3", "ZombieSkin4"]
+CLOTHES = ["ZombieCloth1", "ZombieCloth2", "ZombieCloth3", "ZombieCloth4"]
+LOOKS = {"type": "BZ_AssetsList", "SkinMaterials": SKINS, "ClothesMaterials": CLOTHES}
+
+
+def model(name, path, active=True):
+    return {"name": name, "active": active, "components": [{"type": "ModelRenderer", "Model": path}]}
+
+
+def one_body():
+    return {"name": "BigZombie", "components": [LOOKS, {"type": "BZ_CharCustomize"}],
+            "children": [model("BigZombie", "Models/BigZombie/Body"), model("BigZombie_Shirt", "Models/BigZombie/Shirt")]}
+
+
+def lod():
+    return {"name": "BigZombieLOD", "components": [LOOKS, {"type": "BZ_Char_Customize"}],
+            "children": [{"name": "Geo", "children": [
+                {"name": "BigZombie", "children": [model("BigZombie_LOD%d" % i, "Models/BigZombie/Body", i == 0)
+                                                   for i in range(3)]},
+                {"name": "BigZombieShirt", "children": [model("BigZombieShirt_LOD%d" % i, "Models/BigZombie/Shirt", i == 0)
+                                                        for i in range(3)]}]}]}
+
+
+def parts():
+    def cube(name, pos, size, children=None):
+        o = {"name": name, "transform": {"position": pos, "scale": size},
+             "components": [{"type": "MeshRenderer", "Mesh": "Cube"}]}
+        if children:
+            o["children"] = children
+        return o
+    body = {"name": "Body", "components": [{"type": "ModelRenderer", "Model": "Models/BigZombie/Trunk"}],
+            "children": [model("BigZombie_Shirt", "Models/BigZombie/Shirt")]}
+    head = {"name": "Head", "components": [{"type": "ModelRenderer", "Model": "Models/BigZombie/Head"}]}
+    limbs = [cube("Arm_L", [-0.55, 1.6, 0], [0.25, 0.35, 0.25]), cube("Arm_R", [0.55, 1.6, 0], [0.25, 0.35, 0.25]),
+             cube("ForeArm_L", [-0.55, 1.25, 0], [0.22, 0.35, 0.22]), cube("ForeArm_R", [0.55, 1.25, 0], [0.22, 0.35, 0.22]),
+             cube("Hand_L", [-0.55, 1.0, 0], [0.2, 0.15, 0.2]), cube("Hand_R", [0.55, 1.0, 0], [0.2, 0.15, 0.2]),
+             cube("Leg_L", [-0.22, 0.75, 0], [0.3, 0.4, 0.32]), cube("Leg_R", [0.22, 0.75, 0], [0.3, 0.4, 0.32]),
+             cube("Knee_L", [-0.22, 0.4, 0], [0.24, 0.3, 0.26]), cube("Knee_R", [0.22, 0.4, 0], [0.24, 0.3, 0.26]),
+             cube("Foot_L", [-0.22, 0.1, 0.05], [0.24, 0.2, 0.36]), cube("Foot_R", [0.22, 0.1, 0.05], [0.24, 0.2, 0.36])]
+    return {"name": "BigZombieParts", "components": [dict(LOOKS, type="BZ_AssetsListBP"), {"type": "BZ_CharCustomizeBP"}],
+            "children": [{"name": "BigZombieParts", "children": [body, head] + limbs}]}
+
+
+HEAD = {"parts": [
+    part("Head", None, [0, 1.9, 0], [0, 0.2, 0.02], [0.42, 0.4, 0.4], "Skin"),
+    part("Jaw", "Head", [0, 0.05, 0.05], [0, 0, 0.1], [0.34, 0.1, 0.25], "Face", "#5e7a50"),
+    part("Brows", "Head", [0, 0.32, 0.23], [0, 0, 0], [0.34, 0.05, 0.03], "Face", "#2e3a28"),
+    part("EyeL", "Head", [-0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060"),
+    part("EyeR", "Head", [0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060")],
+    "blendShapes": [BODY["blendShapes"][0], BODY["blendShapes"][1],
+                    {"name": "Heavy", "targets": [{"part": "Head", "scale": [1.2, 1, 1.15]}]},
+                    BODY["blendShapes"][3], BODY["blendShapes"][4]]}
+
+TRUNK = {"materials": ["Skin", "Shorts"], "parts": [
+    part("Torso", None, [0, 1.2, 0], [0, 0.35, 0], [0.9, 0.7, 0.5], "Skin"),
+    part("Hips", None, [0, 1.0, 0], [0, 0, 0], [0.8, 0.35, 0.5], "Shorts")]}
+
+
+def scene():
+    variants = [("Enemies/BigZombie", "V1", "V1", "V1"), ("Enemies/BigZombie", "V2", "No", "V2"),
+                ("Enemies/BigZombieLOD", "V3", "V3", "V3"), ("Enemies/BigZombieLOD", "V4", "No", "V4"),
+                ("Enemies/BigZombieParts", "V2", "V4", "V1"), ("Enemies/BigZombieParts", "V1", "No", "V3")]
+    objects = [
+        {"name": "Main Camera", "transform": {"position": [0, 2.2, 7.5], "rotation": [8, 180, 0]},
+         "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 50}]},
+        {"name": "Sun", "transform": {"rotation": [40, 210, 0]}, "components": [{"type": "DirectionalLight"}]},
+        {"name": "Ground", "transform": {"scale": [2, 1, 2]},
+         "components": [{"type": "MeshRenderer", "Mesh": "Plane", "Material": "Ground", "CastShadows": False}]},
+    ]
+    for i, (tmpl, body, shirt, shorts) in enumerate(variants):
+        choice = {"bodyType": body, "shirtType": shirt, "shortsType": shorts}
+        at = {"position": [-5 + 2 * i, 0, 0]}
+        if tmpl == "Enemies/BigZombie":
+            # The one-body layout is set on the object itself; a placer only takes the other two.
+            face = {"openMouthBS": 100, "angryBS": 100} if i == 1 else {"closeLeftEyeBS": 100}
+            objects.append({"template": tmpl, "name": "Variant%d" % i, "transform": at,
+                            "overrides": {"": {"BZ_CharCustomize": dict(choice, **face)}}})
+        else:
+            objects.append({"name": "Variant%d" % i, "transform": at,
+                            "components": [dict({"type": "BZ_CharInstantiate", "templateObject": tmpl}, **choice)]})
+    return {"objects": objects}
+
+
+def write(rel, doc):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("Models/BigZombie/Body.json", BODY)
+    write("Models/BigZombie/Shirt.json", SHIRT)
+    write("Models/BigZombie/Trunk.json", TRUNK)
+    write("Models/BigZombie/Head.json", HEAD)
+    write("Enemies/BigZombie.json", one_body())
+    write("Enemies/BigZombieLOD.json", lod())
+    write("Enemies/BigZombieParts.json", parts())
+    write("scenes/bigzombies.scene.json", scene())
