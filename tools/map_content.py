@@ -159,10 +159,10 @@ def write(root, rel, doc):
 
 def common_objects(center_limits):
     return [
-        {"name": "Main Camera", "transform": {"position": [0, 16, -12], "rotation": [52, 0, 0]},
+        {"name": "Main Camera", "transform": {"position": [0, 19, -14], "rotation": [53, 0, 0]},
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 50, "FarClipPlane": 300},
                         {"type": "CameraBrain", "DefaultBlend": 0.0}]},
-        {"name": "MapRig", "components": [{"type": "VirtualCamera", "Follow": "Center", "FollowOffset": [0, 16, -12],
+        {"name": "MapRig", "components": [{"type": "VirtualCamera", "Follow": "Center", "FollowOffset": [0, 19, -14],
                                            "LookAt": "Center", "FieldOfView": 50}]},
         {"name": "Sun", "transform": {"rotation": [55, -35, 0]}, "components": [{"type": "DirectionalLight", "Intensity": 1.0}]},
         {"name": "Ground", "transform": {"position": [0, -0.05, 30], "scale": [12, 1, 14]},
