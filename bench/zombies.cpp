@@ -59,11 +59,12 @@ struct ZombieField {
         const char* looks[] = {"Enemies/Zombie_A", "Enemies/Zombie_B", "Enemies/Zombie_C"};
         for (int i = 0; i < 4; ++i) {
             auto* o = world->CreateObjectAsleep("Spawner");
-            o->GetTransform().SetPosition({-15.0f + 10.0f * i, 0, 22.0f});
+            // Within hearing of the player, so that every zombie placed joins the chase.
+            o->GetTransform().SetPosition({-7.5f + 5.0f * i, 0, 9.0f});
             auto* s = static_cast<GPUSpawner*>(o->AddComponentDeferred(std::make_unique<GPUSpawner>()));
             for (auto* l : looks) s->ObjectsToInstantiate.push_back({l});
             s->Quantity = 100000;
-            s->Radius = 6.0f;
+            s->Radius = 3.0f;
             s->VideoMode = true;
             world->WakeTree(o);
             s->SetCheckTarget(p);

@@ -11,5 +11,6 @@ void GPUPlayAnimation::Play() {
 DM_REGISTER(GPUPlayAnimation) {
     engine::RegisterComponent<GPUPlayAnimation>("GPUPlayAnimation")
         .Field("Instance", &GPUPlayAnimation::Instance)
-        .Field("Animation", &GPUPlayAnimation::Animation);
+        .Field("Animation", &GPUPlayAnimation::Animation)
+        .Method("Play", &GPUPlayAnimation::Play);
 }

@@ -7,6 +7,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/random/Random.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "framework/characters/Character.h"
 #include "framework/managers/LevelManager.h"

@@ -2,7 +2,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/events/EventBus.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldKinds.h"
 #include "framework/events/LevelEvent.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/scene/ComponentRegistry.h"
 
 void Spawner::OnStart() { ShowTotal(); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 #include "game/enemies/SwarmAction.h"
 
 #include <string>

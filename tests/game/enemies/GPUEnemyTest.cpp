@@ -1,4 +1,6 @@
 #include "engine/crowd/CrowdInstance.h"
+#include "engine/scene/CallList.h"
+#include "game/enemies/GPUPlayAnimation.h"
 #include "CrowdFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,8 @@ TEST_P(EnemyLevels, PlacementSetsBodyHealthAndSpeedByLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels,
-                         ::testing::Values(LevelCase{2, 20, 1.0f}, LevelCase{4, 30, 1.2f}, LevelCase{7, 50, 1.4f}));
+                         ::testing::Values(LevelCase{2, 20, 1.0f}, LevelCase{4, 30, 1.2f}, LevelCase{7, 50, 1.4f}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(GPUEnemyTest, ANoiseAtExactlyTheHearingDistanceAlerts) {
     GPUEnemy* e = Placed({0, 0, 10});
@@ -214,6 +217,27 @@ TEST_F(GPUEnemyTest, AReusedEnemyComesBackWhole) {
     EXPECT_FALSE(e->LeftHandFx->ActiveSelf()) << "hidden with the rest of the last life";
     EXPECT_TRUE(e->OffScreen->ActiveSelf());
     EXPECT_EQ(e->State(), e->ClipIndex(e->Walk));
+}
+
+TEST_F(GPUEnemyTest, AfterABiteTheAttackClipHandsBackToTheWalk) {
+    StepSeconds(1.6);
+    PlayerAt({0, 0, 0});
+    GPUEnemy* e = Placed({0, 0, 1});
+    Noise(player->Owner());
+    Step();
+    ASSERT_TRUE(e->IsAttacking());
+    EXPECT_EQ(e->Crowd()->CurrentClip(), e->ClipIndex(e->Attack));
+    StepSeconds(0.8); // the clip's event near its end, whatever the clip speed
+    EXPECT_EQ(e->Crowd()->CurrentClip(), e->ClipIndex(e->Walk));
+}
+
+TEST_F(GPUEnemyTest, PlayAnimationIsACallContentCanMake) {
+    GPUEnemy* e = Placed();
+    engine::CallList calls;
+    ASSERT_TRUE(calls.Add(&e->Owner(), "GPUPlayAnimation", "Play"));
+    e->Owner().GetComponent<GPUPlayAnimation>()->Animation = "Idle";
+    calls.Invoke();
+    EXPECT_EQ(e->Crowd()->CurrentClip(), e->ClipIndex("Idle"));
 }
 
 } // namespace

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, SpawnerScaling,
                                            ScalingCase{9, false, 7, 5, 7, 5},
                                            ScalingCase{0, false, 5, 5, 5, 5},      // outside 1..9
                                            ScalingCase{12, false, 5, 5, 5, 5},
-                                           ScalingCase{3, true, 5, 5, 5, 5}));     // recording mode
+                                           ScalingCase{3, true, 5, 5, 5, 5}),      // recording mode
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + (info.param.video ? "Video" : "") + "Q" +
+                                    std::to_string(info.param.quantity);
+                         });
 
 class GPUSpawnerTest : public CrowdWorld {};
 

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/scene/Layers.h"
 #include "framework/ai/AIBrain.h"
 #include "framework/characters/Character.h"
 #include "framework/feedbacks/FeedbackPlayer.h"
@@ -191,6 +192,7 @@ TEST_F(NoiseTest, TheDropZoneNumbersEachHundredOnFromItsTotal) {
     spawner->Target = centre;
     W().WakeTree(zone);
     EXPECT_TRUE(box->IsTrigger);
+    EXPECT_EQ(zone->Layer(), engine::Layers::NameToLayer("Trigger")) << "aim and blast masks leave it out";
     Step();
     EXPECT_EQ(spawner->TotalText(), "0");
 
