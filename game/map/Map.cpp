@@ -39,7 +39,8 @@ DM_REGISTER(Map) {
         .Field("PlayerPath", &Map::PlayerPath)
         .Field("BikeFeedback", &Map::BikeFeedback)
         .Field("Seed", &Map::Seed)
-        .Field("CurrentMap", &Map::CurrentMap);
+        .Field("CurrentMap", &Map::CurrentMap)
+        .Method("OnTravel", &Map::OnTravel);
 }
 
 void Map::OnCreate() {

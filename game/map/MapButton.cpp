@@ -4,12 +4,16 @@
 #include "game/map/MapLabel.h"
 
 DM_REGISTER(MapButton) {
-    engine::RegisterComponent<MapButton>("MapButton").Field("Interactable", &MapButton::Interactable);
+    engine::RegisterComponent<MapButton>("MapButton")
+        .Field("Interactable", &MapButton::Interactable)
+        .Field("Calls", &MapButton::Calls)
+        .Method("Press", &MapButton::Click);
     engine::RegisterComponent<MapLabel>("MapLabel").Field("Text", &MapLabel::Text).Field("TextColor", &MapLabel::TextColor);
 }
 
 bool MapButton::Press() {
     if (!Interactable || !IsActiveAndEnabled()) return false;
     OnClick.Invoke();
+    Calls.Invoke();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Callbacks.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ScriptHooks.h"
 
@@ -9,7 +10,10 @@ class MapButton : public engine::Component, public engine::IPressable {
 public:
     bool Interactable = true;
     engine::Callbacks<> OnClick;
+    engine::CallList Calls; // content's listeners, after the code's
+
 
     // Refused while not interactable, disabled or hidden.
     bool Press() override;
+    void Click() { Press(); }
 };

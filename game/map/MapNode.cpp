@@ -33,7 +33,13 @@ DM_REGISTER(MapNode) {
         .Field("MapBurning", &MapNode::MapBurning)
         .Field("Gaz", &MapNode::Gaz)
         .Field("Paths", &MapNode::Paths)
-        .Field("Model", &MapNode::Model);
+        .Field("Model", &MapNode::Model)
+        .Method("OnClick", &MapNode::OnClick)
+        .Method("SetSelected", &MapNode::SetSelected)
+        .Method("SetActive", &MapNode::SetActive)
+        .Method("UpdateUI", &MapNode::UpdateUI)
+        .Method("Possible", &MapNode::Possible)
+        .Method("Burn", &MapNode::Burn);
 }
 
 void MapNode::OnCreate() {

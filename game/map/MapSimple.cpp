@@ -34,7 +34,8 @@ DM_REGISTER(MapSimple) {
         .Field("BikeFeedback", &MapSimple::BikeFeedback)
         .Field("Nodes", &MapSimple::Nodes)
         .Field("Seed", &MapSimple::Seed)
-        .Field("CurrentMap", &MapSimple::CurrentMap);
+        .Field("CurrentMap", &MapSimple::CurrentMap)
+        .Method("OnTravel", &MapSimple::OnTravel);
 }
 
 void MapSimple::OnCreate() {
