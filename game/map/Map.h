@@ -76,6 +76,8 @@ public:
     bool Busy() const { return _busy; }
     int FuelCount() const { return _fuelCount; }
     int FuelRequire() const { return _fuelRequire; }
+    // A route search for a selection has not been answered yet: travel waits for its price.
+    bool Pricing() const { return _searches > 0; }
 
 private:
     void ShowPath(bool shown);
@@ -95,4 +97,5 @@ private:
     engine::Ref<framework::Inventory> _targetInventory;
     int _fuelCount = 0;
     int _fuelRequire = NO_ROUTE_PRICE;
+    int _searches = 0; // route searches not answered yet
 };

@@ -76,9 +76,11 @@ void MapNode::SetCircleColor(engine::Color c) {
 void MapNode::TweenCircle(engine::Color to) {
     if (!Circle) return;
     engine::MeshRenderer* circle = Circle;
+    engine::Tween::Kill(static_cast<const void*>(this));
     engine::Tween::ColorTo([circle] { return circle->GetMaterial().MainColor; },
                            [circle](engine::Color c) { circle->GetMaterial().MainColor = c; }, to, LOOK_TIME)
-        .SetTarget(&circle->Owner());
+        .SetTarget(&circle->Owner())
+        .SetId(static_cast<const void*>(this));
 }
 
 void MapNode::SetPointShown(bool shown) {
@@ -89,14 +91,21 @@ void MapNode::SetSelected(bool select) {
     if (_burned) return;
     if (select) {
         SetPointShown(true);
-        if (Point) engine::Tween::Fade(*Point, 1.0f, LOOK_TIME);
+        // A fade-out still running would hide the marker of the new selection.
+        if (Point) {
+            engine::Tween::Kill(static_cast<const void*>(Point));
+            engine::Tween::Fade(*Point, 1.0f, LOOK_TIME).SetId(static_cast<const void*>(Point));
+        }
         TweenCircle(ActiveColor);
         MapBase::SetSelected(this, true);
     } else {
         TweenCircle(_possible ? PossibleColor : NormalColor);
         if (Point) {
             engine::CanvasGroup* point = Point;
-            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME).OnComplete([point] { point->Owner().SetActive(false); });
+            engine::Tween::Kill(static_cast<const void*>(Point));
+            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME)
+                .SetId(static_cast<const void*>(Point))
+                .OnComplete([point] { point->Owner().SetActive(false); });
         }
         MapBase::SetSelected(this, false);
         if (_selectable) _selectable->Deselect();

@@ -38,11 +38,16 @@ void Map::SetSelectedHandle(MapNode* node, bool select) {
         glm::vec3 from = Player ? Player->GetTransform().Position() : glm::vec3(0.0f);
         glm::vec3 to = node->GetTransform().Position();
         auto alive = LifetimeToken();
+        ++_searches;
         engine::RouteService::Of(GetWorld()).StartRoute(_graph, from, to, [this, alive](const engine::Route& route) {
-            if (*alive) OnPathComplete(route);
+            if (!*alive) return;
+            --_searches;
+            OnPathComplete(route);
         });
         _selected = node;
         ShowTravel(true);
+        // The price on show is an earlier destination's until this answer comes.
+        if (auto* canvas = UICanvas::_instance; canvas && canvas->Travel) canvas->Travel->Interactable = false;
     } else {
         _selected = nullptr;
         ShowPath(false);
@@ -63,7 +68,7 @@ void Map::OnPathComplete(const engine::Route& p) {
     // The answer may come after a deselection.
     if (_selected) _selected->SetGaz(_fuelRequire, _fuelCount);
     if (auto* canvas = UICanvas::_instance) {
-        if (canvas->Travel) canvas->Travel->Interactable = _fuelCount >= _fuelRequire;
+        if (canvas->Travel) canvas->Travel->Interactable = !Pricing() && _fuelCount >= _fuelRequire;
         if (canvas->FuelRequire) canvas->FuelRequire->SetText(std::to_string(_fuelRequire));
     }
     if (_playerPathGenerator) {
@@ -79,7 +84,7 @@ void Map::OnPathComplete(const engine::Route& p) {
 void Map::OnTravel() { OnClick(_selected); }
 
 void Map::OnClickHandle(MapNode* node) {
-    if (_busy || !_selected || !node || _fuelCount < _fuelRequire) return;
+    if (_busy || !_selected || !node || Pricing() || _fuelCount < _fuelRequire) return;
     ShowTravel(false);
     GameOptions::LevelMap = node->Owner().Name();
     GameOptions::LevelMapSet = true;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/Spline.h"
+#include "engine/ui/CanvasGroup.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "game/map/Map.h"
@@ -321,8 +322,7 @@ TEST_F(WorldMap, FuelIsTheFreeUnitsPlusTheSavedFuelItems) {
 
 TEST_F(WorldMap, TheRoutePriceFollowsLengthAndNodeCount) {
     auto* map = Build({{0, 0, "start"}, {0, 5, "tank"}}, {.fuelItems = 1});
-    MapNode* target = NodeAt(*map, 5);
-    target->GetSelectable()->Select();
+    SelectAndPrice(NodeAt(*map, 5));
     struct Case {
         int nodes;
         float length;
@@ -354,6 +354,7 @@ TEST_F(WorldMap, TravelIsRefusedBeforeAPriceAndWhenFuelIsShortAndAllowedWhenItIs
     EXPECT_TRUE(TravelShown());
     map->OnClickHandle(target);
     EXPECT_FALSE(map->Busy()) << "99 is more than 4";
+    Step(3); // the search's own answer
 
     engine::Route r;
     r.Nodes = {0, 1, 2};
@@ -428,6 +429,38 @@ TEST_F(WorldMap, SelectingTheSelectedNodeAgainStartsNoSearchAndAnotherNodeDesele
     b->SetSelected(false);
     EXPECT_EQ(map->Selected(), nullptr);
     EXPECT_FALSE(TravelShown());
+}
+
+TEST_F(WorldMap, TravelWaitsForThePriceOfTheLatestSelection) {
+    auto* map = Build({{0, 0, "start"}, {-3, 5, "tank"}, {3, 5, "cars"}, {0, 40, "nuke"}}, {.linkDistance = 50, .fuelItems = 2});
+    MapNode* near = NodeAt(*map, 5, -3);
+    MapNode* far = NodeAt(*map, 40);
+    SelectAndPrice(near);
+    ASSERT_TRUE(Canvas().Travel->Interactable) << "a short hop is affordable";
+    far->GetSelectable()->Select();
+    EXPECT_TRUE(map->Pricing());
+    EXPECT_FALSE(Canvas().Travel->Press()) << "the near node's price does not buy the far one";
+    map->OnClickHandle(far);
+    EXPECT_FALSE(map->Busy());
+    Step(3);
+    EXPECT_FALSE(map->Pricing());
+    EXPECT_EQ(map->FuelRequire(), 3) << "two graph nodes";
+    EXPECT_TRUE(Canvas().Travel->Interactable);
+}
+
+TEST_F(WorldMap, ReselectingDuringTheFadeOutKeepsTheMarker) {
+    auto* map = Build({{0, 0, "start"}, {-3, 5, "tank"}}, {});
+    MapNode* n = NodeAt(*map, 5, -3);
+    n->GetSelectable()->Select();
+    Step(60);
+    n->SetSelected(false);
+    Step(10); // the fade-out is still running
+    n->GetSelectable()->Select();
+    Step(60);
+    EXPECT_TRUE(n->Point->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(n->Point->Alpha, 1.0f);
+    ExpectColor(n->CircleColor(), n->ActiveColor);
+    EXPECT_EQ(map->Selected(), n);
 }
 
 TEST_F(WorldMap, ARouteAnswerAfterTheMapIsGoneTouchesNothing) {
