@@ -8,14 +8,16 @@
 FrameStats::FrameStats(int expectedFrames) {
     _ms.reserve(expectedFrames > 0 ? static_cast<size_t>(expectedFrames) : 4096);
     _allocs.reserve(_ms.capacity());
+    _start.reserve(_ms.capacity());
     _drawCalls.reserve(_ms.capacity());
 }
 
 void FrameStats::AddDrawCalls(int drawCalls) { _drawCalls.push_back(drawCalls); }
 
-void FrameStats::AddFrame(double ms, unsigned long long allocs) {
+void FrameStats::AddFrame(double ms, unsigned long long allocs, double startSeconds) {
     _ms.push_back(ms);
     _allocs.push_back(allocs);
+    _start.push_back(startSeconds);
 }
 
 std::string FrameStats::Line() const {
@@ -25,19 +27,28 @@ std::string FrameStats::Line() const {
         std::sort(sorted.begin(), sorted.end());
         median = sorted[sorted.size() / 2];
         max = sorted.back();
-        // The steady state: the second half of the run, after loading and warm-up.
-        size_t from = _allocs.size() / 2;
-        unsigned long long total = 0;
-        for (size_t i = from; i < _allocs.size(); ++i) total += _allocs[i];
-        allocsPerFrame = static_cast<double>(total) / static_cast<double>(_allocs.size() - from);
     }
+    unsigned long long total = 0, most = 0;
+    size_t steady = 0, allocating = 0, mostAt = 0;
+    for (size_t i = 0; i < _allocs.size(); ++i) {
+        if (_start[i] < WARM_UP_SECONDS) continue;
+        ++steady;
+        total += _allocs[i];
+        if (_allocs[i] > 0) ++allocating;
+        if (_allocs[i] > most) {
+            most = _allocs[i];
+            mostAt = i + 1;
+        }
+    }
+    if (steady) allocsPerFrame = static_cast<double>(total) / static_cast<double>(steady);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     double rssMb = usage.ru_maxrss / 1024.0;
-    char buf[256];
+    char buf[384];
     std::snprintf(buf, sizeof buf,
-                  "stats: frames=%zu frame_ms_median=%.3f frame_ms_max=%.3f allocs_per_frame=%.2f peak_rss_mb=%.1f",
-                  _ms.size(), median, max, allocsPerFrame, rssMb);
+                  "stats: frames=%zu frame_ms_median=%.3f frame_ms_max=%.3f allocs_per_frame=%.2f alloc_frames=%zu "
+                  "allocs_max_frame=%llu allocs_max_frame_at=%zu boot_ms=%.1f peak_rss_mb=%.1f",
+                  _ms.size(), median, max, allocsPerFrame, allocating, most, mostAt, _bootMs, rssMb);
     std::string line = buf;
     if (!_drawCalls.empty()) {
         std::vector<int> sorted = _drawCalls;

@@ -2,6 +2,7 @@
 #include "app/AllocCounter.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
+#include "app/ProcessClock.h"
 #include "client/Client.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "game/core/GameBase.h"
 #include "game/core/CResources.h"
 #include "game/core/GameOptions.h"
@@ -122,7 +124,9 @@ int main(int argc, char** argv) {
             auto allocsBefore = AllocCount();
             bool shot = window->Run(world, [&](double ms, int drawCalls) {
                 auto allocsNow = AllocCount();
-                stats.AddFrame(ms, allocsNow - allocsBefore);
+                if (ran == 0) stats.SetBootMs(MsSinceProcessStart()); // the first frame is on screen
+                stats.AddFrame(ms, allocsNow - allocsBefore,
+                               engine::Time::UnscaledSeconds() - engine::Time::UnscaledDeltaTime());
                 stats.AddDrawCalls(drawCalls);
                 allocsBefore = allocsNow;
                 ++ran;
@@ -131,10 +135,13 @@ int main(int argc, char** argv) {
         } else {
             for (; ran < frames; ++ran) {
                 auto allocsBefore = AllocCount();
+                double startSeconds = engine::Time::UnscaledSeconds();
                 auto start = std::chrono::steady_clock::now();
                 world.Step(HEADLESS_FRAME_TIME);
                 auto end = std::chrono::steady_clock::now();
-                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore);
+                if (ran == 0) stats.SetBootMs(MsSinceProcessStart());
+                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore,
+                               startSeconds);
             }
         }
         engine::Prefs::Get().Flush();

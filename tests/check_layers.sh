@@ -4,7 +4,7 @@
 # The build refuses such an include already; this says which rule was broken and where.
 set -u
 cd "$1" || exit 2
-folders="engine framework game demo client app tests/engine tests/framework tests/game tests/demo tests/client
+folders="engine framework game demo client app tests/engine tests/framework tests/game tests/demo tests/client tests/app
          tests/support tests/helpers tests/e2e"
 existing=
 for f in $folders; do [ -d "$f" ] && existing="$existing $f"; done
@@ -22,6 +22,7 @@ BEGIN {
     ok["app"] = "engine framework game demo client app"
     ok["tests/engine"] = ok["engine"]; ok["tests/framework"] = ok["framework"]; ok["tests/game"] = ok["game"]
     ok["tests/demo"] = ok["demo"]; ok["tests/client"] = ok["client"]; ok["tests/e2e"] = "engine"
+    ok["tests/app"] = ok["app"]
     ok["tests/support"] = "engine framework demo"; ok["tests/helpers"] = ok["tests/support"]
     split("engine framework game demo client app", l, " ")
     for (i in l) layer[l[i]] = 1

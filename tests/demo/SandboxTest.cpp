@@ -61,6 +61,10 @@ TEST(SandboxTest, TheSecondRunLoadsWhatTheFirstSaved) {
     ExpectTheSandboxPlayedThrough(first.output);
     EXPECT_NE(first.output.find("[sandbox] no saved inventory: first run"), std::string::npos);
     EXPECT_NE(first.output.find("picked up ItemFuel after walking"), std::string::npos);
+    // Filling the projectile pool and saving are one-off bursts: a few frames, not a per-frame figure.
+    EXPECT_GE(dmtest::StatsValue(first.output, "allocs_max_frame"), 100) << first.output;
+    EXPECT_GE(dmtest::StatsValue(first.output, "allocs_max_frame_at"), 61);
+    EXPECT_LE(dmtest::StatsValue(first.output, "alloc_frames"), 12);
     auto saved = Find(first.output, R"(\[inv\] saved VantrelMainInventory of Player1: ([^\n]*))");
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved[1].str().find("ItemFuel x2"), std::string::npos);

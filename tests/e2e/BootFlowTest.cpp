@@ -163,6 +163,7 @@ TEST_F(BootFlowTest, StatsLineComesLastWithEveryKey) {
         EXPECT_NO_THROW((void)std::stod(field.substr(eq + 1))) << field;
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame",
+                                              "alloc_frames", "allocs_max_frame", "allocs_max_frame_at", "boot_ms",
                                               "peak_rss_mb"}));
     EXPECT_NE(last.find("frames=120 "), std::string::npos) << last;
 }

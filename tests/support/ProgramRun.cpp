@@ -1,5 +1,7 @@
 #include "support/ProgramRun.h"
 
+#include <cmath>
+
 #include <sys/wait.h>
 
 #include <array>
@@ -41,6 +43,20 @@ RunResult RunDeadmiles(const std::vector<std::string>& args) {
     int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+double StatsValue(const std::string& output, const std::string& key) {
+    auto line = output.rfind("stats: ");
+    if (line == std::string::npos) return std::nan("");
+    auto end = output.find('\n', line);
+    std::string stats = " " + output.substr(line + 7, end == std::string::npos ? std::string::npos : end - line - 7);
+    auto at = stats.find(" " + key + "=");
+    if (at == std::string::npos) return std::nan("");
+    try {
+        return std::stod(stats.substr(at + key.size() + 2));
+    } catch (const std::exception&) {
+        return std::nan("");
+    }
 }
 
 } // namespace dmtest

@@ -16,4 +16,7 @@ std::string DeadmilesProgram();
 // Runs the deadmiles program with args to its end.
 RunResult RunDeadmiles(const std::vector<std::string>& args);
 
+// The value of key on the output's "stats: " line as a number; NaN when it is not there.
+double StatsValue(const std::string& output, const std::string& key);
+
 } // namespace dmtest

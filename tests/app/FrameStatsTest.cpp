@@ -1,0 +1,65 @@
+// The --stats line: allocation figures over the frames after the warm-up only, with the
+// one-off bursts named instead of spread into a per-frame mean.
+#include "app/FrameStats.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::map<std::string, std::string> Fields(const std::string& line) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    for (std::string f; in >> f;) out[f.substr(0, f.find('='))] = f.substr(f.find('=') + 1);
+    return out;
+}
+
+TEST(FrameStatsTest, AllocationsCountOnlyAfterTheFirstSecond) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned long long> allocs; // one frame each, 1/60 s apart
+        const char* perFrame;
+        const char* frames;
+        const char* max;
+        const char* maxAt;
+    };
+    // 60 frames of warm-up (0 .. 59/60 s) that allocate heavily, then the cases' own frames.
+    const Case cases[] = {
+        {"quiet", {0, 0, 0, 0}, "0.00", "0", "0", "0"},
+        {"one burst", {0, 0, 830, 0}, "207.50", "1", "830", "63"},
+        {"bursts and a trickle", {3, 0, 5, 400, 0, 2}, "68.33", "4", "400", "64"},
+        {"a tie keeps the first", {7, 7}, "7.00", "2", "7", "61"},
+        {"nothing after the warm-up", {}, "0.00", "0", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameStats stats(0);
+        int frame = 0;
+        for (; frame < 60; ++frame) stats.AddFrame(1.0, 500, frame / 60.0);
+        for (unsigned long long a : c.allocs) stats.AddFrame(1.0, a, frame++ / 60.0);
+        auto f = Fields(stats.Line());
+        EXPECT_EQ(f["frames"], std::to_string(frame));
+        EXPECT_EQ(f["allocs_per_frame"], c.perFrame);
+        EXPECT_EQ(f["alloc_frames"], c.frames);
+        EXPECT_EQ(f["allocs_max_frame"], c.max);
+        EXPECT_EQ(f["allocs_max_frame_at"], c.maxAt);
+    }
+}
+
+TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
+    FrameStats stats(3);
+    stats.SetBootMs(123.44);
+    for (int i = 0; i < 3; ++i) {
+        stats.AddFrame(2.0, 0, i / 60.0);
+        stats.AddDrawCalls(10 + i);
+    }
+    auto f = Fields(stats.Line());
+    EXPECT_EQ(f["boot_ms"], "123.4");
+    EXPECT_EQ(f["draw_calls"], "11");
+}
+
+} // namespace
