@@ -259,6 +259,22 @@ struct Client::Impl {
             engine::Log::Info("[client] vertical sync is not available here; frames are paced by the clock");
     }
 
+    // Controllers and sensors take tens of milliseconds to enumerate: they are opened once the
+    // first frame is on screen.
+    void OpenInputDevices() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+            engine::Log::Info(std::string("[client] no game controllers or sensors (") + SDL_GetError() +
+                              "): keyboard and mouse only");
+        } else {
+            for (int i = 0; i < SDL_NumJoysticks() && !Pad; ++i) OpenPad(i);
+            if (!Pad) engine::Log::Info("[client] no game controller: keyboard and mouse (space or the left button fires)");
+            for (int i = 0; i < SDL_NumSensors() && !DeviceGyro; ++i)
+                if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) DeviceGyro = SDL_SensorOpen(i);
+        }
+        engine::Log::Info(std::string("[client] gyroscope: ") +
+                          (DeviceGyro ? "the device's sensor" : PadGyro ? "the game controller's sensor" : "emulated with the arrow keys"));
+    }
+
     void RenderFrame(engine::World& world, double frameMs) {
         if (!Options.Fog.empty()) ForceFeature(FeatureName(Options.Fog));
         if (Options.Outline) ForceFeature("Outline");
@@ -338,18 +354,6 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     if (s.Audio.Open()) engine::Audio::SetBackend(&s.Audio);
 
     engine::Haptics::Install(s.Rumble);
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
-        engine::Log::Info(std::string("[client] no game controllers or sensors (") + SDL_GetError() +
-                          "): keyboard and mouse only");
-    } else {
-        for (int i = 0; i < SDL_NumJoysticks() && !s.Pad; ++i) s.OpenPad(i);
-        if (!s.Pad) engine::Log::Info("[client] no game controller: keyboard and mouse (space or the left button fires)");
-        for (int i = 0; i < SDL_NumSensors() && !s.DeviceGyro; ++i)
-            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) s.DeviceGyro = SDL_SensorOpen(i);
-    }
-    engine::Log::Info(std::string("[client] gyroscope: ") +
-                      (s.DeviceGyro ? "the device's sensor"
-                                    : s.PadGyro ? "the game controller's sensor" : "emulated with the arrow keys"));
     return true;
 }
 
@@ -388,6 +392,7 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         auto end = Clock::now();
         lastMs = std::chrono::duration<double, std::milli>(end - start).count();
         if (onFrame) onFrame(lastMs, s.Draw->DrawCalls());
+        if (frame == 0) s.OpenInputDevices();
         // Without vertical sync the target frame rate is kept by sleeping out the rest.
         if (engine::RenderSettings::TargetFrameRate > 0 && s.SwapInterval == 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(

@@ -1,5 +1,6 @@
 #include "client/MixerAudio.h"
 
+#include "client/AudioProbe.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "framework/sound/SoundManager.h"
@@ -31,6 +32,11 @@ void QuietAlsa() {
 MixerAudio::~MixerAudio() { Close(); }
 
 bool MixerAudio::Open() {
+    std::string why;
+    if (!AudioDeviceLikely(why)) {
+        engine::Log::Warning("[client] no audio device (" + why + "): the game is silent");
+        return false;
+    }
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("[client] no audio device (") + SDL_GetError() + "): the game is silent");

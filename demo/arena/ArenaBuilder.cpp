@@ -44,11 +44,16 @@ GameObject* MakeBox(GameObject& parent, const std::string& name, const glm::vec3
 }
 } // namespace
 
-void ArenaBuilder::OnStart() {
+void ArenaBuilder::OnCreate() {
+    // The ground and the obstacles go in while the scene loads, so the navigation mesh is
+    // built before the first frame.
     BuildGround();
     BuildObstacles();
-    auto& nav = GetWorld().EnsureService<Navigation>();
-    _navBuilt = nav.Build();
+    GetWorld().EnsureService<Navigation>().RequestBuild();
+}
+
+void ArenaBuilder::OnStart() {
+    _navBuilt = GetWorld().EnsureService<Navigation>().HasMesh();
     GameObject* target = BuildTarget();
     SpawnAgents(target);
     Log::Info("[arena] " + std::to_string(_spawned) + " agents, " + std::to_string(Obstacles) + " obstacles, navigation " +

@@ -7,7 +7,8 @@
 namespace demo {
 
 // A test bed for the world layer: a ground with box obstacles, a moving target and
-// a crowd of agents chasing it. Builds everything on its first frame.
+// a crowd of agents chasing it. The ground and obstacles go in while the scene loads (the
+// navigation mesh is built before the first frame); the agents spawn on the first frame.
 class ArenaBuilder : public engine::Component {
 public:
     int Agents = 50; // the launch option "agents" wins when it is there and not negative
@@ -18,6 +19,7 @@ public:
     std::string Clip = "Walk";
     float AgentSpeed = 3.5f;
 
+    void OnCreate() override;
     void OnStart() override;
     int SpawnedAgents() const { return _spawned; }
     bool NavigationBuilt() const { return _navBuilt; }

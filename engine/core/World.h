@@ -21,6 +21,7 @@ enum class Phase {
     AfterLate,   // after late updates (cameras, crowd poses)
     EndOfFrame,  // after destruction
     Render,
+    SceneLoaded, // not in the frame: once a scene's content has loaded, before the frame that plays it
     Count
 };
 
@@ -84,6 +85,8 @@ public:
     // --- frame loop
     void Step(float unscaledDt);
     void RunFrames(int frames, float dt = 1.0f / 60.0f);
+    // Runs the SceneLoaded hooks: the scene manager calls it at the end of every load.
+    void FinishSceneLoad() { RunHooks(Phase::SceneLoaded); }
     int AddPhaseHook(Phase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
 

@@ -13,6 +13,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
@@ -101,10 +102,25 @@ Navigation::Navigation(World& world) : _world(world) {
     _allAreas->setIncludeFlags(0xffff);
     _allAreas->setExcludeFlags(0);
     _hook = _world.AddPhaseHook(Phase::AfterUpdate, [this] { Update(Time::DeltaTime()); });
+    _loadedHook = _world.AddPhaseHook(Phase::SceneLoaded, [this] { BuildIfPending(); });
+    _inputHook = _world.AddPhaseHook(Phase::Input, [this] { BuildIfPending(); });
+}
+
+void Navigation::RequestBuild(const NavBuildSettings& settings) {
+    _buildPending = true;
+    _pendingSettings = settings;
+}
+
+bool Navigation::BuildIfPending() {
+    if (!_buildPending) return false;
+    _buildPending = false;
+    return Build(_pendingSettings);
 }
 
 Navigation::~Navigation() {
     _world.RemovePhaseHook(_hook);
+    _world.RemovePhaseHook(_loadedHook);
+    _world.RemovePhaseHook(_inputHook);
     for (auto* a : _enabled) {
         a->_nav = nullptr;
         a->_crowdIndex = -1;
@@ -122,6 +138,14 @@ void Navigation::Clear() {
 }
 
 bool Navigation::Build(const NavBuildSettings& s) {
+    _buildPending = false; // this build answers any request
+    auto start = std::chrono::steady_clock::now();
+    bool built = BuildMesh(s);
+    _lastBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return built;
+}
+
+bool Navigation::BuildMesh(const NavBuildSettings& s) {
     Clear();
     _settings = s;
 

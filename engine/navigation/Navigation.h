@@ -50,6 +50,19 @@ public:
     // Replaces the mesh; enabled agents are placed again on the new one. False (and
     // logged) when there is no geometry or nothing walkable: the world then has no mesh.
     bool Build(const NavBuildSettings& settings = {});
+
+    // The build for content that assembles its level while the scene loads: call it from
+    // OnCreate (or any time before the scene's first frame) once the NavMeshSource boxes are
+    // in place. The mesh is built once, at the end of SceneManager::Load, while the loading
+    // screen shows, so the scene's first frame (OnStart onwards) already has it. A request
+    // made during a frame is built at the start of the next frame, before any update.
+    // Later requests before the build replace the settings of earlier ones.
+    void RequestBuild(const NavBuildSettings& settings = {});
+    bool BuildPending() const { return _buildPending; }
+    // Builds now when a request is pending; true when it built a mesh.
+    bool BuildIfPending();
+    // How long the last build took.
+    double LastBuildMs() const { return _lastBuildMs; }
     void Clear();
     bool HasMesh() const { return _mesh != nullptr; }
     const NavBuildSettings& Settings() const { return _settings; }
@@ -73,6 +86,7 @@ private:
     // Puts the agent in the crowd at the mesh point nearest to position; false when off the mesh.
     bool AddToCrowd(NavAgent* agent, const glm::vec3& position);
     void RemoveFromCrowd(NavAgent* agent);
+    bool BuildMesh(const NavBuildSettings& settings);
     bool FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref, glm::vec3& nearest) const;
 
     struct MeshDeleter { void operator()(dtNavMesh* m) const; };
@@ -80,7 +94,10 @@ private:
     struct CrowdDeleter { void operator()(dtCrowd* c) const; };
 
     World& _world;
-    int _hook = 0;
+    int _hook = 0, _loadedHook = 0, _inputHook = 0;
+    bool _buildPending = false;
+    NavBuildSettings _pendingSettings;
+    double _lastBuildMs = 0.0;
     NavBuildSettings _settings;
     std::unique_ptr<dtNavMesh, MeshDeleter> _mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;

@@ -46,6 +46,9 @@ Scene* SceneManager::Load(std::string_view name, Mode mode) {
     Scene& scene = world.CreateScene(std::string(name));
     if (mode == Mode::Single) world.SetActiveScene(&scene);
     ContentLoader::LoadScene(world, scene, doc, file.string());
+    // Work the content asked for while loading (a navigation mesh) is done now, while a
+    // loading screen still shows, not in the scene's first frame.
+    world.FinishSceneLoad();
     return &scene;
 }
 

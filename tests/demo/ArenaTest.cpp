@@ -4,6 +4,7 @@
 #include "demo/arena/ArenaBuilder.h"
 #include "demo/arena/ArenaTarget.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestWorld.h"
@@ -29,6 +30,10 @@ protected:
 TEST_F(ArenaTest, CrowdChasesTheTargetAroundTheObstacles) {
     W().EnsureService<engine::LaunchOptions>().Set("agents", "120");
     ASSERT_NE(engine::SceneManager::Load("arena"), nullptr);
+    // Built while the scene loaded: the first frame does not pay for it.
+    auto* nav = W().GetService<engine::Navigation>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->HasMesh());
     Step(2);
     auto* builder = W().FindObjectOfType<demo::ArenaBuilder>();
     ASSERT_NE(builder, nullptr);

@@ -348,6 +348,29 @@ TEST_F(NavigationTest, AgentsBeyondTheCrowdCapacityAreOffMesh) {
     EXPECT_TRUE(agents.back()->IsOnNavMesh());
 }
 
+TEST_F(NavigationTest, ARequestedBuildIsDoneWhenTheSceneHasLoaded) {
+    Ground();
+    Nav().RequestBuild();
+    EXPECT_TRUE(Nav().BuildPending());
+    EXPECT_FALSE(Nav().HasMesh()); // nothing is built inside the request
+    W().FinishSceneLoad();         // what the scene manager does at the end of a load
+    EXPECT_TRUE(Nav().HasMesh());
+    EXPECT_FALSE(Nav().BuildPending());
+    int polys = Nav().PolygonCount();
+
+    // Asked for outside a load: built at the start of the next frame.
+    Box(glm::vec3(0, 1, 0), glm::vec3(6, 2, 6), false);
+    Nav().RequestBuild();
+    Step();
+    EXPECT_FALSE(Nav().BuildPending());
+    EXPECT_NE(Nav().PolygonCount(), polys); // the obstacle is in this one
+
+    // An explicit build answers a pending request: no second build on the next frame.
+    Nav().RequestBuild();
+    ASSERT_TRUE(Nav().Build());
+    EXPECT_FALSE(Nav().BuildPending());
+}
+
 TEST_F(NavigationTest, ComponentsAreRegisteredForContent) {
     struct Case {
         const char* type;
