@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <functional>
 #include <memory>
 
 #include "app/AllocCounter.h"
@@ -103,7 +104,8 @@ struct GlWindow {
     }
 };
 
-void Frame(benchmark::State& state, Scene& scene) {
+// The scene is made only once a context is there, so a run without a display skips quickly.
+void Frame(benchmark::State& state, const std::function<std::unique_ptr<Scene>()>& make) {
     GlWindow gl;
     client::Renderer renderer;
     std::string error;
@@ -113,23 +115,22 @@ void Frame(benchmark::State& state, Scene& scene) {
         }
         return;
     }
+    auto scene = make();
     auto view = View();
-    renderer.Render(*scene.world, view, 1280, 720);
+    renderer.Render(*scene->world, view, 1280, 720);
     unsigned long long before = AllocCount();
-    for (auto _ : state) renderer.Render(*scene.world, view, 1280, 720);
+    for (auto _ : state) renderer.Render(*scene->world, view, 1280, 720);
     Report(state, AllocCount() - before);
     state.counters["draw_calls"] = renderer.DrawCalls();
 }
 
 void BM_FrameArena(benchmark::State& state) {
-    auto scene = Scene::Arena(static_cast<int>(state.range(0)));
-    Frame(state, *scene);
+    Frame(state, [&] { return Scene::Arena(static_cast<int>(state.range(0))); });
 }
 BENCHMARK(BM_FrameArena)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameStatic(benchmark::State& state) {
-    auto scene = Scene::Static(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Frame(state, *scene);
+    Frame(state, [&] { return Scene::Static(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))); });
 }
 BENCHMARK(BM_FrameStatic)->Args({2000, 0})->Args({2000, 20000})->Unit(benchmark::kMicrosecond);
 
