@@ -7,6 +7,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PrivateFiles.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     Log::SetLevel(level);
 
     std::error_code ec;
-    std::filesystem::create_directories(options.DataDir, ec);
+    engine::PrivateFiles::CreateDir(options.DataDir, ec);
     if (ec) std::cerr << "deadmiles: cannot create the data dir " << options.DataDir << ": " << ec.message() << "\n";
     Log::OpenFile((std::filesystem::path(options.DataDir) / "deadmiles.log").string());
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
                                startSeconds);
             }
         }
-        engine::Prefs::Get().Flush();
+        engine::Prefs::Get().FlushAndBackUp();
         Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +
                   engine::SceneManager::ActiveSceneName() + "'");
     }

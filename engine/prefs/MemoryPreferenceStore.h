@@ -1,28 +1,29 @@
 #pragma once
+#include "engine/prefs/PreferenceCache.h"
 #include "engine/prefs/PreferenceStore.h"
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <variant>
 
 namespace engine {
 
 // Preferences that live only as long as the process: the default store and the one tests use.
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
-    bool HasKey(const std::string& key) const override;
-    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-    void SetInt(const std::string& key, int32_t value) override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void DeleteKey(const std::string& key) override;
-    void DeleteAll() override;
+    bool HasKey(const std::string& key) const override { return _cache.Has(key); }
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override {
+        return _cache.GetInt(key, defaultValue);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override {
+        return _cache.GetString(key, defaultValue);
+    }
+    void SetInt(const std::string& key, int32_t value) override { _cache.Set(key, value); }
+    void SetString(const std::string& key, const std::string& value) override { _cache.Set(key, value); }
+    void DeleteKey(const std::string& key) override { _cache.Erase(key); }
+    void DeleteAll() override { _cache.Clear(); }
     void Flush() override {}
 
 private:
-    mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::variant<int32_t, std::string>> values_;
+    PreferenceCache _cache;
 };
 
 } // namespace engine

@@ -20,6 +20,8 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Flush() = 0;
+    // Flush, then keep a copy of the stored state as the backup generation (a day's end, exit).
+    virtual void FlushAndBackUp() { Flush(); }
 };
 
 // The store the game reads and writes; an in-memory one until the program installs another.

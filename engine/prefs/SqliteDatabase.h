@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/prefs/PreferenceCache.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <map>
 #include <vector>
 
 struct sqlite3;
@@ -12,36 +14,65 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+struct SaveDatabaseSettings {
+    std::string FileName = "deadmiles.db";
+    // Long enough to ride out another process's checkpoint, short enough not to hang a frame.
+    int BusyTimeoutMs = 2000;
+};
+
 // The one SQLite file in the data dir that holds preferences and save blobs.
 //
-// Opening never throws and never leaves the game without a database: a file that is
-// not a database, is corrupt, has the wrong tables or cannot be read is renamed to
-// "<file>.broken-<timestamp>" (with its -wal/-shm) and a fresh one is created; when
-// even that fails the data lives in memory for this session. Each case logs one error.
+// Opening never throws and never leaves the game without a database. A damaged file (not a
+// database, corrupt, wrong tables) is renamed to "<file>.broken-<timestamp>" (with its
+// -wal/-shm) and the backup generation "<file>.bak" is restored in its place when there is a
+// good one, else a fresh file is made. A file that merely cannot be used now (permissions, a
+// lock, a newer schema) is left exactly as it is and this session runs from memory. Each
+// case logs one line.
 //
 // Durability: WAL with synchronous=NORMAL. Every write is its own transaction and is in
-// the WAL file as soon as the call returns, so a killed process loses nothing; what a
-// power cut could lose is the unsynced WAL tail. Flush runs a FULL checkpoint, which
-// syncs the WAL, copies it into the database file and syncs that, so flushed writes also
-// survive a machine crash.
+// the WAL file as soon as the call returns, so a killed process loses nothing; a power cut
+// could lose the unsynced WAL tail. Flush runs a FULL checkpoint. A write that fails (lock,
+// full disk) is kept and tried again at the next write and at every Flush.
+//
+// A checksum row over every stored value is updated in the same transaction as each write,
+// so a value changed behind SQLite's back is noticed on open and never copied to the backup.
 class SqliteDatabase {
 public:
     static constexpr const char* DefaultFileName = "deadmiles.db";
 
+    using Settings = SaveDatabaseSettings;
+
+    struct PreferenceRow {
+        std::string Key;
+        // Empty when the stored value is neither a 32-bit int nor a string (logged).
+        std::optional<PreferenceValue> Value;
+    };
+
     // A database that lives in memory only.
     SqliteDatabase();
-    // Opens or creates dataDir/fileName, creating dataDir when it is missing.
-    explicit SqliteDatabase(const std::filesystem::path& dataDir, const std::string& fileName = DefaultFileName);
+    // Opens or creates dataDir/FileName, creating dataDir (0700) when it is missing.
+    explicit SqliteDatabase(const std::filesystem::path& dataDir, Settings settings = {});
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // The file this database was meant to use; empty for a memory-only one.
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path BackupPath() const;
     // True when nothing will reach the disk (asked for memory, or the file could not be used).
-    bool InMemory() const { return inMemory_; }
+    bool InMemory() const { return _inMemory; }
     // Where a broken file was moved on open; empty when none was.
-    const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+    const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
+    bool RestoredFromBackup() const { return _restored; }
+    // Writes that failed and wait for the next try.
+    size_t PendingWrites() const;
+
+    // The "prefs" table, for the preference store to fill its cache.
+    std::vector<PreferenceRow> ReadPreferences();
+    // False when the write did not reach the file now (it is kept and tried again).
+    bool WritePreference(const std::string& key, const PreferenceValue& value);
+    bool DeletePreference(const std::string& key);
+    bool DeleteAllPreferences();
 
     // Named save blobs (the framework's inventory saves). Writes are immediate.
     bool ReadSave(const std::string& name, std::string& out);
@@ -50,72 +81,52 @@ public:
     // Names starting with prefix, sorted.
     std::vector<std::string> SaveNames(const std::string& prefix = "");
 
-    // Makes every write so far durable against a crash of the machine.
-    void Checkpoint();
-    void Flush() { Checkpoint(); }
-
-    enum class ValueKind { Integer, Text, Other };
-
-    // A prepared statement in use. It holds the database's lock, so keep one at a time per
-    // thread and let it go out of scope when done. Errors are logged and make it inert.
-    class Query {
-    public:
-        Query(Query&& other) noexcept;
-        Query& operator=(Query&&) = delete;
-        ~Query();
-
-        // Binds the next '?' parameter.
-        Query& Bind(int64_t value);
-        Query& Bind(std::string_view value);
-
-        // Advances to the next row; false at the end or on error.
-        bool Step();
-        // Runs a statement that returns no rows; false on error.
-        bool Run();
-        bool Failed() const { return failed_; }
-
-        ValueKind Kind(int column) const;
-        int64_t Int(int column) const;
-        std::string Text(int column) const;
-
-    private:
-        friend class SqliteDatabase;
-        Query(SqliteDatabase& db, std::string_view sql);
-        void Fail(int rc);
-
-        std::unique_lock<std::mutex> lock_;
-        SqliteDatabase* db_ = nullptr;
-        sqlite3_stmt* stmt_ = nullptr;
-        std::string_view sql_;
-        int nextParam_ = 1;
-        bool failed_ = false;
-        bool done_ = false;
-    };
-
-    // Statements are prepared once per SQL text and reused.
-    Query Prepare(std::string_view sql);
+    // Writes what is pending and makes every write so far durable against a crash of the
+    // machine; false when something is still pending.
+    bool Flush();
+    // Copies the file to BackupPath() with SQLite's online backup, unless the file fails its
+    // integrity check or its checksum (a damaged copy never replaces a good backup).
+    bool Backup();
 
 private:
-    enum class OpenResult { Ok, Broken, Unavailable };
+    enum class OpenResult { Ok, Broken, Suspect, Newer, Unavailable };
+    struct Operation;
+    class Statement;
 
     OpenResult TryOpen(const std::string& target, std::string& reason);
-    // missing gets the tables still to be created.
     OpenResult CheckSchema(std::string& reason, std::vector<size_t>& missing);
     OpenResult CreateMissingTables(const std::vector<size_t>& missing, std::string& reason);
+    OpenResult CheckChecksum(std::string& reason);
+    void OpenFile();
     void OpenMemory();
     void Close();
-    bool MoveAside(const std::string& reason);
-    void LogQueryError(std::string_view sql, int rc);
-    sqlite3_stmt* Statement(std::string_view sql, int& rc);
+    bool MoveAside(const std::string& reason, bool quiet);
+    bool RestoreBackup(std::string& why);
+    void LogQueryError(std::string_view what, int rc);
+    sqlite3_stmt* Prepared(std::string_view sql, int& rc);
+    bool StoredChecksum(uint64_t& out);
+    bool ComputeChecksum(uint64_t& out);
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::filesystem::path path_;
-    std::filesystem::path movedAside_;
-    bool inMemory_ = true;
-    bool dirSynced_ = false;
-    int errorsLogged_ = 0;
-    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    bool Apply(const Operation& op);
+    bool Execute(const Operation& op);
+    bool RetryPending();
+    void Remember(const Operation& op);
+
+    Settings _settings;
+    sqlite3* _db = nullptr;
+    std::filesystem::path _path;
+    std::filesystem::path _movedAside;
+    bool _inMemory = true;
+    bool _restored = false;
+    bool _dirSynced = false;
+    bool _writeFailing = false;
+    int _errorsLogged = 0;
+    uint64_t _checksum = 0;
+    std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
+    // Failed writes, newest value per key; nullopt is a deletion.
+    bool _pendingClearPreferences = false;
+    std::map<std::string, std::optional<PreferenceValue>> _pendingPreferences;
+    std::map<std::string, std::optional<std::string>> _pendingSaves;
 };
 
 } // namespace engine

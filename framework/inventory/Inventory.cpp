@@ -449,15 +449,16 @@ std::string Inventory::SaveName() const {
     return std::string(SAVE_PREFIX) + PlayerID + ":" + InventoryName;
 }
 
-void Inventory::SaveInventory() const {
+bool Inventory::SaveInventory() const {
     nlohmann::json content = nlohmann::json::array();
     for (size_t i = 0; i < Content.size(); ++i)
         if (Content[i])
             content.push_back({{"slot", i}, {"id", Content[i]->ItemID}, {"quantity", Content[i]->Quantity}});
     nlohmann::json save = {
         {"format", SAVE_FORMAT}, {"inventory", InventoryName}, {"player", PlayerID}, {"content", content}};
-    if (!engine::SaveDatabase::Get().WriteSave(SaveName(), save.dump()))
-        engine::Log::Warning("[inv] could not save " + Who(InventoryName, PlayerID));
+    if (engine::SaveDatabase::Get().WriteSave(SaveName(), save.dump())) return true;
+    engine::Log::Warning("[inv] could not save " + Who(InventoryName, PlayerID) + " now; it is written at the next save");
+    return false;
 }
 
 void Inventory::ResetSavedInventory() const {

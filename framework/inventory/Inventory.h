@@ -82,7 +82,8 @@ class Inventory : public engine::Component, public IAmmoSource {
 
     // Name of this inventory's save in the save database.
     std::string SaveName() const;
-    void SaveInventory() const;
+    // False when the save could not be written now (the database keeps it and tries again).
+    bool SaveInventory() const;
     // Replaces the content with the saved one (empty when there is no save) and sends
     // InventoryLoaded.
     void LoadSavedInventory();

@@ -21,7 +21,7 @@ int InventorySaver::SaveAll() const {
             engine::Log::Warning("[inv] nothing saved for '" + name + "' of '" + PlayerID + "': no such inventory");
             continue;
         }
-        inventory->SaveInventory();
+        if (!inventory->SaveInventory()) continue;
         engine::Log::Info("[inv] saved " + name + " of " + PlayerID + ": " + Describe(*inventory));
         ++saved;
     }

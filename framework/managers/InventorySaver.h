@@ -17,7 +17,7 @@ public:
     std::vector<std::string> InventoryNames;
     std::string SaveEventName = "Save";
 
-    // Saves every named inventory there is; returns how many were saved.
+    // Saves every named inventory there is; returns how many were written.
     int SaveAll() const;
     // "ItemAmmo x60, ItemFuel x2", or "empty".
     static std::string Describe(const Inventory& inventory);

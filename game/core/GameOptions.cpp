@@ -150,7 +150,7 @@ void GameOptions::Init() {
 }
 
 void GameOptions::Save() {
-    Prefs::Get().Flush();
+    Prefs::Get().FlushAndBackUp();
     engine::Log::Info("<color=#FFA100>[settings]</color> Saved");
 }
 

@@ -1,6 +1,8 @@
 // Runs the real program as a child process over an empty data folder and checks
 // what a player's first starts produce: the boot reports, the scene chosen from
 // the saved progress, and the start counter in the database.
+#include "engine/prefs/SqliteDatabase.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -8,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,20 +64,8 @@ public:
         sqlite3_finalize(stmt);
         return type;
     }
-    void SetInt(const std::string& key, int value) {
-        Exec("INSERT OR REPLACE INTO prefs (key, value) VALUES ('" + key + "', " + std::to_string(value) + ")");
-    }
-    void SetString(const std::string& key, const std::string& value) {
-        Exec("INSERT OR REPLACE INTO prefs (key, value) VALUES ('" + key + "', '" + value + "')");
-    }
 
 private:
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << (error ? error : "?") << " in " << sql;
-        sqlite3_free(error);
-    }
     sqlite3* db_ = nullptr;
 };
 
@@ -122,9 +113,10 @@ TEST_F(BootFlowTest, SavedProgressChoosesTheScene) {
         dmtest::TempDir dir{"progress"};
         ASSERT_EQ(Boot(dir).exitCode, 0); // creates the database
         {
-            Db db(dir / "deadmiles.db");
-            db.SetInt("Level", c.level);
-            db.SetString("Character", "girl");
+            // Through the game's own store: its checksum must follow the change.
+            engine::SqlitePreferenceStore store(std::make_shared<engine::SqliteDatabase>(dir.Path()));
+            store.SetInt("Level", c.level);
+            store.SetString("Character", "girl");
         }
         auto r = Boot(dir);
         ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -3,6 +3,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "RawSqlite.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,8 @@ using engine::Log;
 using engine::SqliteDatabase;
 using engine::SqlitePreferenceStore;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using prefs_test::ReadFile;
+using prefs_test::WriteFile;
 
 // A real database big enough to span many pages, fully checkpointed into the main file.
 void MakeLargeDatabase(const fs::path& dir) {
@@ -37,18 +31,16 @@ void MakeLargeDatabase(const fs::path& dir) {
     db.Flush();
 }
 
-bool RunningAsRoot() { return geteuid() == 0; }
-
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path& dir, const fs::path& file)> plant;
-    bool needsNonRoot = false;
 };
 // Test output names the case instead of dumping its bytes.
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string GARBAGE = "these are not the bytes you are looking for\n";
 
+// Files that are damaged for good: moved aside, and the backup (when there is one) takes their place.
 const BrokenCase BROKEN_CASES[] = {
     {"Garbage", [](const fs::path&, const fs::path& file) { WriteFile(file, GARBAGE); }},
     {"GarbageWithSidecars",
@@ -81,29 +73,31 @@ const BrokenCase BROKEN_CASES[] = {
      [](const fs::path&, const fs::path& file) {
          prefs_test::RawExec(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)");
      }},
-    {"NewerSchemaVersion",
-     [](const fs::path& dir, const fs::path& file) {
-         { SqliteDatabase db(dir); }
-         prefs_test::RawExec(file, "PRAGMA user_version = 99");
-     }},
     {"PathIsADirectory", [](const fs::path&, const fs::path& file) { fs::create_directory(file); }},
-    {"Unreadable",
-     [](const fs::path& dir, const fs::path& file) {
-         { SqliteDatabase db(dir); }
-         fs::permissions(file, fs::perms::none);
-     },
-     true},
 };
 
-class SqliteBrokenFile : public ::testing::TestWithParam<BrokenCase> {
+// A backup holding "saved" = 7, made the way the game makes it at a day's end.
+void MakeBackup(const fs::path& dir, const fs::path& file) {
+    {
+        auto db = std::make_shared<SqliteDatabase>(dir);
+        SqlitePreferenceStore(db).SetInt("saved", 7);
+        ASSERT_TRUE(db->Backup());
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
+class SqliteBrokenFile : public ::testing::TestWithParam<std::tuple<BrokenCase, bool>> {
 protected:
     dmtest::TempDir dir{"prefs-broken"};
     fs::path file = dir / SqliteDatabase::DefaultFileName;
 };
 
-TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshDatabaseServesDefaults) {
-    if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root reads any file";
-    GetParam().plant(dir.Path(), file);
+TEST_P(SqliteBrokenFile, IsMovedAsideAndTheBackupOrAFreshDatabaseServes) {
+    const auto& [brokenCase, withBackup] = GetParam();
+    if (withBackup) MakeBackup(dir.Path(), file);
+    if (HasFatalFailure()) return;
+    const std::string backupBytes = withBackup ? ReadFile(file.string() + ".bak") : "";
+    brokenCase.plant(dir.Path(), file);
     if (HasFatalFailure()) return;
     const bool wasRegularFile = fs::is_regular_file(file);
     const std::string original = wasRegularFile ? ReadFile(file) : "";
@@ -125,18 +119,24 @@ TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshDatabaseServesDefaults) {
 
     EXPECT_EQ(Log::Count("is unusable"), 1u);
     EXPECT_TRUE(Log::Contains("'" + file.string() + "' is unusable"));
+    EXPECT_EQ(Log::Count("[prefs]"), 1u) << "one line says it all";
+    EXPECT_EQ(db->RestoredFromBackup(), withBackup);
+    EXPECT_EQ(Log::Contains("restored the backup"), withBackup);
 
     {
         SqlitePreferenceStore store(db);
-        EXPECT_FALSE(store.HasKey("volume"));
+        EXPECT_EQ(store.GetInt("saved", -1), withBackup ? 7 : -1);
         EXPECT_EQ(store.GetInt("volume", 70), 70);
         store.SetInt("volume", 30);
         std::string save;
         EXPECT_FALSE(db->ReadSave("slot.1", save));
     }
     db.reset();
+    if (withBackup) {
+        EXPECT_TRUE(ReadFile(file.string() + ".bak") == backupBytes) << "the backup itself stays as it was";
+    }
 
-    // The fresh file is a proper home: it keeps what is written and is not moved again.
+    // The new file is a proper home: it keeps what is written and is not moved again.
     Log::ClearRecent();
     auto reopened = std::make_shared<SqliteDatabase>(dir.Path());
     EXPECT_TRUE(reopened->MovedAsidePath().empty());
@@ -144,7 +144,98 @@ TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshDatabaseServesDefaults) {
     EXPECT_FALSE(Log::Contains("[prefs]"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqliteBrokenFile, ::testing::ValuesIn(BROKEN_CASES),
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteBrokenFile,
+                         ::testing::Combine(::testing::ValuesIn(BROKEN_CASES), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_WithBackup" : "_NoBackup");
+                         });
+
+// Files that are fine but cannot be used right now: nothing is moved, nothing is written,
+// and once the cause is gone the progress is all there.
+struct LeftAloneCase {
+    const char* name;
+    std::function<void(const fs::path& dir, const fs::path& file)> plant;
+    std::function<void(const fs::path& dir, const fs::path& file)> undo;
+    // The undo itself writes to the file, so only the planted state can be compared.
+    bool undoWrites = false;
+};
+void PrintTo(const LeftAloneCase& c, std::ostream* os) { *os << c.name; }
+
+void SetMode(const fs::path& path, fs::perms perms) { fs::permissions(path, perms); }
+const fs::perms PRIVATE = fs::perms::owner_read | fs::perms::owner_write;
+
+const LeftAloneCase LEFT_ALONE_CASES[] = {
+    {"Unreadable", [](const fs::path&, const fs::path& file) { SetMode(file, fs::perms::none); },
+     [](const fs::path&, const fs::path& file) { SetMode(file, PRIVATE); }},
+    {"ReadOnly", [](const fs::path&, const fs::path& file) { SetMode(file, fs::perms::owner_read); },
+     [](const fs::path&, const fs::path& file) { SetMode(file, PRIVATE); }},
+    {"WalUnreadable",
+     [](const fs::path&, const fs::path& file) {
+         WriteFile(file.string() + "-wal", "");
+         SetMode(file.string() + "-wal", fs::perms::none);
+     },
+     [](const fs::path&, const fs::path& file) { fs::remove(file.string() + "-wal"); }},
+    {"WalIsADirectory", [](const fs::path&, const fs::path& file) { fs::create_directory(file.string() + "-wal"); },
+     [](const fs::path&, const fs::path& file) { fs::remove(file.string() + "-wal"); }},
+    {"DataDirClosed", [](const fs::path& dir, const fs::path&) { SetMode(dir, fs::perms::none); },
+     [](const fs::path& dir, const fs::path&) { SetMode(dir, fs::perms::owner_all); }},
+    // Going back to an older build must not lose what the newer one saved.
+    {"NewerSchemaVersion", [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "PRAGMA user_version = 99"); },
+     [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "PRAGMA user_version = 1"); }, true},
+};
+
+class SqliteLeftAlone : public ::testing::TestWithParam<LeftAloneCase> {
+protected:
+    dmtest::TempDir root{"prefs-left-alone"};
+    fs::path dir = root / "data";
+    fs::path file = dir / SqliteDatabase::DefaultFileName;
+};
+
+TEST_P(SqliteLeftAlone, RunsFromMemoryAndKeepsTheFileAsItIs) {
+    {
+        auto db = std::make_shared<SqliteDatabase>(dir);
+        SqlitePreferenceStore(db).SetInt("volume", 55);
+        db->WriteSave("slot", "progress");
+    }
+    dmtest::RunUnprivileged(root.Path(), [&] {
+        const std::string before = ReadFile(file);
+        GetParam().plant(dir, file);
+        const std::string planted = ReadFile(file);
+
+        Log::ClearRecent();
+        {
+            auto db = std::make_shared<SqliteDatabase>(dir);
+            EXPECT_TRUE(db->InMemory());
+            EXPECT_TRUE(db->MovedAsidePath().empty());
+            EXPECT_EQ(Log::Count("[prefs]"), 1u);
+            EXPECT_EQ(Log::Count("kept in memory only"), 1u);
+            EXPECT_TRUE(Log::Contains("left as it is"));
+            SqlitePreferenceStore store(db);
+            store.SetInt("volume", 1);
+            db->WriteSave("slot", "overwritten");
+            store.Flush();
+            EXPECT_EQ(store.GetInt("volume"), 1) << "the session carries on from memory";
+        }
+
+        EXPECT_TRUE(ReadFile(file) == planted) << "the file is untouched";
+        GetParam().undo(dir, file);
+        if (!GetParam().undoWrites) {
+            EXPECT_TRUE(ReadFile(file) == before) << "the file is untouched";
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& name : names) EXPECT_EQ(name.find(".broken-"), std::string::npos) << name;
+        auto db = std::make_shared<SqliteDatabase>(dir);
+        EXPECT_FALSE(db->InMemory());
+        EXPECT_EQ(SqlitePreferenceStore(db).GetInt("volume"), 55);
+        std::string save;
+        EXPECT_TRUE(db->ReadSave("slot", save));
+        EXPECT_EQ(save, "progress");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteLeftAlone, ::testing::ValuesIn(LEFT_ALONE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteDatabaseOpen, CreatesMissingDataDirAndReportsNothing) {
@@ -184,7 +275,7 @@ TEST(SqliteDatabaseOpen, LockedDatabaseFallsBackToMemoryAndIsLeftAlone) {
               SQLITE_OK);
     Log::ClearRecent();
     {
-        SqliteDatabase db(dir.Path());
+        SqliteDatabase db(dir.Path(), {.BusyTimeoutMs = 20});
         EXPECT_TRUE(db.InMemory());
         EXPECT_TRUE(db.MovedAsidePath().empty());
         EXPECT_EQ(Log::Count("kept in memory only"), 1u);
@@ -200,7 +291,6 @@ struct UnwritableCase {
     const char* name;
     // Returns the data dir to open.
     std::function<fs::path(const fs::path& root)> prepare;
-    bool needsNonRoot = false;
 };
 void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
@@ -215,8 +305,7 @@ const UnwritableCase UNWRITABLE_CASES[] = {
          fs::create_directory(root / "data");
          fs::permissions(root / "data", fs::perms::owner_read | fs::perms::owner_exec);
          return root / "data";
-     },
-     true},
+     }},
     // The broken file cannot be moved out of a read-only dir, so it must stay as it is.
     {"BrokenFileInReadOnlyDir",
      [](const fs::path& root) {
@@ -224,8 +313,7 @@ const UnwritableCase UNWRITABLE_CASES[] = {
          WriteFile(root / "data" / SqliteDatabase::DefaultFileName, GARBAGE);
          fs::permissions(root / "data", fs::perms::owner_read | fs::perms::owner_exec);
          return root / "data";
-     },
-     true},
+     }},
 };
 
 class SqliteUnwritable : public ::testing::TestWithParam<UnwritableCase> {
@@ -234,7 +322,7 @@ protected:
 };
 
 TEST_P(SqliteUnwritable, FallsBackToMemoryWithOneError) {
-    if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root writes anywhere";
+    dmtest::RunUnprivileged(dir.Path(), [&] {
     const fs::path dataDir = GetParam().prepare(dir.Path());
     const fs::path file = dataDir / SqliteDatabase::DefaultFileName;
     const std::string before = fs::exists(file) ? ReadFile(file) : "";
@@ -255,6 +343,7 @@ TEST_P(SqliteUnwritable, FallsBackToMemoryWithOneError) {
     EXPECT_EQ(save, "data");
     store.Flush();
     EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "", before);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteUnwritable, ::testing::ValuesIn(UNWRITABLE_CASES),

@@ -2,6 +2,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/SaveDatabase.h"
+#include "engine/prefs/SqliteDatabase.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Transform.h"
@@ -16,7 +17,9 @@
 #include "framework/managers/InventorySaver.h"
 #include "framework/managers/LevelManager.h"
 #include "support/ContentWorldTest.h"
+#include "support/FileFaults.h"
 #include "support/LevelEventLog.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,32 @@ TEST_F(ManagersTest, TheSaveGameEventSavesTheNamedInventoriesThatExist) {
     EXPECT_NE(text.find("ItemFuel"), std::string::npos);
     EXPECT_TRUE(engine::Log::Contains("saved VantrelMainInventory of Player1: ItemFuel x3"));
     EXPECT_TRUE(engine::Log::Contains("nothing saved for 'Nowhere'"));
+}
+
+TEST_F(ManagersTest, ASaveThatCannotBeWrittenNowIsNotReportedAsSavedAndIsWrittenLater) {
+    dmtest::TempDir dir("saver");
+    auto database = std::make_shared<engine::SqliteDatabase>(dir.Path());
+    engine::SaveDatabase::Install(database);
+    auto* bag = Make("Bag")->AddComponent<framework::Inventory>();
+    bag->InventoryName = "VantrelMainInventory";
+    auto* saver = Make("Saver")->AddComponent<framework::InventorySaver>();
+    saver->InventoryNames = {"VantrelMainInventory"};
+    Step();
+    bag->AddItem(framework::InventoryItem::FromID("ItemFuel"), 3);
+    engine::Log::ClearRecent();
+    {
+        dmtest::FullDisk full;
+        EXPECT_EQ(saver->SaveAll(), 0);
+    }
+    EXPECT_TRUE(engine::Log::Contains("could not save 'VantrelMainInventory'"));
+    EXPECT_FALSE(engine::Log::Contains("saved VantrelMainInventory"));
+
+    EXPECT_TRUE(database->Flush());
+    engine::SaveDatabase::Install(std::make_shared<engine::SqliteDatabase>(dir.Path()));
+    std::string text;
+    EXPECT_TRUE(engine::SaveDatabase::Get().ReadSave(bag->SaveName(), text));
+    EXPECT_NE(text.find("ItemFuel"), std::string::npos);
+    engine::SaveDatabase::Reset();
 }
 
 } // namespace
