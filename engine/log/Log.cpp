@@ -1,23 +1,28 @@
 #include "engine/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include "engine/log/RotatingFileSink.h"
+
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace engine {
 namespace {
 
 constexpr size_t RING_SIZE = 4096;
+constexpr size_t MAX_LOG_FILE_BYTES = 1024 * 1024;
+constexpr int KEPT_LOG_FILES = 3;
 
 struct LogState {
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> ring =
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(RING_SIZE);
-    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::shared_ptr<RotatingFileSink> file;
     std::shared_ptr<spdlog::logger> logger;
     bool consoleOn = true;
 
@@ -56,8 +61,43 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+std::string Log::Escape(std::string_view text) {
+    auto needsEscape = [](std::string_view t, size_t i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        // C1 controls in UTF-8 (U+0080..U+009F) act as escapes on some terminals too.
+        return c < 0x20 || c == 0x7f ||
+               (c == 0xc2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+                static_cast<unsigned char>(t[i + 1]) <= 0x9f);
+    };
+    size_t i = 0;
+    while (i < text.size() && !needsEscape(text, i)) ++i;
+    if (i == text.size()) return std::string(text);
+    std::string out(text.substr(0, i));
+    static constexpr char HEX[] = "0123456789abcdef";
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsEscape(text, i)) {
+            out += text[i];
+            continue;
+        }
+        unsigned code = c;
+        if (c == 0xc2) code = static_cast<unsigned char>(text[++i]);
+        switch (code) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += code >= 0x80 ? "\\u00" : "\\x";
+            out += HEX[code >> 4];
+            out += HEX[code & 0xf];
+        }
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
-    State().logger->log(ToSpd(level), "{}", text);
+    // Text from outside (flags, file names, content) must not forge or colour a line.
+    State().logger->log(ToSpd(level), "{}", Escape(text));
 }
 
 void Log::SetLevel(LogLevel level) { State().logger->set_level(ToSpd(level)); }
@@ -76,16 +116,15 @@ void Log::SetConsole(bool on) {
 }
 
 bool Log::OpenFile(const std::string& path) {
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
-        sink->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
-        State().file = sink;
-        State().Rebuild();
-        return true;
-    } catch (const spdlog::spdlog_ex& e) {
-        Error(std::string("[log] cannot open log file ") + path + ": " + e.what());
+    auto sink = std::make_shared<RotatingFileSink>(path, MAX_LOG_FILE_BYTES, KEPT_LOG_FILES);
+    if (!sink->IsOpen()) {
+        Error(std::string("[log] cannot open log file ") + path + ": " + std::strerror(errno));
         return false;
     }
+    sink->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    State().file = sink;
+    State().Rebuild();
+    return true;
 }
 
 void Log::CloseFile() {

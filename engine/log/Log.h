@@ -12,9 +12,9 @@ struct LogLine {
     std::string Text;
 };
 
-// The one log of the program. Lines are written verbatim (the game's own
-// channel tags are part of the text) to the console, to an optional file and to
-// an in-memory ring that tests and the in-game console read.
+// The one log of the program. Lines are written as given (the game's own channel tags are
+// part of the text), with control characters escaped, to the console, to an optional file
+// and to an in-memory ring that tests and the in-game console read.
 class Log {
 public:
     static void Info(std::string_view text);
@@ -26,7 +26,8 @@ public:
     static void SetLevel(LogLevel level);
     static bool ParseLevel(std::string_view name, LogLevel& out);
     static void SetConsole(bool on);
-    // Starts writing to this file as well (appending); false when it cannot be opened.
+    // Starts writing to this file as well: a fresh file each run, the last runs kept as
+    // path.1, path.2, ...; 1 MB at most each. False when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
@@ -36,6 +37,9 @@ public:
     static bool Contains(std::string_view text);
     static size_t Count(std::string_view text);
     static void ClearRecent();
+
+    // text with control characters written as \n, \r, \t, \xNN or \u00NN.
+    static std::string Escape(std::string_view text);
 };
 
 } // namespace engine

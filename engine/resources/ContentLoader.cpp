@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/resources/JsonLimits.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 
@@ -12,11 +13,23 @@ namespace engine {
 namespace {
 
 constexpr int MAX_TEMPLATE_DEPTH = 16;
+// Far deeper than any level needs, far shallower than what overflows a thread's stack.
+constexpr int MAX_OBJECT_DEPTH = 128;
+// Templates that fan out multiply: ten instances of ten instances of ... stop here.
+constexpr size_t MAX_OBJECTS_PER_LOAD = 100000;
+
+// What one scene load or one instantiation may still spend, shared by the nested builders.
+struct LoadBudget {
+    size_t Objects = 0;
+    bool ObjectsReported = false;
+};
 
 class Builder {
 public:
-    Builder(World& world, Scene* scene, int depth, std::vector<std::string> open = {})
-        : _world(world), _scene(scene), _depth(depth), _open(std::move(open)) {}
+    Builder(World& world, Scene* scene, int depth, LoadBudget& budget, std::vector<std::string> open = {},
+            int objectDepth = 0)
+        : _world(world), _scene(scene), _depth(depth), _objectDepth(objectDepth), _budget(budget),
+          _open(std::move(open)) {}
 
     GameObject* Build(const nlohmann::json& node, Transform* parent, LoadContext& ctx) {
         std::string savedPath = ctx.ObjectPath;
@@ -25,8 +38,22 @@ public:
             ctx.Error("an object must be a JSON object, got " + JsonKindName(node));
             return nullptr;
         }
+        if (_objectDepth >= MAX_OBJECT_DEPTH) {
+            ctx.Error("objects nest " + std::to_string(_objectDepth + 1) + " levels deep, more than " +
+                      std::to_string(MAX_OBJECT_DEPTH) + "; this object and its children are left out");
+            return nullptr;
+        }
+        if (_budget.Objects >= MAX_OBJECTS_PER_LOAD) {
+            if (!_budget.ObjectsReported)
+                ctx.Error("more than " + std::to_string(MAX_OBJECTS_PER_LOAD) +
+                          " objects in one load; the rest is left out");
+            _budget.ObjectsReported = true;
+            return nullptr;
+        }
+        ++_objectDepth;
         if (node.contains("template")) obj = BuildInstance(node, parent, ctx);
         else obj = BuildPlain(node, parent, ctx);
+        --_objectDepth;
         ctx.ObjectPath = savedPath;
         return obj;
     }
@@ -37,6 +64,7 @@ private:
     }
 
     GameObject* NewObject(const std::string& name, Transform* parent) {
+        ++_budget.Objects;
         GameObject* obj = _world.CreateObjectAsleep(name, _scene);
         if (parent) obj->GetTransform().SetParent(parent, false);
         return obj;
@@ -51,7 +79,7 @@ private:
             if (it->is_number_integer()) obj->SetLayer(it->get<int>());
             else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0)
                 obj->SetLayer(Layers::NameToLayer(it->get<std::string>()));
-            else ctx.Error("unknown layer " + it->dump());
+            else ctx.Error("unknown layer " + JsonPreview(*it));
         }
         if (auto it = node.find("active"); it != node.end()) {
             if (it->is_boolean()) obj->SetActive(it->get<bool>());
@@ -110,6 +138,12 @@ private:
                 else ctx.Error("'enabled' of " + type.Name + " must be a bool");
                 continue;
             }
+            // Copying a value recurses once per level, so depth is checked first.
+            if (JsonDepth(v) > MAX_JSON_VALUE_DEPTH) {
+                ctx.Error("field '" + key + "' of " + type.Name + " nests deeper than " +
+                          std::to_string(MAX_JSON_VALUE_DEPTH) + " levels; left out");
+                continue;
+            }
             rest[key] = v;
         }
         std::string unused;
@@ -135,7 +169,8 @@ private:
         if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
         ctx.ObjectPath = ChildPath(ctx.ObjectPath, name);
         static const char* known[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
-        for (auto& [key, v] : node.items()) {
+        for (auto& item : node.items()) {
+            const std::string& key = item.key();
             if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
                 std::end(known))
                 ctx.Error("unknown object key '" + key + "'");
@@ -172,14 +207,15 @@ private:
             ctx.Error("missing template '" + path + "'");
             return nullptr;
         }
-        Builder inner(_world, _scene, _depth + 1, _open);
+        Builder inner(_world, _scene, _depth + 1, _budget, _open, _objectDepth - 1);
         GameObject* obj = inner.BuildTemplate(*tmpl, parent);
         if (!obj) return nullptr;
         // An unnamed instance keeps the template's name; report it under that.
         if (!node.contains("name")) ctx.ObjectPath = ChildPath(parentPath, obj->Name());
         static const char* known[] = {"template", "name",       "tag",       "layer",   "active",
                                       "transform", "components", "children", "overrides"};
-        for (auto& [key, v] : node.items()) {
+        for (auto& item : node.items()) {
+            const std::string& key = item.key();
             if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
                 std::end(known))
                 ctx.Error("unknown instance key '" + key + "'");
@@ -266,6 +302,8 @@ private:
     World& _world;
     Scene* _scene;
     int _depth;
+    int _objectDepth;
+    LoadBudget& _budget;
     std::vector<std::string> _open; // templates being built, outermost first
 };
 
@@ -273,7 +311,8 @@ private:
 
 std::vector<GameObject*> ContentLoader::LoadScene(World& world, Scene& scene, const nlohmann::json& doc,
                                                   const std::string& file) {
-    Builder b(world, &scene, 0);
+    LoadBudget budget;
+    Builder b(world, &scene, 0, budget);
     auto roots = b.BuildScene(doc, file);
     for (auto* r : roots) world.WakeTree(r);
     return roots;
@@ -281,7 +320,8 @@ std::vector<GameObject*> ContentLoader::LoadScene(World& world, Scene& scene, co
 
 GameObject* ContentLoader::Instantiate(World& world, const ObjectTemplate& tmpl, Transform* parent, Scene* scene) {
     if (!scene) scene = parent ? parent->Owner().GetScene() : world.ActiveScene();
-    Builder b(world, scene, 0);
+    LoadBudget budget;
+    Builder b(world, scene, 0, budget);
     GameObject* obj = b.BuildTemplate(tmpl, parent);
     if (obj) world.WakeTree(obj);
     return obj;
@@ -290,7 +330,8 @@ GameObject* ContentLoader::Instantiate(World& world, const ObjectTemplate& tmpl,
 GameObject* ContentLoader::Instantiate(World& world, const ObjectTemplate& tmpl, const glm::vec3& position,
                                        const glm::quat& rotation, Transform* parent) {
     Scene* scene = parent ? parent->Owner().GetScene() : world.ActiveScene();
-    Builder b(world, scene, 0);
+    LoadBudget budget;
+    Builder b(world, scene, 0, budget);
     GameObject* obj = b.BuildTemplate(tmpl, parent);
     if (!obj) return nullptr;
     obj->GetTransform().SetPosition(position);

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,17 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
+bool Resources::IsInsideRoot(const std::filesystem::path& file) {
+    // The text of a path says nothing about where its links lead: compare real paths.
+    std::error_code ec;
+    const auto root = std::filesystem::canonical(RootPath(), ec);
+    if (ec) return false;
+    const auto real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, realEnd] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end() && realEnd != real.end();
+}
+
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
                                                      std::initializer_list<const char*> extensions) {
     if (!IsSafePath(path)) {
@@ -89,7 +101,13 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path,
     for (const char* ext : extensions) {
         std::filesystem::path file = RootPath() / (std::string(path) + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (!IsInsideRoot(file)) {
+            Log::Error("[content] refused resource '" + std::string(path) +
+                       "': it is a link to a file outside the resource folder");
+            return std::nullopt;
+        }
+        return file;
     }
     return std::nullopt;
 }

@@ -38,6 +38,8 @@ public:
     static const std::filesystem::path& Root();
     // No "..", no absolute path, no back-slash, no empty segment.
     static bool IsSafePath(std::string_view path);
+    // True when the file, links resolved, lies inside the resource folder (links resolved too).
+    static bool IsInsideRoot(const std::filesystem::path& file);
     // The file for path + one of the extensions, or nothing (unsafe paths are logged).
     static std::optional<std::filesystem::path> Find(std::string_view path,
                                                      std::initializer_list<const char*> extensions);

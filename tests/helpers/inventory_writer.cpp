@@ -1,5 +1,6 @@
 // Saves a known pair of inventories, as a finished level would, for a test to load in
 // another process:   inventory_writer <data dir> <content dir>
+#include "PlayerInventories.h"
 #include "engine/core/World.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
@@ -20,14 +21,9 @@ int main(int argc, char** argv) {
     engine::SaveDatabase::Install(database);
     engine::Resources::SetRoot(argv[2]);
 
-    using framework::Inventory;
     using framework::InventoryItem;
     engine::World world;
-    auto* main = world.CreateObject("Main")->AddComponent<Inventory>();
-    main->InventoryName = "VantrelMainInventory";
-    auto* weapons = world.CreateObject("Weapons")->AddComponent<Inventory>();
-    weapons->InventoryName = "VantrelWeaponInventory";
-    weapons->SlotCount = 1;
+    auto [main, weapons] = MakePlayerInventories(world);
 
     auto fuel = InventoryItem::FromID("ItemFuel");
     auto aid = InventoryItem::FromID("ItemAid");
