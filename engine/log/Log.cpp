@@ -23,7 +23,10 @@ struct LogState {
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> ring =
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(RING_SIZE);
     std::shared_ptr<RotatingFileSink> file;
+    // The ring keeps lines as the game wrote them; what reaches a terminal or the file has
+    // its control characters escaped.
     std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::logger> output;
     bool consoleOn = true;
 
     LogState() {
@@ -32,13 +35,14 @@ struct LogState {
         Rebuild();
     }
     void Rebuild() {
-        std::vector<spdlog::sink_ptr> sinks{ring};
+        std::vector<spdlog::sink_ptr> sinks;
         if (consoleOn) sinks.push_back(console);
         if (file) sinks.push_back(file);
         auto level = logger ? logger->level() : spdlog::level::info;
-        logger = std::make_shared<spdlog::logger>("deadmiles", sinks.begin(), sinks.end());
-        logger->set_level(level);
-        logger->flush_on(spdlog::level::warn);
+        logger = std::make_shared<spdlog::logger>("deadmiles", ring);
+        output = std::make_shared<spdlog::logger>("deadmiles-out", sinks.begin(), sinks.end());
+        for (auto* l : {logger.get(), output.get()}) l->set_level(level);
+        output->flush_on(spdlog::level::warn);
     }
 };
 
@@ -96,11 +100,16 @@ std::string Log::Escape(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    auto& state = State();
+    state.logger->log(ToSpd(level), "{}", text);
     // Text from outside (flags, file names, content) must not forge or colour a line.
-    State().logger->log(ToSpd(level), "{}", Escape(text));
+    state.output->log(ToSpd(level), "{}", Escape(text));
 }
 
-void Log::SetLevel(LogLevel level) { State().logger->set_level(ToSpd(level)); }
+void Log::SetLevel(LogLevel level) {
+    State().logger->set_level(ToSpd(level));
+    State().output->set_level(ToSpd(level));
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     if (name == "info") out = LogLevel::Info;

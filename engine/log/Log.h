@@ -13,8 +13,8 @@ struct LogLine {
 };
 
 // The one log of the program. Lines are written as given (the game's own channel tags are
-// part of the text), with control characters escaped, to the console, to an optional file
-// and to an in-memory ring that tests and the in-game console read.
+// part of the text) to an in-memory ring that tests and the in-game console read, and with
+// control characters escaped to the console and an optional file.
 class Log {
 public:
     static void Info(std::string_view text);
