@@ -139,7 +139,9 @@ def node_template(name):
         "children": [
             {"name": "Circle", "transform": {"position": [0, 0.02, 0], "scale": [2.8, 0.04, 2.8]},
              "components": [{"type": "MeshRenderer", "Mesh": "Sphere", "Material": "MapRing"}]},
-            {"name": "Point", "transform": {"position": [0, 3.0, 0]}, "components": [{"type": "CanvasGroup", "Alpha": 0}],
+            {"name": "Point", "transform": {"position": [0, 3.0, 0]},
+             "components": [{"type": "CanvasGroup", "Alpha": 0}, {"type": "Selectable", "Radius": 0.8},
+                            {"type": "MapTapButton", "Button": name + "/Button"}],
              "children": [{"name": "Marker", "transform": {"scale": [0.4, 0.7, 0.4], "rotation": [0, 45, 0]},
                            "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapMarker"}]}]},
             {"name": "Burning", "children": fire},

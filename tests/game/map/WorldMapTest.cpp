@@ -463,6 +463,18 @@ TEST_F(WorldMap, ReselectingDuringTheFadeOutKeepsTheMarker) {
     EXPECT_EQ(map->Selected(), n);
 }
 
+TEST_F(WorldMap, TappingTheSelectedNodesMarkerRequestsTheRide) {
+    auto* map = Build({{0, 0, "start"}, {0, 5, "tank"}}, {});
+    MapNode* n = NodeAt(*map, 5);
+    SelectAndPrice(n);
+    auto* marker = n->Point->Owner().GetComponent<engine::Selectable>();
+    ASSERT_TRUE(marker) << "the node template's marker is tappable";
+    marker->Select();
+    EXPECT_TRUE(map->Busy());
+    EXPECT_FALSE(marker->IsSelected()) << "a press, not a selection";
+    EXPECT_EQ(map->Selected(), n);
+}
+
 TEST_F(WorldMap, ARouteAnswerAfterTheMapIsGoneTouchesNothing) {
     auto* map = Build({{0, 0, "start"}, {0, 5, "tank"}}, {});
     NodeAt(*map, 5)->GetSelectable()->Select();
