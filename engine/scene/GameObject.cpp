@@ -5,8 +5,20 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine {
+
+namespace {
+// Snapshots of child lists, one per depth of an active-state walk, kept between walks so that
+// switching a pooled object on or off allocates nothing once warm. A deque, because a deeper
+// walk may add a depth while a shallower one still iterates its own snapshot.
+std::deque<std::vector<Transform*>>& ChildSnapshots() {
+    static std::deque<std::vector<Transform*>> snapshots;
+    return snapshots;
+}
+size_t g_walkDepth = 0;
+} // namespace
 
 GameObject::GameObject(World& world, Scene* scene, std::string name)
     : _world(world), _scene(scene), _name(std::move(name)), _transform(*this) {}
@@ -33,9 +45,15 @@ void GameObject::PropagateActive(bool parentActive) {
         else
             for (size_t i = 0; i < _components.size(); ++i) _world.DisableComponent(_components[i].get());
     }
+    if (_transform.Children().empty()) return;
     // Hooks may reparent children; iterate over a snapshot.
-    auto children = _transform.Children();
+    auto& snapshots = ChildSnapshots();
+    if (snapshots.size() <= g_walkDepth) snapshots.emplace_back();
+    std::vector<Transform*>& children = snapshots[g_walkDepth];
+    children.assign(_transform.Children().begin(), _transform.Children().end());
+    ++g_walkDepth;
     for (auto* c : children) c->Owner().PropagateActive(_activeInHierarchy);
+    --g_walkDepth;
 }
 
 std::string GameObject::Path() const {
