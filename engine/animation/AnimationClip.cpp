@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
+#include "engine/model/JsonAsset.h"
 #include "engine/model/Model.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,34 +16,14 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<Asset> LoadClip(std::string_view path) {
-    auto file = Resources::Find(path, {".json"});
-    if (!file) return nullptr;
-    std::string text;
-    if (!Resources::ReadFile(*file, text)) return nullptr;
-    std::string error;
-    std::shared_ptr<AnimationClip> clip;
-    try {
-        clip = AnimationClip::FromJson(nlohmann::json::parse(text), error);
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-    }
-    if (!clip) {
-        Log::Error("[animation] " + file->string() + ": " + error);
-        return nullptr;
-    }
-    clip->Path = std::string(path);
-    if (clip->Name.empty()) {
-        size_t slash = path.rfind('/');
-        clip->Name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    }
-    return clip;
+// A clip is named by the last segment of its path unless the file names it.
+void NameClip(AnimationClip& clip) {
+    if (!clip.Name.empty()) return;
+    size_t slash = clip.Path.rfind('/');
+    clip.Name = slash == std::string::npos ? clip.Path : clip.Path.substr(slash + 1);
 }
 
-[[maybe_unused]] const bool g_clipLoader = [] {
-    Resources::RegisterLoader<AnimationClip>(LoadClip);
-    return true;
-}();
+[[maybe_unused]] const bool g_clipLoader = RegisterJsonAssetLoader<AnimationClip>("[animation]", NameClip);
 
 // Index of the last key at or before t (keys sorted, at least one).
 template <class V> size_t KeyBefore(const std::vector<Key<V>>& keys, float t) {

@@ -3,35 +3,13 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
+#include "engine/model/JsonAsset.h"
 
 namespace engine {
 
 namespace {
 
-std::shared_ptr<Asset> LoadController(std::string_view path) {
-    auto file = Resources::Find(path, {".json"});
-    if (!file) return nullptr;
-    std::string text;
-    if (!Resources::ReadFile(*file, text)) return nullptr;
-    std::string error;
-    std::shared_ptr<AnimatorController> c;
-    try {
-        c = AnimatorController::FromJson(nlohmann::json::parse(text), error);
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-    }
-    if (!c) {
-        Log::Error("[animation] " + file->string() + ": " + error);
-        return nullptr;
-    }
-    c->Path = std::string(path);
-    return c;
-}
-
-[[maybe_unused]] const bool g_controllerLoader = [] {
-    Resources::RegisterLoader<AnimatorController>(LoadController);
-    return true;
-}();
+[[maybe_unused]] const bool g_controllerLoader = RegisterJsonAssetLoader<AnimatorController>("[animation]");
 
 std::string Str(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);

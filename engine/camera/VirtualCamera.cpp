@@ -15,13 +15,6 @@ namespace engine {
 namespace {
 uint64_t g_enableCounter = 0;
 
-// Same basis as Transform::LookAt: columns right, up, forward.
-glm::quat LookRotation(const glm::vec3& dir) {
-    glm::vec3 up(0, 1, 0);
-    if (std::abs(dir.y) > 0.9999f) up = glm::vec3(0, 0, 1);
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
-}
 } // namespace
 
 std::vector<VirtualCamera*>& VirtualCamera::Enabled() {
@@ -59,7 +52,7 @@ CameraPose VirtualCamera::State() const {
     pose.Rotation = t.Rotation();
     if (LookAt) {
         glm::vec3 dir = LookAt->Position() - pose.Position;
-        if (glm::dot(dir, dir) > 1e-10f) pose.Rotation = LookRotation(glm::normalize(dir));
+        if (glm::dot(dir, dir) > 1e-10f) pose.Rotation = Transform::LookRotation(dir);
     }
     pose.FieldOfView = FieldOfView;
     return pose;

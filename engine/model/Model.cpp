@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
+#include "engine/model/JsonAsset.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -23,30 +24,7 @@ bool ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3& out, std::s
     return true;
 }
 
-std::shared_ptr<Asset> LoadModel(std::string_view path) {
-    auto file = Resources::Find(path, {".json"});
-    if (!file) return nullptr;
-    std::string text;
-    if (!Resources::ReadFile(*file, text)) return nullptr;
-    std::string error;
-    std::shared_ptr<Model> model;
-    try {
-        model = Model::FromJson(nlohmann::json::parse(text), error);
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-    }
-    if (!model) {
-        Log::Error("[model] " + file->string() + ": " + error);
-        return nullptr;
-    }
-    model->Path = std::string(path);
-    return model;
-}
-
-[[maybe_unused]] const bool g_modelLoader = [] {
-    Resources::RegisterLoader<Model>(LoadModel);
-    return true;
-}();
+[[maybe_unused]] const bool g_modelLoader = RegisterJsonAssetLoader<Model>("[model]");
 
 } // namespace
 

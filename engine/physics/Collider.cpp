@@ -87,29 +87,24 @@ int Collider::Sync() {
 }
 
 bool Collider::OverlapsSphere(const glm::vec3& center, float radius) const {
+    glm::vec3 d = center - ClosestCorePoint(center);
+    float r = radius + CoreRadius();
+    return glm::dot(d, d) <= r * r;
+}
+
+glm::vec3 Collider::ClosestCorePoint(const glm::vec3& p) const {
     switch (Kind()) {
-    case ShapeKind::Sphere: {
-        float r = radius + _dims.x;
-        glm::vec3 d = center - _worldCenter;
-        return glm::dot(d, d) <= r * r;
-    }
+    case ShapeKind::Sphere: return _worldCenter;
     case ShapeKind::Box: {
-        glm::vec3 local = glm::transpose(_worldRotation) * (center - _worldCenter);
-        glm::vec3 d = local - glm::clamp(local, -_dims, _dims);
-        return glm::dot(d, d) <= radius * radius;
+        glm::vec3 local = glm::transpose(_worldRotation) * (p - _worldCenter);
+        return _worldCenter + _worldRotation * glm::clamp(local, -_dims, _dims);
     }
     case ShapeKind::Capsule: {
         glm::vec3 axis = _worldRotation[1] * _dims.y;
-        glm::vec3 a = _worldCenter - axis;
-        glm::vec3 ab = 2.0f * axis;
-        float len2 = glm::dot(ab, ab);
-        float s = len2 > 0.0f ? std::clamp(glm::dot(center - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        glm::vec3 d = center - (a + ab * s);
-        float r = radius + _dims.x;
-        return glm::dot(d, d) <= r * r;
+        return PhysicsWorld::ClosestPointOnSegment(_worldCenter - axis, _worldCenter + axis, p);
     }
     }
-    return false;
+    return _worldCenter;
 }
 
 DM_REGISTER(Collider) {

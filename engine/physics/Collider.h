@@ -43,6 +43,10 @@ public:
 
     // True when a sphere overlaps this volume (world pose of the last sync).
     bool OverlapsSphere(const glm::vec3& center, float radius) const;
+    // The volume as a core (a sphere's centre, a capsule's segment, a whole box) grown by a
+    // radius (0 for a box): the core's point nearest to p, and the radius.
+    glm::vec3 ClosestCorePoint(const glm::vec3& p) const;
+    float CoreRadius() const { return Kind() == ShapeKind::Box ? 0.0f : _dims.x; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -401,6 +401,67 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, hit, mask, includeTriggers);
 }
 
+glm::vec3 PhysicsWorld::ClosestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+    glm::vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    if (len2 < 1e-12f) return a;
+    float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+namespace {
+// For a point inside a box: the way out through the nearest face, and how far that is.
+glm::vec3 BoxExit(const Collider& box, const glm::vec3& p, float& depth) {
+    const glm::mat3& rotation = box.WorldRotation();
+    const glm::vec3 half = box.WorldDimensions();
+    glm::vec3 local = glm::transpose(rotation) * (p - box.WorldCenter());
+    int axis = 0;
+    float best = 1e30f;
+    for (int i = 0; i < 3; ++i) {
+        float room = half[i] - std::abs(local[i]);
+        if (room < best) {
+            best = room;
+            axis = i;
+        }
+    }
+    glm::vec3 n(0.0f);
+    n[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
+    depth = best;
+    return rotation * n;
+}
+} // namespace
+
+bool PhysicsWorld::ComputePenetration(const Collider& collider, const glm::vec3& a, const glm::vec3& b, float radius,
+                                      glm::vec3& direction, float& depth) {
+    constexpr int ITERATIONS = 8;
+    constexpr float EPSILON = 1e-5f;
+    // Closest points of two convex cores by turns; segments and boxes settle in a few.
+    glm::vec3 q = collider.ClosestCorePoint((a + b) * 0.5f);
+    for (int k = 0; k < ITERATIONS; ++k) {
+        glm::vec3 next = collider.ClosestCorePoint(ClosestPointOnSegment(a, b, q));
+        bool settled = glm::distance(next, q) < EPSILON;
+        q = next;
+        if (settled) break;
+    }
+    glm::vec3 p = ClosestPointOnSegment(a, b, q);
+    glm::vec3 away = p - q;
+    float distance = glm::length(away);
+    float reach = radius + collider.CoreRadius();
+    if (distance >= reach - EPSILON) return false;
+    if (distance > EPSILON) {
+        direction = away / distance;
+        depth = reach - distance;
+    } else if (collider.Kind() == Collider::ShapeKind::Box) {
+        direction = BoxExit(collider, p, depth);
+        depth += reach;
+    } else {
+        // Cores that cross: out upwards, as far as both radii.
+        direction = glm::vec3(0.0f, 1.0f, 0.0f);
+        depth = reach;
+    }
+    return true;
+}
+
 int Physics::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int capacity, LayerMask mask,
                            bool includeTriggers) {
     return PhysicsWorld::Current().OverlapSphere(center, radius, buffer, capacity, mask, includeTriggers);

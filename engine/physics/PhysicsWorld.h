@@ -63,6 +63,13 @@ public:
     int OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int capacity,
                       LayerMask mask = LayerMask::All(), bool includeTriggers = true) const;
 
+    // How a capsule (the segment a-b grown by radius; a == b for a sphere) sits inside a
+    // collider's volume: the direction and distance that push it out, on false when they do
+    // not overlap. Exact for spheres and capsules; boxes take the nearest face from inside.
+    static bool ComputePenetration(const Collider& collider, const glm::vec3& a, const glm::vec3& b, float radius,
+                                   glm::vec3& direction, float& depth);
+    static glm::vec3 ClosestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p);
+
     int ColliderCount() const { return static_cast<int>(_colliders.size()); }
     int TriggerPairCount() const { return static_cast<int>(_pairs.size()); }
 

@@ -110,16 +110,18 @@ void Transform::Rotate(const glm::vec3& degrees) { SetLocalRotation(_localRotati
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    // A missing up, or one along the view, is replaced by an axis across it.
+    SetRotation(LookRotation(dir, up));
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (glm::length(forward) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 dir = glm::normalize(forward);
     glm::vec3 u = glm::length(up) < 1e-6f ? glm::vec3(0, 1, 0) : glm::normalize(up);
     if (std::abs(glm::dot(dir, u)) > 0.9999f)
         u = std::abs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     // Columns: right, up, forward (z forward, x right, y up).
     glm::vec3 right = glm::normalize(glm::cross(u, dir));
-    glm::vec3 realUp = glm::cross(dir, right);
-    glm::mat3 basis(right, realUp, dir);
-    SetRotation(glm::quat_cast(basis));
+    return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -72,6 +72,9 @@ public:
 
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);
+    // The rotation whose forward (+z) is along forward with its up towards up. A missing up,
+    // or one along forward, is replaced by an axis across it; no forward gives the identity.
+    static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 private:
     friend class GameObject;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/spline/Curve.h"
 
 #include <glm/vec3.hpp>
 
@@ -62,20 +63,13 @@ public:
     void OnCreate() override { Rebuild(); }
 
 private:
-    struct Sample {
-        double u;      // curve parameter: point index plus the way to the next one
-        double length; // from the first point
-        glm::vec3 position;
-    };
     void EnsureBuilt() const;
-    glm::vec3 CurvePoint(double u) const;
-    glm::vec3 CurveTangent(double u) const;
-    double PercentToU(double percent) const;
     glm::vec3 ToWorldPoint(const glm::vec3& p) const;
     glm::vec3 ToWorldDirection(const glm::vec3& d) const;
     SplineSample SampleAt(double u, double percent) const;
 
-    mutable std::vector<Sample> _table;
+    mutable Curve _curve;
+    mutable std::vector<glm::vec3> _positions;
     mutable size_t _builtPoints = static_cast<size_t>(-1);
     mutable int _builtRate = 0;
     mutable SplineType _builtType = SplineType::CatmullRom;

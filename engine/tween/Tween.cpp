@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Transform.h"
+#include "engine/spline/Curve.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -33,13 +34,6 @@ enum Kind {
 };
 
 constexpr int PRE_POOLED = 64;
-
-glm::quat LookRotation(glm::vec3 dir, glm::vec3 up) {
-    dir = glm::normalize(dir);
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
-}
 
 Color Add(Color c, Color from, Color to) {
     return {c.r + to.r - from.r, c.g + to.g - from.g, c.b + to.b - from.b, c.a + to.a - from.a};
@@ -92,9 +86,9 @@ struct Tween::Slot {
     glm::vec3 v0{0}, v1{0}, up{0, 1, 0};
     glm::quat q0{1, 0, 0, 0}, q1{1, 0, 0, 0};
 
-    // path: the points asked for, then the polyline walked and its running lengths
-    std::vector<glm::vec3> waypoints, polyline;
-    std::vector<float> lengths;
+    // path: the points asked for, then the curve walked from the start through them
+    std::vector<glm::vec3> waypoints, pathPoints;
+    Curve path;
     PathType pathType = PathType::Linear;
     int resolution = 10;
 
@@ -127,8 +121,7 @@ struct Tween::Slot {
         transform = nullptr;
         group = nullptr;
         waypoints.clear();
-        polyline.clear();
-        lengths.clear();
+        pathPoints.clear(); // the curve keeps its storage for the next path
         shakeIndex = -1;
     }
 };
@@ -142,8 +135,7 @@ TweenService::TweenService(World& world) : _world(world) {
     for (int i = 0; i < PRE_POOLED; ++i) {
         _slots.push_back(std::make_unique<Slot>());
         _slots.back()->waypoints.reserve(8);
-        _slots.back()->polyline.reserve(32);
-        _slots.back()->lengths.reserve(32);
+        _slots.back()->pathPoints.reserve(9);
         _free.push_back(PRE_POOLED - 1 - i);
     }
     _hook = _world.AddPhaseHook(Phase::AfterUpdate, [this] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
@@ -248,40 +240,18 @@ void TweenService::Begin(Slot& s) {
     case LOOK_AT: {
         s.q0 = s.q1 = s.transform->Rotation();
         glm::vec3 dir = s.v1 - s.transform->Position();
-        if (glm::length(dir) > 1e-6f) s.q1 = LookRotation(dir, s.up);
+        if (glm::length(dir) > 1e-6f) s.q1 = Transform::LookRotation(dir, s.up);
         break;
     }
     case SCALE:
     case SHAKE_SCALE: s.v0 = s.transform->LocalScale(); break;
     case FADE: s.f0 = s.group->Alpha; break;
     case PATH: {
-        s.polyline.clear();
-        s.lengths.clear();
-        glm::vec3 start = s.transform->Position();
-        auto point = [&](int i) { return i <= 0 ? start : s.waypoints[i - 1]; };
-        int count = static_cast<int>(s.waypoints.size()) + 1;
-        s.polyline.push_back(start);
-        for (int i = 0; i + 1 < count; ++i) {
-            if (s.pathType == PathType::Linear) {
-                s.polyline.push_back(point(i + 1));
-                continue;
-            }
-            glm::vec3 p1 = point(i), p2 = point(i + 1);
-            glm::vec3 p0 = i > 0 ? point(i - 1) : p1 * 2.0f - p2;
-            glm::vec3 p3 = i + 2 < count ? point(i + 2) : p2 * 2.0f - p1;
-            for (int k = 1; k <= s.resolution; ++k) {
-                float u = static_cast<float>(k) / static_cast<float>(s.resolution);
-                float u2 = u * u, u3 = u2 * u;
-                s.polyline.push_back(0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
-                                             (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3));
-            }
-        }
-        float total = 0;
-        s.lengths.push_back(0);
-        for (size_t i = 1; i < s.polyline.size(); ++i) {
-            total += glm::length(s.polyline[i] - s.polyline[i - 1]);
-            s.lengths.push_back(total);
-        }
+        s.pathPoints.clear();
+        s.pathPoints.push_back(s.transform->Position());
+        s.pathPoints.insert(s.pathPoints.end(), s.waypoints.begin(), s.waypoints.end());
+        const bool curved = s.pathType == PathType::CatmullRom;
+        s.path.Build(s.pathPoints, curved, curved ? s.resolution : 1);
         break;
     }
     }
@@ -352,14 +322,8 @@ void TweenService::Apply(Slot& s, float t) {
     case SCALE: s.transform->SetLocalScale(s.v0 + (s.v1 - s.v0) * e); break;
     case FADE: s.group->Alpha = s.f0 + (s.f1 - s.f0) * e; break;
     case PATH: {
-        if (s.polyline.size() < 2) break;
-        float total = s.lengths.back();
-        float d = std::clamp(e, 0.0f, 1.0f) * total;
-        auto it = std::upper_bound(s.lengths.begin(), s.lengths.end(), d);
-        size_t i = std::clamp<size_t>(static_cast<size_t>(it - s.lengths.begin()), 1, s.polyline.size() - 1);
-        float span = s.lengths[i] - s.lengths[i - 1];
-        float u = span > 0 ? (d - s.lengths[i - 1]) / span : 1.0f;
-        s.transform->SetPosition(s.polyline[i - 1] + (s.polyline[i] - s.polyline[i - 1]) * u);
+        if (s.path.PointCount() < 2) break;
+        s.transform->SetPosition(s.path.PointAt(s.path.UAtFraction(std::clamp(e, 0.0f, 1.0f))));
         break;
     }
     }

@@ -17,71 +17,6 @@ namespace framework {
 namespace {
 
 constexpr int MAX_SUBSTEPS = 16;
-constexpr int CLOSEST_ITERATIONS = 8;
-constexpr float EPSILON = 1e-5f;
-
-glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
-    glm::vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
-    if (len2 < 1e-12f) return a;
-    float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
-    return a + ab * t;
-}
-
-// A collider as a core shape (point, segment or box) grown by a radius.
-struct Core {
-    engine::Collider::ShapeKind Kind;
-    glm::vec3 Center;
-    glm::mat3 Rotation;
-    glm::vec3 Half; // box half extents
-    glm::vec3 A, B; // segment ends (sphere: both the centre)
-    float Radius = 0.0f;
-
-    explicit Core(const engine::Collider& c)
-        : Kind(c.Kind()), Center(c.WorldCenter()), Rotation(c.WorldRotation()), Half(0.0f), A(Center), B(Center) {
-        glm::vec3 dims = c.WorldDimensions();
-        switch (Kind) {
-        case engine::Collider::ShapeKind::Sphere: Radius = dims.x; break;
-        case engine::Collider::ShapeKind::Capsule: {
-            Radius = dims.x;
-            glm::vec3 axis = Rotation * glm::vec3(0.0f, dims.y, 0.0f);
-            A = Center - axis;
-            B = Center + axis;
-            break;
-        }
-        case engine::Collider::ShapeKind::Box: Half = dims; break;
-        }
-    }
-
-    glm::vec3 Closest(const glm::vec3& p) const {
-        if (Kind != engine::Collider::ShapeKind::Box) return ClosestOnSegment(A, B, p);
-        glm::vec3 local = glm::transpose(Rotation) * (p - Center);
-        local = glm::clamp(local, -Half, Half);
-        return Center + Rotation * local;
-    }
-
-    // For a point inside the box: the way out through the nearest face and how far it is.
-    glm::vec3 ExitNormal(const glm::vec3& p, float& depth) const {
-        if (Kind != engine::Collider::ShapeKind::Box) {
-            depth = 0.0f;
-            return glm::vec3(0.0f, 1.0f, 0.0f);
-        }
-        glm::vec3 local = glm::transpose(Rotation) * (p - Center);
-        int axis = 0;
-        float best = 1e30f;
-        for (int i = 0; i < 3; ++i) {
-            float room = Half[i] - std::abs(local[i]);
-            if (room < best) {
-                best = room;
-                axis = i;
-            }
-        }
-        glm::vec3 n(0.0f);
-        n[axis] = local[axis] >= 0.0f ? 1.0f : -1.0f;
-        depth = best;
-        return Rotation * n;
-    }
-};
 
 } // namespace
 
@@ -145,31 +80,10 @@ bool CharacterController3D::Resolve(glm::vec3& position, bool& ground, glm::vec3
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = _hits[i];
         if (!c || c->IsTrigger || !c->IsActiveAndEnabled() || IsOwn(*c)) continue;
-        Core core(*c);
         cap = WorldCapsule(position);
-        glm::vec3 q = core.Closest((cap.Bottom + cap.Top) * 0.5f);
-        glm::vec3 p = cap.Bottom;
-        for (int k = 0; k < CLOSEST_ITERATIONS; ++k) {
-            p = ClosestOnSegment(cap.Bottom, cap.Top, q);
-            glm::vec3 next = core.Closest(p);
-            bool settled = glm::distance(next, q) < EPSILON;
-            q = next;
-            if (settled) break;
-        }
-        p = ClosestOnSegment(cap.Bottom, cap.Top, q);
-        glm::vec3 away = p - q;
-        float distance = glm::length(away);
-        float reachBoth = cap.Radius + core.Radius;
-        if (distance >= reachBoth - EPSILON) continue;
         glm::vec3 normal;
         float depth;
-        if (distance > EPSILON) {
-            normal = away / distance;
-            depth = reachBoth - distance;
-        } else {
-            normal = core.ExitNormal(p, depth);
-            depth += reachBoth;
-        }
+        if (!engine::PhysicsWorld::ComputePenetration(*c, cap.Bottom, cap.Top, cap.Radius, normal, depth)) continue;
         position += normal * depth;
         touched = true;
         if (normal.y >= minGroundY) {

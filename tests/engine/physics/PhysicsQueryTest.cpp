@@ -174,3 +174,70 @@ TEST_F(PhysicsQueryTest, StaticHelpersUseTheCurrentWorld) {
 }
 
 } // namespace
+
+// The push-out the character controller uses, against each shape, and its agreement with the
+// sphere overlap for spheres (a capsule of no length).
+TEST_F(PhysicsQueryTest, PenetrationGivesTheWayOutOfEachShape) {
+    Sphere("Ball", {0, 0, 0}, 1.0f);
+    auto* crate = Box("Crate", {10, 0, 0}, {2, 2, 2});
+    crate->GetTransform().SetEulerAngles({0, 45, 0});
+    auto* post = Make("Post");
+    post->GetTransform().SetPosition({20, 0, 0});
+    auto* capsule = post->AddComponent<CapsuleCollider>();
+    capsule->Radius = 0.5f;
+    capsule->Height = 3.0f; // segment from y -1 to 1
+    PhysicsSteps(1);
+    auto* ball = W().FindObject("Ball")->GetComponent<Collider>();
+    auto* box = crate->GetComponent<Collider>();
+
+    const float s2 = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        const Collider* collider;
+        glm::vec3 a, b;
+        float radius;
+        bool hit;
+        glm::vec3 direction;
+        float depth;
+    } cases[] = {
+        {"beside a ball", ball, {1.2f, -1, 0}, {1.2f, 1, 0}, 0.5f, true, {1, 0, 0}, 0.3f},
+        {"clear of a ball", ball, {1.6f, -1, 0}, {1.6f, 1, 0}, 0.5f, false, {}, 0},
+        {"on top of a ball", ball, {0, 1.3f, 0}, {0, 3, 0}, 0.5f, true, {0, 1, 0}, 0.2f},
+        {"against a turned crate's face", box, {10 + s2 + 0.2f, 0, s2 + 0.2f}, {10 + s2 + 0.2f, 0.5f, s2 + 0.2f}, 0.5f,
+         true, {s2, 0, s2}, 0.5f - 0.4f * s2},
+        {"inside a crate, nearer its top", box, {10, 0.8f, 0}, {10, 0.8f, 0}, 0.1f, true, {0, 1, 0}, 0.3f},
+        {"beside a post", capsule, {20.4f, -3, 0}, {20.4f, 3, 0}, 0.3f, true, {1, 0, 0}, 0.4f},
+        {"above a post", capsule, {20, 1.7f, 0}, {20, 4, 0}, 0.3f, true, {0, 1, 0}, 0.1f},
+        // Crossing cores have no nearest way out; up by both radii, as the controller always did.
+        {"across a post", capsule, {19, 0, 0}, {21, 0, 0}, 0.3f, true, {0, 1, 0}, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glm::vec3 direction(0.0f);
+        float depth = 0.0f;
+        ASSERT_EQ(PhysicsWorld::ComputePenetration(*c.collider, c.a, c.b, c.radius, direction, depth), c.hit);
+        if (!c.hit) continue;
+        EXPECT_NEAR(glm::distance(direction, c.direction), 0.0f, 1e-3f);
+        EXPECT_NEAR(depth, c.depth, 1e-3f);
+        // Pushed out by that much, it touches no more.
+        if (std::string(c.name) == "across a post") continue;
+        glm::vec3 d2;
+        float again = 0.0f;
+        if (PhysicsWorld::ComputePenetration(*c.collider, c.a + direction * depth, c.b + direction * depth, c.radius, d2, again)) {
+            EXPECT_LT(again, 1e-3f);
+        }
+    }
+
+    // A sphere probe agrees with the overlap query wherever it is not just touching.
+    for (const Collider* collider : std::initializer_list<const Collider*>{ball, box, capsule}) {
+        for (float x = -3; x <= 23; x += 0.37f)
+            for (float y = -2.5f; y <= 2.5f; y += 0.41f) {
+                glm::vec3 p(x, y, 0.3f);
+                glm::vec3 direction;
+                float depth = 0.0f;
+                bool pen = PhysicsWorld::ComputePenetration(*collider, p, p, 0.4f, direction, depth);
+                if (pen && depth < 1e-3f) continue;
+                EXPECT_EQ(pen, collider->OverlapsSphere(p, 0.4f)) << collider->Owner().Name() << " at " << x << ", " << y;
+            }
+    }
+}

@@ -1,4 +1,5 @@
 #include "engine/tween/Tween.h"
+#include "engine/spline/Spline.h"
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -295,12 +296,29 @@ TEST_F(TweenTest, RotationTurnsTheShortestWay) {
     EXPECT_NEAR(o->GetTransform().LocalEulerAngles().y, 10.0f, 1e-2f);
 }
 
-TEST_F(TweenTest, LookAtEndsFacingThePoint) {
-    auto* o = Make("Rider");
-    o->GetTransform().SetPosition({1, 0, 1});
-    Tween::LookAt(o->GetTransform(), {1, 0, -5}, 0.3f);
-    StepSeconds(0.4);
-    ExpectNear(o->GetTransform().Forward(), {0, 0, -1});
+TEST_F(TweenTest, LookAtEndsFacingThePointWhateverTheUp) {
+    // An up along the view, or none, used to turn the rider into NaNs.
+    struct Case {
+        glm::vec3 point, up, forward;
+    } cases[] = {
+        {{1, 0, -5}, {0, 1, 0}, {0, 0, -1}},
+        {{1, 0, 7}, {0, 0, 1}, {0, 0, 1}},
+        {{1, 0, 7}, {0, 0, -1}, {0, 0, 1}},
+        {{4, 0, 1}, {0, 0, 0}, {1, 0, 0}},
+        {{1, 9, 1}, {0, 1, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* o = Make("Rider");
+        o->GetTransform().SetPosition({1, 0, 1});
+        Tween::LookAt(o->GetTransform(), c.point, 0.3f, c.up);
+        StepSeconds(0.4);
+        ExpectNear(o->GetTransform().Forward(), c.forward);
+        // The same rotation as the transform's own look-at.
+        auto* twin = Make("Twin");
+        twin->GetTransform().SetPosition({1, 0, 1});
+        twin->GetTransform().LookAt(c.point, c.up);
+        EXPECT_NEAR(std::abs(glm::dot(o->GetTransform().Rotation(), twin->GetTransform().Rotation())), 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(TweenTest, IntTweenStepsThroughWholeValues) {
@@ -358,6 +376,25 @@ TEST_F(TweenTest, CurvedPathStillEndsOnItsLastPoint) {
     Tween::Path(o->GetTransform(), points, 0.5f, engine::PathType::CatmullRom, 10);
     StepSeconds(0.6);
     ExpectNear(o->GetTransform().Position(), {2, 0, 2});
+}
+
+TEST_F(TweenTest, CurvedPathRidesTheCurveOfASplineThroughTheSamePoints) {
+    // Few samples per segment: the walk used to cut the corners between them.
+    auto* o = Make("Enemy");
+    const std::array<glm::vec3, 3> points{glm::vec3(4, 0, 0), glm::vec3(4, 0, 4), glm::vec3(8, 0, 6)};
+    Tween::Path(o->GetTransform(), points, 1.0f, engine::PathType::CatmullRom, 3).SetEase(Ease::Linear);
+    auto* spline = Make("Path")->AddComponent<engine::Spline>();
+    spline->SampleRate = 200;
+    std::vector<engine::SplinePoint> through{{glm::vec3(0)}};
+    for (auto p : points) through.push_back({p});
+    spline->SetPoints(through);
+    float worst = 0.0f;
+    for (int frame = 0; frame < 55; ++frame) {
+        Step();
+        glm::vec3 at = o->GetTransform().Position();
+        worst = std::max(worst, glm::distance(at, spline->Project(at).Position));
+    }
+    EXPECT_LT(worst, 0.01f);
 }
 
 TEST_F(TweenTest, ShakeScaleWobblesAndSettlesBack) {

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The loader of an asset kind written as JSON (content/PATH.json) and read by T::FromJson(json,
+// error). A file that does not parse or makes no asset is logged as "[channel] FILE: reason";
+// a missing file is left to the caller to report. finish, when given, completes a loaded asset
+// (its Path is set by then).
+template <class T>
+std::shared_ptr<T> LoadJsonAsset(std::string_view path, std::string_view channel, void (*finish)(T&) = nullptr) {
+    auto file = Resources::Find(path, {".json"});
+    if (!file) return nullptr;
+    std::string text;
+    if (!Resources::ReadFile(*file, text)) return nullptr;
+    std::string error;
+    std::shared_ptr<T> asset;
+    try {
+        asset = T::FromJson(nlohmann::json::parse(text), error);
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+    }
+    if (!asset) {
+        Log::Error(std::string(channel) + " " + file->string() + ": " + error);
+        return nullptr;
+    }
+    asset->Path = std::string(path);
+    if (finish) finish(*asset);
+    return asset;
+}
+
+// Makes LoadJsonAsset the loader of T for Resources::Load (and so for AssetCache<T>).
+template <class T> bool RegisterJsonAssetLoader(const char* channel, void (*finish)(T&) = nullptr) {
+    Resources::RegisterLoader<T>([channel, finish](std::string_view path) -> std::shared_ptr<Asset> {
+        return LoadJsonAsset<T>(path, channel, finish);
+    });
+    return true;
+}
+
+} // namespace engine
