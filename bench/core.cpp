@@ -1,10 +1,13 @@
-// Engine core: building a 5,000-object template tree, and stepping frames of 1,000
-// updating components, with heap allocations per frame counted.
+// Engine core: building a 5,000-object template tree, stepping frames of 1,000 updating
+// components, and raising a list of 100 callbacks, with heap allocations counted.
+#include "engine/core/Callbacks.h"
 #include "engine/core/World.h"
 #include "engine/resources/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 #include "app/AllocCounter.h"
 
@@ -83,6 +86,29 @@ void BM_StepFramesOf1000Components(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepFramesOf1000Components)->Unit(benchmark::kMillisecond);
+
+
+void BM_RaiseCallbacksWithCaptures(benchmark::State& state) {
+    // Listeners that capture more than a std::function holds in place (a pointer and a few
+    // values), as the game's notifications do.
+    engine::Callbacks<int> list;
+    std::array<int, 100> seen{};
+    for (int i = 0; i < 100; ++i) {
+        double scale = i * 0.5, offset = i * 0.25;
+        list.Add([&seen, i, scale, offset](int v) { seen[static_cast<size_t>(i)] += static_cast<int>(v * scale + offset); });
+    }
+    unsigned long long allocs = 0;
+    int64_t raises = 0;
+    for (auto _ : state) {
+        auto before = AllocCount();
+        for (int r = 0; r < 1000; ++r) list.Invoke(r);
+        allocs += AllocCount() - before;
+        raises += 1000;
+    }
+    benchmark::DoNotOptimize(seen);
+    state.counters["allocs_per_raise"] = static_cast<double>(allocs) / static_cast<double>(raises);
+}
+BENCHMARK(BM_RaiseCallbacksWithCaptures);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -19,49 +20,52 @@ public:
 
     int Add(Callback cb) {
         int id = ++CallbackIds::Next;
-        _items.push_back({id, std::move(cb)});
+        _items.push_back(std::make_unique<Item>(Item{id, std::move(cb), false}));
         return id;
     }
     // False when no callback of this list has the id.
     bool Remove(int id) {
         bool found = false;
         for (auto& item : _items)
-            if (item.id == id && item.cb) {
-                item.cb = nullptr;
+            if (item->Id == id && !item->Removed) {
+                item->Removed = true;
                 found = true;
             }
-        if (_depth == 0) Compact();
+        if (found && _depth == 0) Compact();
         return found;
     }
+    // Raises in place: each callback lives in its own node, which stays put while the list
+    // grows and is freed only once no raise is running, so one that removes itself (or adds
+    // others) finishes safely.
     void Invoke(Args... args) {
         ++_depth;
         size_t n = _items.size();
-        for (size_t i = 0; i < n && i < _items.size(); ++i)
-            if (_items[i].cb) {
-                auto cb = _items[i].cb; // survives its own removal
-                cb(args...);
-            }
+        for (size_t i = 0; i < n && i < _items.size(); ++i) {
+            Item& item = *_items[i];
+            if (!item.Removed && item.Cb) item.Cb(args...);
+        }
         if (--_depth == 0) Compact();
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& item : _items) n += item.cb ? 1 : 0;
+        for (auto& item : _items) n += !item->Removed && item->Cb ? 1 : 0;
         return n;
     }
     void Clear() {
-        for (auto& item : _items) item.cb = nullptr;
+        for (auto& item : _items) item->Removed = true;
         if (_depth == 0) Compact();
     }
 
 private:
     void Compact() {
-        std::erase_if(_items, [](const Item& item) { return !item.cb; });
+        std::erase_if(_items, [](const std::unique_ptr<Item>& item) { return item->Removed || !item->Cb; });
     }
     struct Item {
-        int id;
-        Callback cb;
+        int Id;
+        Callback Cb;
+        bool Removed;
     };
-    std::vector<Item> _items;
+    std::vector<std::unique_ptr<Item>> _items;
     int _depth = 0;
 };
 

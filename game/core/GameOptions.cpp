@@ -80,7 +80,9 @@ std::string GroupThousands(int64_t n) {
 
 } // namespace
 
-int64_t GameOptions::NowTicks() {
+int64_t GameOptions::NowTicks() { return _clock ? _clock() : SystemTicks(); }
+
+int64_t GameOptions::SystemTicks() {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
@@ -289,6 +291,7 @@ void GameOptions::ResetStatics() {
     _sound = _vibrate = true;
     _weapons.reset();
     _upgrades.reset();
+    _clock = nullptr;
 }
 
 std::string GameOptions::ActivateFog(GameLevelFog fog, engine::SeededRandom* generator) {

@@ -2,6 +2,7 @@
 #include "game/core/GameLevelFog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,14 +93,20 @@ public:
     static WeaponDataJson* WeaponData(const std::string& id);
     static const std::vector<std::string>& Upgrades();
 
-    // Local time as 100-nanosecond ticks since 1 January of year 1.
+    // Local time as 100-nanosecond ticks since 1 January of year 1, from the clock: the
+    // system's unless a test set one.
     static int64_t NowTicks();
+    static int64_t SystemTicks();
+    // A clock giving ticks as NowTicks does; an empty one is the system's again (so is
+    // ResetStatics).
+    static void SetClock(std::function<int64_t()> clock) { _clock = std::move(clock); }
     static std::string FormatDay(int64_t ticks);
 
     // Back to the values before Init (test fixtures).
     static void ResetStatics();
 
 private:
+    static inline std::function<int64_t()> _clock;
     static inline int _level = 0;
     static inline std::string _map;
     static inline std::string _character;

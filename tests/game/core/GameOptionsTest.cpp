@@ -341,30 +341,35 @@ TEST_F(GameOptionsTest, TickEncodingMatchesTheLocalCalendar) {
 }
 
 TEST_F(GameOptionsTest, RegDayAndDaysAfterSpeakOfThePreviousStart) {
+    // 29 February 2024, at 00:30 and at 10:00.
+    const int64_t leapDay = 738944LL * TICKS_PER_DAY;
+    const int64_t halfPastMidnight = leapDay + TICKS_PER_DAY / 48, tenOClock = leapDay + TICKS_PER_DAY / 24 * 10;
     struct Case {
         const char* name;
-        int64_t ago;
+        int64_t now, ago;
         int days;
+        const char* regDay;
     };
     const std::vector<Case> cases = {
-        {"moments ago", 1000, 0},
-        {"23 hours ago", TICKS_PER_DAY / 24 * 23, 0},
-        {"three and a half days ago", TICKS_PER_DAY * 7 / 2, 3},
-        {"a year ago", TICKS_PER_DAY * 365, 365},
+        {"moments ago", tenOClock, 1000, 0, "29.02.2024"},
+        {"late last night", halfPastMidnight, TICKS_PER_DAY / 24, 0, "28.02.2024"},
+        {"23 hours ago", tenOClock, TICKS_PER_DAY / 24 * 23, 0, "28.02.2024"},
+        {"three and a half days ago", tenOClock, TICKS_PER_DAY * 7 / 2, 3, "25.02.2024"},
+        {"a year ago", tenOClock, TICKS_PER_DAY * 365, 365, "01.03.2023"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Prefs::Reset();
         GameOptions::ResetStatics();
-        int64_t planted = GameOptions::NowTicks() - c.ago;
-        Prefs().SetString("OpenSysTime", std::to_string(planted));
+        GameOptions::SetClock([&c] { return c.now; });
+        Prefs().SetString("OpenSysTime", std::to_string(c.now - c.ago));
         GameOptions::Init();
         EXPECT_EQ(GameOptions::DaysAfter(), c.days);
-        EXPECT_EQ(GameOptions::RegDay(), GameOptions::FormatDay(planted));
-        // The key now holds this start-up.
-        int64_t stored = std::stoll(Prefs().GetString("OpenSysTime"));
-        EXPECT_GE(stored, planted + c.ago);
+        EXPECT_EQ(GameOptions::RegDay(), c.regDay);
+        EXPECT_EQ(Prefs().GetString("OpenSysTime"), std::to_string(c.now)) << "the key now holds this start-up";
     }
+    GameOptions::ResetStatics();
+    EXPECT_EQ(GameOptions::FormatDay(GameOptions::NowTicks()), TodayLocal()) << "the system's clock again";
 }
 
 TEST_F(GameOptionsTest, PlantedDateIsShownAsDayMonthYear) {
