@@ -19,7 +19,7 @@ const char* Options::Usage() {
            "  --scene NAME        start in this scene instead of the boot scene\n"
            "  --data-dir DIR      where saves and the log live (default $XDG_DATA_HOME/deadmiles)\n"
            "  --content DIR       the resource folder (default: the game's content folder)\n"
-           "  --seed N            seed of the engine's global random source\n"
+           "  --seed N            seed of every random source (global and clock-seeded)\n"
            "  --log-level LEVEL   info, warning or error\n"
            "  --agents N          arena scene: number of chasing agents\n"
            "  --stats             print a last line 'stats: key=value ...'\n"

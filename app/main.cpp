@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     engine::SaveDatabase::Install(database);
     engine::Random::InitState(options.Seed ? *options.Seed
                                            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // With a seed, the clock-seeded generators (chunk names, spawns) repeat from run to run too.
+    engine::TimeSeededRandom::SetProgramSeed(options.Seed);
 
     if (!engine::SceneManager::Contains(options.Scene)) {
         Log::Error("[game] no scene '" + options.Scene + "' in " + content.string());

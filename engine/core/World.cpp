@@ -61,11 +61,14 @@ Scene& World::CreateScene(std::string name) {
     return *s;
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+void World::DontDestroyOnLoad(GameObject* object) { MoveToScene(object, _persistent); }
+
+void World::MoveToScene(GameObject* object, Scene* scene) {
+    if (!object || !scene || object->IsDestroyed()) return;
     GameObject& root = object->GetTransform().Root().Owner();
+    if (root.GetScene() == scene) return;
     root.DetachFromSceneRoots();
-    root.MoveToScene(_persistent);
+    root.MoveToScene(scene);
     root.AttachToSceneRoots();
 }
 

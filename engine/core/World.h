@@ -44,6 +44,8 @@ public:
     // Objects moved here survive scene changes.
     Scene& PersistentScene() { return *_persistent; }
     void DontDestroyOnLoad(GameObject* object);
+    // Moves the object's whole tree (from its root) into scene, so it goes when that scene goes.
+    void MoveToScene(GameObject* object, Scene* scene);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
     Scene* FindScene(const std::string& name) const;
     // The scene's objects are destroyed at the end of the frame.

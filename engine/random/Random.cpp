@@ -48,6 +48,23 @@ static int32_t ClockSeed() {
     return static_cast<int32_t>(static_cast<uint64_t>(ticks) ^ (static_cast<uint64_t>(ticks) >> 32));
 }
 
-TimeSeededRandom::TimeSeededRandom() : SeededRandom(ClockSeed()) {}
+namespace {
+std::optional<uint32_t> programSeed;
+uint32_t madeSinceSeed = 0;
+
+int32_t NextTimeSeed() {
+    if (!programSeed) return ClockSeed();
+    // Distinct generators must not repeat each other's draws.
+    Pcg32 mix(static_cast<uint64_t>(*programSeed) * 0x9E3779B97F4A7C15ull + madeSinceSeed++);
+    return static_cast<int32_t>(mix.Range(0, 0x7FFFFFFF));
+}
+} // namespace
+
+TimeSeededRandom::TimeSeededRandom() : SeededRandom(NextTimeSeed()) {}
+
+void TimeSeededRandom::SetProgramSeed(std::optional<uint32_t> seed) {
+    programSeed = seed;
+    madeSinceSeed = 0;
+}
 
 } // namespace engine

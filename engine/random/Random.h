@@ -4,6 +4,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <optional>
+
 namespace engine {
 
 // The engine's global random source. Seeded once by the program (--seed).
@@ -38,10 +40,13 @@ private:
     Pcg32 _gen;
 };
 
-// A seeded generator whose seed comes from the clock when it is made.
+// A seeded generator whose seed comes from the clock when it is made, or, once the program
+// was given a seed, from that seed and the number of such generators made before it.
 class TimeSeededRandom : public SeededRandom {
 public:
     TimeSeededRandom();
+    // Generators made from now on take their seeds from seed (--seed); nullopt: the clock again.
+    static void SetProgramSeed(std::optional<uint32_t> seed);
 };
 
 } // namespace engine
