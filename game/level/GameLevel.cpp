@@ -1,25 +1,229 @@
 #include "game/level/GameLevel.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/crowd/CrowdManager.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/random/Random.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "framework/characters/Character.h"
+#include "framework/managers/CheckPoint.h"
+#include "framework/managers/LevelManager.h"
+#include "game/core/CResources.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
 #include "game/enemies/GPUEnemy.h"
+#include "game/items/BikeEndAction.h"
+#include "game/level/ChunkDatabase.h"
+#include "game/level/ChunkSpawnArea.h"
+#include "game/level/LevelEnvironment.h"
+#include "game/level/PlayerSpawnArea.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
 
 namespace {
 // Room for the pool and the enemies spawners create beyond it, so parking never allocates.
 constexpr size_t POOL_RESERVE = 128;
+const char* const CROWD_MANAGER_TEMPLATE = "Crowd/CrowdManager";
+const engine::Color LEVEL_AMBIENT{0.215f, 0.215f, 0.215f, 1.0f};
+
+bool Blank(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
 } // namespace
 
-void GameLevel::OnCreate() { Register(); }
-
-void GameLevel::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+DM_REGISTER(GameLevel) {
+    engine::RegisterComponent<GameLevel>("GameLevel")
+        .Field("Fog", &GameLevel::Fog)
+        .Field("NoPlayerBike", &GameLevel::NoPlayerBike)
+        .Field("NoRotate", &GameLevel::NoRotate)
+        .Field("_gpu", &GameLevel::_gpu);
 }
 
 void GameLevel::Register() {
     _instance = this;
     LiveZombie = 0;
+    Stats = {};
     _enemiesDead.reserve(POOL_RESERVE);
+}
+
+void GameLevel::OnCreate() {
+    Register();
+
+    if (!_gpu) {
+        if (auto* made = CResources::Instantiate(CROWD_MANAGER_TEMPLATE, GetTransform().Position())) {
+            _gpu = made->GetComponent<engine::CrowdManager>();
+            if (_gpu) _gpu->SetActive(false);
+        }
+        if (!_gpu) engine::Log::Warning(std::string("[level] no crowd manager in '") + CROWD_MANAGER_TEMPLATE + "'");
+    }
+
+    // The spawn point turns with the level; content objects are still asleep here.
+    if (auto* point = GetWorld().FindObjectOfType<framework::CheckPoint>(true))
+        point->GetTransform().SetParent(&GetTransform(), true);
+
+    engine::RenderSettings::AmbientLight = LEVEL_AMBIENT;
+    GameBase::ResetGame();
+}
+
+void GameLevel::OnEnable() {
+    if (_listening) return;
+    engine::EventBus::AddListener<framework::GameEvent>(this);
+    engine::EventBus::AddListener<framework::LevelEvent>(this);
+    _listening = true;
+}
+
+void GameLevel::OnDisable() {
+    if (!_listening) return;
+    engine::EventBus::RemoveListener<framework::GameEvent>(this);
+    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
+    _listening = false;
+}
+
+void GameLevel::OnDestroy() {
+    OnDisable();
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameLevel::OnStart() {
+    if (_gpu) {
+        // Bound here rather than at creation: the scene's camera wakes after this object.
+        if (auto* camera = engine::Camera::Main()) _gpu->BindCamera(&camera->GetTransform());
+        _gpu->SetActive(true);
+    }
+    GameOptions::SetSound(GameOptions::Sound());
+
+    CreateLevel();
+
+    _fogName = GameOptions::ActivateFog(Fog, _random);
+    GameOptions::ActivateOutline(true);
+    if (_fogName == "Dark") {
+        LevelEnvironment::SetRays(false);
+        float b = engine::Random::Range(4.0f, 6.0f);
+        engine::RenderSettings::AmbientLight = {4.0f / 255.0f, 4.0f / 255.0f, b / 255.0f, 1.0f};
+    }
+    _endPoint = GetWorld().FindObjectOfType<BikeEndAction>();
+    InitProgress();
+    _assembled = true;
+}
+
+void GameLevel::CreateLevel() {
+    Seed = GameOptions::Seed();
+    if (Seed <= 0) Seed = engine::Random::Range(0, 99999999);
+    _random = ChunkDatabase::Instance().SetSeed(Seed + GameOptions::Level());
+
+    if (!NoRotate) {
+        int d = _random->Next(-10, 10);
+        glm::vec3 euler = GetTransform().LocalEulerAngles();
+        GetTransform().SetLocalEulerAngles({euler.x, euler.y + static_cast<float>(d), euler.z});
+    }
+
+    PlaceChunks();
+    PlacePlayer();
+    // Obstacles of the placed chunks are in: the mesh must exist before any enemy moves.
+    BuildNavigation();
+    SpawnPool();
+}
+
+void GameLevel::PlaceChunks() {
+    // Collected once up front, so markers inside the chunks placed below stay empty.
+    auto markers = GetWorld().FindObjectsOfType<ChunkSpawnArea>();
+    auto& catalogue = ChunkDatabase::Instance();
+    for (auto* marker : markers) {
+        auto path = catalogue.GetChunk(marker->Size);
+        if (!path || Blank(*path)) continue;
+        engine::Log::Info("[level] chunk:" + marker->GetSize() + " name: " + *path);
+        auto& markerTransform = marker->GetTransform();
+        engine::GameObject* chunk =
+            CResources::Instantiate(*path, {-999.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), markerTransform.Parent());
+        if (chunk) {
+            auto& t = chunk->GetTransform();
+            t.SetLocalPosition(markerTransform.LocalPosition());
+            if (marker->RandomRotation) t.SetRotation(engine::Transform::Euler(catalogue.GetRandomRotation()));
+            else t.SetLocalRotation(markerTransform.LocalRotation());
+        }
+        marker->Owner().SetActive(false);
+    }
+}
+
+void GameLevel::PlacePlayer() {
+    auto* area = GetWorld().FindObjectOfType<PlayerSpawnArea>();
+    if (!area) {
+        engine::Log::Warning("[level] no PlayerSpawnArea in the level: no player body and no bike");
+        return;
+    }
+    glm::vec3 u = engine::Random::InsideUnitSphere();
+    glm::vec3 at = area->GetTransform().Position() + glm::vec3(u.x * area->Radius * 0.5f, 0.0f, u.z * area->Radius * 0.5f);
+    CResources::Instantiate("Player", at, glm::quat(1, 0, 0, 0), nullptr);
+    if (!NoPlayerBike) CResources::Instantiate("PlayerBike", at, glm::quat(1, 0, 0, 0), nullptr);
+}
+
+void GameLevel::BuildNavigation() {
+    auto start = std::chrono::steady_clock::now();
+    bool built = GetWorld().EnsureService<engine::Navigation>().Build();
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Stats.NavBuildMs = built ? ms : -1;
+    if (built) engine::Log::Info("[level] navigation built in " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+}
+
+void GameLevel::SpawnPool() {}
+
+bool GameLevel::CanMeasureProgress() const { return _player.Get() && _endPoint.Get(); }
+
+void GameLevel::InitProgress() {
+    if (!CanMeasureProgress()) return;
+    float d = glm::distance(_player->GetTransform().Position(), _endPoint->GetTransform().Position());
+    GameOptions::LevelProgressNext = static_cast<int>(std::ceil(d * 100.0f));
+}
+
+void GameLevel::OnLateUpdate() {
+    if (!CanMeasureProgress()) return;
+    float d = glm::distance(_player->GetTransform().Position(), _endPoint->GetTransform().Position());
+    GameOptions::LevelProgress = GameOptions::LevelProgressNext - static_cast<int>(std::floor(d * 100.0f));
+}
+
+void GameLevel::OnEvent(const framework::GameEvent& e) {
+    struct Paid {
+        const char* name;
+        int money;
+        int progress;
+        bool kill;
+    };
+    static const Paid PAID[] = {
+        {"Explode", 3, 0, false}, {"KillSmall", 1, 1, true}, {"KillNormal", 3, 1, true}, {"KillBig", 10, 1, true}};
+    if (e.EventName == "Headshot") {
+        int price = GameOptions::LevelHeadshotPrice;
+        GameOptions::SetMoney(GameOptions::Money() + price);
+        GameOptions::LevelMoney += price;
+        GameOptions::LevelHeadshot += 1;
+        GameOptions::LevelProgress += 2;
+        ++Stats.Headshots;
+        return;
+    }
+    for (auto& p : PAID) {
+        if (e.EventName != p.name) continue;
+        GameOptions::SetMoney(GameOptions::Money() + p.money);
+        GameOptions::LevelMoney += p.money;
+        GameOptions::LevelProgress += p.progress;
+        if (p.kill) ++Stats.Kills;
+        return;
+    }
+}
+
+void GameLevel::OnEvent(const framework::LevelEvent& e) {
+    if (e.EventType != framework::LevelEventType::SpawnComplete && e.EventType != framework::LevelEventType::CharacterSwap)
+        return;
+    auto* manager = framework::LevelManager::Instance();
+    framework::Character* first = manager && !manager->Players().empty() ? manager->Players().front() : nullptr;
+    _player = first;
+    InitProgress();
 }
 
 GPUEnemy* GameLevel::GetDeadEnemy() {
@@ -40,8 +244,6 @@ void GameLevel::AddDeadEnemy(GPUEnemy* enemy) {
 }
 
 size_t GameLevel::DeadEnemyCount() const {
-    return static_cast<size_t>(std::count_if(_enemiesDead.begin(), _enemiesDead.end(),
-                                             [](auto& e) { return e.Get() != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(_enemiesDead.begin(), _enemiesDead.end(), [](auto& e) { return e.Get() != nullptr; }));
 }
-
-DM_REGISTER(GameLevel) { engine::RegisterComponent<GameLevel>("GameLevel"); }

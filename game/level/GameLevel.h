@@ -1,21 +1,54 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/events/EventBus.h"
 #include "engine/scene/Component.h"
+#include "framework/events/GameEvent.h"
+#include "framework/events/LevelEvent.h"
+#include "game/core/GameLevelFog.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class GPUEnemy;
+class BikeEndAction;
+namespace engine {
+class CrowdManager;
+class SeededRandom;
+} // namespace engine
+namespace framework {
+class Character;
+}
+
+struct LevelCounters {
+    double NavBuildMs = -1; // -1: no navigation was built
+    int Kills = 0;
+    int Headshots = 0;
+};
 
 // The level controller of a level scene. Its registry is what every enemy shares: the count of
 // live enemies, the controller of the current level, and the pool of parked crowd enemies.
-class GameLevel : public engine::Component {
+// It also assembles the level at start (turn, chunks, player, pool, navigation, fog) and pays
+// for kills and headshots.
+class GameLevel : public engine::Component,
+                  public engine::EventListener<framework::GameEvent>,
+                  public engine::EventListener<framework::LevelEvent> {
 public:
     static inline int32_t LiveZombie = 0;
     // The controller created last; cleared when that controller goes with its scene.
     static inline GameLevel* _instance = nullptr;
 
+    GameLevelFog Fog = GameLevelFog::Random;
+    bool NoPlayerBike = false;
+    bool NoRotate = false;
+    int32_t Seed = 0;
+    engine::CrowdManager* _gpu = nullptr;
+
     void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // The enemy parked longest, taken out of the pool; nullptr when the pool is empty.
@@ -24,9 +57,34 @@ public:
     void AddDeadEnemy(GPUEnemy* enemy);
     size_t DeadEnemyCount() const;
 
+    void OnEvent(const framework::GameEvent& e) override;
+    void OnEvent(const framework::LevelEvent& e) override;
+
+    engine::SeededRandom* LevelRandom() const { return _random; }
+    framework::Character* Player() const { return _player.Get(); }
+    BikeEndAction* EndPoint() const { return _endPoint.Get(); }
+    const std::string& FogName() const { return _fogName; }
+    bool Assembled() const { return _assembled; }
+
+    // What the current level did, for the --stats line and the benchmark.
+    static inline LevelCounters Stats;
+
 private:
     void Register();
+    void CreateLevel();
+    void PlaceChunks();
+    void PlacePlayer();
+    void BuildNavigation();
+    void SpawnPool();
+    void InitProgress();
+    bool CanMeasureProgress() const;
 
     // Held as references so that an enemy destroyed by other code is skipped, not dereferenced.
     std::vector<engine::Ref<GPUEnemy>> _enemiesDead;
+    engine::SeededRandom* _random = nullptr; // owned by the chunk catalogue
+    engine::Ref<framework::Character> _player;
+    engine::Ref<BikeEndAction> _endPoint;
+    std::string _fogName;
+    bool _listening = false;
+    bool _assembled = false;
 };

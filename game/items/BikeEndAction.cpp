@@ -1,0 +1,19 @@
+#include "game/items/BikeEndAction.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/characters/Character.h"
+#include "framework/feedbacks/FeedbackPlayer.h"
+#include "game/core/GameBase.h"
+#include "game/player/CharacterPathMovement.h"
+
+DM_REGISTER(BikeEndAction) {
+    engine::RegisterComponent<BikeEndAction>("BikeEndAction").Field("UseFeedbacks", &BikeEndAction::UseFeedbacks);
+}
+
+void BikeEndAction::OnPlayerEnter(engine::Collider& other) {
+    if (auto* character = other.Owner().GetComponentInParent<framework::Character>())
+        if (auto* path = character->FindAbility<CharacterPathMovement>()) path->Wait = true;
+    if (UseFeedbacks) UseFeedbacks->PlayFeedbacks(GetTransform().Position());
+    GameBase::LightImpact();
+}

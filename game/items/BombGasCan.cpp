@@ -1,0 +1,15 @@
+#include "game/items/BombGasCan.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/events/GameEvent.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+
+DM_REGISTER(BombGasCan) { engine::RegisterComponent<BombGasCan>("BombGasCan"); }
+
+void BombGasCan::OnPlayerEnter(engine::Collider&) {
+    GameOptions::LevelGrenades += 1;
+    framework::GameEvent::Trigger("grenadeFound");
+    GameBase::LightImpact();
+    Owner().SetActive(false);
+}

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Writes the level content: chunk templates under content/Parts, the player body and bike,
+the man and girl characters, and the level_test scene. Run by hand from the repository root;
+the game never runs it."""
+import json, math, os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+G = 2.0  # world units per grid unit of a chunk footprint
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def t(pos=(0, 0, 0), rot=None, scale=None):
+    tr = {"position": list(pos)}
+    if rot: tr["rotation"] = list(rot)
+    if scale: tr["scale"] = list(scale)
+    return tr
+
+
+def solid(name, pos, size, material, rot=None, mesh="Cube", nav=True):
+    """A static obstacle: drawn, collided with, and cut out of the navigation mesh."""
+    comps = [{"type": "MeshRenderer", "Mesh": mesh, "Material": material}]
+    if nav:
+        comps.append({"type": "BoxCollider", "Size": [1, 1, 1]})
+        comps.append({"type": "NavMeshSource", "Walkable": False})
+    return {"name": name, "layer": "Obstacle" if nav else "Default", "transform": t(pos, rot, size), "components": comps}
+
+
+def deco(name, pos, size, material, rot=None, mesh="Cube"):
+    return solid(name, pos, size, material, rot, mesh, nav=False)
+
+
+def chunk(name, children, extra=None):
+    return {"name": name, "components": extra or [], "children": children}
+
+
+# ---------------------------------------------------------------- 1x1: ammunition
+def ammo(name, body, lid, size):
+    w, h, d = size
+    return chunk(name, [
+        deco("Body", (0, h / 2, 0), (w, h, d), body),
+        deco("Lid", (0, h + 0.04, 0), (w * 1.02, 0.08, d * 1.02), lid),
+        deco("Mark", (0, h / 2, -d / 2 - 0.01), (w * 0.5, h * 0.3, 0.02), "AmmoMark"),
+        {"name": "Pickup", "layer": "Item", "transform": t((0, 0.5, 0)),
+         "components": [{"type": "SphereCollider", "Radius": 1.2, "IsTrigger": True},
+                        {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 30, "PlayerID": "Player1"}]},
+    ])
+
+
+# ---------------------------------------------------------------- 2x2
+def barrels():
+    kids = []
+    for i, (x, z) in enumerate([(-0.7, -0.5), (0.5, -0.6), (-0.1, 0.6)]):
+        kids.append(solid(f"Barrel{i}", (x, 0.6, z), (0.75, 1.2, 0.75), "Rust", (0, 20 * i, 0)))
+        kids.append(deco(f"Band{i}", (x, 0.85, z), (0.8, 0.08, 0.8), "DarkMetal", (0, 20 * i, 0)))
+    kids.append(solid("Tipped", (1.1, 0.38, 0.8), (0.75, 1.2, 0.75), "Rust", (90, 35, 0)))
+    return chunk("2x2_barrels", kids)
+
+
+def barricade():
+    kids = [solid("PostL", (-1.6, 0.7, 0), (0.2, 1.4, 0.2), "Wood"),
+            solid("PostR", (1.6, 0.7, 0), (0.2, 1.4, 0.2), "Wood"),
+            solid("PlankA", (0, 0.7, 0), (3.6, 0.25, 0.12), "Wood", (0, 0, 18)),
+            solid("PlankB", (0, 0.7, 0.05), (3.6, 0.25, 0.12), "WoodDark", (0, 0, -18)),
+            deco("Warning", (0, 1.25, -0.1), (1.2, 0.3, 0.04), "Warning")]
+    return chunk("2x2_barricade", kids)
+
+
+def sandbags():
+    kids = []
+    for row in range(3):
+        for i in range(5 - row):
+            x = -1.4 + i * 0.7 + row * 0.35
+            kids.append(solid(f"Bag{row}_{i}", (x, 0.18 + row * 0.32, -0.4), (0.66, 0.32, 0.42), "Sand", (0, 4 * (i % 3) - 4, 0)))
+    kids.append(solid("Side", (1.6, 0.34, 0.3), (0.42, 0.66, 1.2), "Sand"))
+    return chunk("2x2_sandbags", kids)
+
+
+def barbedwire():
+    kids = [solid(f"Post{i}", (-1.7 + i * 1.13, 0.55, 0), (0.1, 1.1, 0.1), "DarkMetal") for i in range(4)]
+    for j, y in enumerate((0.3, 0.6, 0.9)):
+        kids.append(deco(f"Wire{j}", (0, y, 0), (3.5, 0.03, 0.03), "Wire"))
+    kids.append({"name": "Block", "layer": "Obstacle", "transform": t((0, 0.5, 0), None, (3.6, 1.0, 0.4)),
+                 "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "NavMeshSource", "Walkable": False}]})
+    return chunk("2x2_barbedwire", kids)
+
+
+# ---------------------------------------------------------------- 3x3
+def trash(loot):
+    kids = [solid("Dumpster", (-1.2, 0.7, 0.6), (2.2, 1.4, 1.2), "Dumpster"),
+            deco("DumpsterLid", (-1.2, 1.45, 0.5), (2.3, 0.1, 1.3), "DarkMetal", (-8, 0, 0))]
+    for i, (x, z, s) in enumerate([(1.0, -0.8, 0.8), (1.6, 0.2, 0.7), (0.3, -1.6, 0.6), (-2.0, -1.4, 0.7)]):
+        kids.append(solid(f"Bag{i}", (x, s / 2, z), (s, s, s), "TrashBag", mesh="Sphere"))
+    kids.append(deco("Tyre", (2.0, 0.15, 1.8), (0.9, 0.3, 0.9), "Tyre", mesh="Sphere"))
+    if loot:
+        kids.append(deco("Crate", (0.6, 0.3, 1.5), (0.6, 0.6, 0.6), "Wood"))
+        kids.append({"name": "Pickup", "layer": "Item", "transform": t((0.6, 0.5, 1.5)),
+                     "components": [{"type": "SphereCollider", "Radius": 1.2, "IsTrigger": True},
+                                    {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 20, "PlayerID": "Player1"}]})
+    return chunk("3x3_trash_loot" if loot else "3x3_trash", kids)
+
+
+# ---------------------------------------------------------------- 4x4
+def rocks(name, rocks_, bushes):
+    kids = []
+    for i, (x, z, w, h, d, yaw) in enumerate(rocks_):
+        kids.append(solid(f"Rock{i}", (x, h / 2 - 0.1, z), (w, h, d), "Rock" if i % 2 == 0 else "RockDark", (0, yaw, 6 * (i % 3) - 6)))
+    for i, (x, z, s) in enumerate(bushes):
+        kids.append(solid(f"Bush{i}", (x, s * 0.4, z), (s, s * 0.8, s), "Bush" if i % 2 == 0 else "BushDark", mesh="Sphere"))
+    return chunk(name, kids)
+
+
+BIG_ROCKS = [(-1.5, -1.0, 2.6, 1.6, 2.0, 20), (1.4, 0.8, 2.0, 1.2, 1.8, -35), (0.2, 2.6, 1.4, 0.8, 1.2, 50), (2.4, -2.2, 1.0, 0.6, 1.0, 10)]
+
+
+# ---------------------------------------------------------------- 5x3 vehicles
+def wheels(length, width, material="Tyre"):
+    out = []
+    for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        out.append(deco(f"Wheel{i}", (x * width / 2, 0.35, z * length * 0.32), (0.25, 0.7, 0.7), material))
+    return out
+
+
+def car(name, body, cabin, length=4.4, width=1.9, height=0.8, cabin_len=2.2, cabin_h=0.6, extra=None, yaw=8):
+    kids = [solid("Body", (0, 0.35 + height / 2, 0), (width, height, length), body),
+            solid("Cabin", (0, 0.35 + height + cabin_h / 2, -0.2), (width * 0.9, cabin_h, cabin_len), cabin),
+            deco("Windshield", (0, 0.35 + height + cabin_h / 2, -0.2 + cabin_len / 2 + 0.01), (width * 0.8, cabin_h * 0.8, 0.02), "Glass"),
+            deco("LightL", (-width * 0.35, 0.35 + height * 0.6, length / 2 + 0.01), (0.3, 0.15, 0.02), "Headlight"),
+            deco("LightR", (width * 0.35, 0.35 + height * 0.6, length / 2 + 0.01), (0.3, 0.15, 0.02), "Headlight")]
+    kids += wheels(length, width)
+    kids += extra or []
+    return chunk(name, [{"name": "Vehicle", "transform": t((0, 0, 0), (0, 90 + yaw, 0)), "children": kids}])
+
+
+def pickup():
+    extra = [deco("BedL", (-0.9, 1.35, 1.2), (0.1, 0.4, 1.8), "PickupRed"), deco("BedR", (0.9, 1.35, 1.2), (0.1, 0.4, 1.8), "PickupRed"),
+             deco("Junk", (0.2, 1.35, 1.4), (0.6, 0.4, 0.6), "Wood")]
+    return car("5x3_pickup", "PickupRed", "PickupRed", length=4.8, height=0.8, cabin_len=1.6, cabin_h=0.7, extra=extra, yaw=-12)
+
+
+def van():
+    return car("5x3_van", "VanWhite", "VanWhite", length=4.8, width=2.0, height=1.0, cabin_len=3.6, cabin_h=1.0, yaw=5)
+
+
+def police():
+    extra = [deco("BarRed", (-0.3, 1.87, -0.2), (0.5, 0.12, 0.25), "SirenRed"), deco("BarBlue", (0.3, 1.87, -0.2), (0.5, 0.12, 0.25), "SirenBlue"),
+             deco("DoorL", (-0.96, 0.8, 0), (0.02, 0.5, 1.8), "PoliceWhite"), deco("DoorR", (0.96, 0.8, 0), (0.02, 0.5, 1.8), "PoliceWhite")]
+    return car("5x3_police", "PoliceBlack", "PoliceWhite", extra=extra, yaw=-6)
+
+
+def container(name, material, yaw):
+    kids = [solid("Box", (0, 1.3, 0), (9.0, 2.6, 2.5), material, (0, yaw, 0))]
+    for i in range(6):
+        kids.append(deco(f"Rib{i}", (-3.75 + i * 1.5, 1.3, 0), (0.12, 2.5, 2.56), "DarkMetal", (0, 0, 0)))
+    for k in kids[1:]:
+        k["transform"]["rotation"] = [0, 0, 0]
+    group = {"name": "Container", "transform": t((0, 0, 0), (0, yaw, 0)), "children": [kids[0]] + kids[1:]}
+    kids[0]["transform"]["rotation"] = [0, 0, 0]
+    return chunk(name, [group])
+
+
+def chunks():
+    write("Parts/1x1/1x1_ammo_case.json", ammo("1x1_ammo_case", "AmmoGreen", "DarkMetal", (0.9, 0.4, 0.5)))
+    write("Parts/1x1/1x1_ammo_box.json", ammo("1x1_ammo_box", "Wood", "WoodDark", (0.7, 0.55, 0.7)))
+    write("Parts/2x2/2x2_barrels.json", barrels())
+    write("Parts/2x2/2x2_barricade.json", barricade())
+    write("Parts/2x2/2x2_sandbags.json", sandbags())
+    write("Parts/2x2/2x2_barbedwire.json", barbedwire())
+    write("Parts/3x3/3x3_trash.json", trash(False))
+    write("Parts/3x3/3x3_trash_loot.json", trash(True))
+    write("Parts/4x4/4x4_rocks.json", rocks("4x4_rocks", BIG_ROCKS, []))
+    write("Parts/4x4/4x4_rocks_bush.json", rocks("4x4_rocks_bush", BIG_ROCKS[:2], [(-2.2, 2.0, 1.8), (2.0, 2.4, 1.4), (0.0, -2.6, 1.6)]))
+    write("Parts/4x4/4x4_rocks_bush_small.json", rocks("4x4_rocks_bush_small", [(0.0, 0.0, 1.4, 0.8, 1.2, 30)], [(-1.2, 1.0, 1.0), (1.3, -0.8, 0.9)]))
+    write("Parts/5x3/5x3_sedan.json", car("5x3_sedan", "SedanBlue", "SedanBlue"))
+    write("Parts/5x3/5x3_pickup.json", pickup())
+    write("Parts/5x3/5x3_van.json", van())
+    write("Parts/5x3/5x3_police.json", police())
+    write("Parts/5x3/5x3_con1.json", container("5x3_con1", "ContainerRust", 4))
+    write("Parts/5x3/5x3_con2.json", container("5x3_con2", "ContainerTeal", -3))
+
+
+# ---------------------------------------------------------------- player body, bike, characters
+def bike(name, tilt):
+    parts = [deco("Frame", (0, 0.6, 0), (0.12, 0.35, 1.3), "BikeRed", (20, 0, 0)),
+             deco("Tank", (0, 0.8, 0.1), (0.35, 0.25, 0.6), "BikeRed"),
+             deco("Seat", (0, 0.85, -0.35), (0.3, 0.1, 0.6), "DarkMetal"),
+             deco("Bars", (0, 1.0, 0.55), (0.7, 0.06, 0.06), "DarkMetal"),
+             deco("WheelF", (0, 0.35, 0.7), (0.12, 0.7, 0.7), "Tyre", mesh="Sphere"),
+             deco("WheelB", (0, 0.35, -0.7), (0.12, 0.7, 0.7), "Tyre", mesh="Sphere")]
+    return {"name": name, "transform": t((0, 0, 0), (0, 0, tilt)), "children": parts}
+
+
+def characters():
+    # The physics body the leaping enemy goes for; the character that walks is spawned by the
+    # level manager at the same spawn area.
+    write("Player.json", {"name": "Player", "layer": "Player",
+                          "components": [{"type": "CapsuleCollider", "Radius": 0.4, "Height": 1.8, "Center": [0, 0.9, 0], "IsTrigger": True}]})
+    write("PlayerBike.json", {"name": "PlayerBike", "transform": t((1.4, 0, -1.0), (0, -20, 0)), "children": [bike("Model", 0)]})
+    for who, model in (("Man", "Models/Survivor"), ("Girl", "Models/SurvivorGirl")):
+        write(f"Characters/{who}.json", {
+            "name": who, "tag": "Player", "layer": "Player",
+            "components": [
+                {"type": "Character", "CharacterType": "Player", "PlayerID": "Player1", "CharacterModel": f"{who}/Model"},
+                {"type": "CapsuleCollider", "Radius": 0.4, "Height": 1.8, "Center": [0, 0.9, 0]},
+                {"type": "CharacterController3D", "ObstaclesLayerMask": ["Default", "Ground", "Enemy", "Obstacle"]},
+                {"type": "Health", "InitialHealth": 100, "MaximumHealth": 100, "DestroyOnDeath": False, "ResetHealthOnEnable": False},
+                {"type": "CharacterPathMovement", "WalkSpeed": 3, "RunSpeed": 5, "DurationBetweenScans": 0.25, "WalkBack": True,
+                 "TargetsMask": ["Enemy"]},
+                {"type": "CharacterRun", "RunSpeed": 5},
+                {"type": "CharacterOrientation3D", "RotateToFaceMovementDirection": False, "RotationSpeed": 12},
+                {"type": "CharacterHandleWeapon", "WeaponAttachment": f"{who}/Model/WeaponAttachment"},
+                {"type": "CharacterInventory", "MainInventoryName": "VantrelMainInventory",
+                 "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"}],
+            "children": [
+                {"name": "Model", "components": [{"type": "ModelRenderer", "Model": model}],
+                 "children": [{"name": "WeaponAttachment", "transform": t((0.25, 1.25, 0.3))}]},
+                {"name": "VantrelMainInventory",
+                 "components": [{"type": "Inventory", "InventoryName": "VantrelMainInventory", "PlayerID": "Player1", "SlotCount": 24}]},
+                {"name": "VantrelWeaponInventory",
+                 "components": [{"type": "Inventory", "InventoryName": "VantrelWeaponInventory", "PlayerID": "Player1", "SlotCount": 1}]}]})
+
+
+def girl_model():
+    with open(os.path.join(ROOT, "Models/Survivor.json")) as f:
+        doc = json.load(f)
+    recolour = {"Trousers": "#3b3b46", "Jacket": "#5d6b3a", "Hair": "#6b3e1f"}
+    for p in doc["parts"]:
+        if p.get("material") in recolour: p["color"] = recolour[p["material"]]
+    # A ponytail and a slighter frame.
+    doc["parts"].append({"name": "Ponytail", "parent": "Hair", "pivot": [0, -0.02, -0.13],
+                         "box": {"center": [0, -0.12, -0.03], "size": [0.09, 0.24, 0.08]}, "color": "#6b3e1f", "material": "Hair"})
+    for p in doc["parts"]:
+        if p["name"] == "Torso": p["box"]["size"] = [0.4, 0.5, 0.25]
+    with open(os.path.join(ROOT, "Models/SurvivorGirl.json"), "w") as f:
+        f.write('{"parts": [\n' + ",\n".join("  " + json.dumps(p) for p in doc["parts"]) + "\n]}\n")
+
+
+if __name__ == "__main__":
+    chunks()
+    characters()
+    girl_model()
