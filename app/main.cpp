@@ -20,6 +20,7 @@
 #include "game/core/CResources.h"
 #include "game/core/GameOptions.h"
 #include "game/core/JsonRecords.h"
+#include "game/level/GameLevel.h"
 
 #include <chrono>
 #include <cstdio>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     int result = 0;
 
     FrameStats stats(frames);
+    std::string levelStats;
     {
         engine::World world;
         if (options.Agents >= 0) world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
@@ -147,11 +149,12 @@ int main(int argc, char** argv) {
                                startSeconds);
             }
         }
+        levelStats = GameLevel::StatsText();
         engine::Prefs::Get().FlushAndBackUp();
         Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +
                   engine::SceneManager::ActiveSceneName() + "'");
     }
     window.reset();
-    if (options.Stats) std::cout << stats.Line() << std::endl;
+    if (options.Stats) std::cout << stats.Line() << levelStats << std::endl;
     return result;
 }

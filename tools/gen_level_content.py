@@ -241,7 +241,99 @@ def girl_model():
         f.write('{"parts": [\n' + ",\n".join("  " + json.dumps(p) for p in doc["parts"]) + "\n]}\n")
 
 
+
+
+# ---------------------------------------------------------------- level scenes
+def marker(size, pos, yaw=0, rnd=False, resource=False):
+    fp = f"{size[0]:g}x{size[2]:g}"
+    comp = {"type": "ChunkResourceArea"} if resource else {"type": "ChunkSpawnArea", "Size": list(size), "RandomRotation": rnd}
+    return {"name": "Chunk_" + fp, "transform": t(pos, (0, yaw, 0)), "components": [comp]}
+
+
+def fence(side, length, z0):
+    posts = []
+    x = side * 19.5
+    for i in range(int(length / 4) + 1):
+        posts.append(deco(f"Post{i}", (x, 0.6, z0 + i * 4), (0.15, 1.2, 0.15), "Fence"))
+    posts.append(solid("Rail", (x, 0.9, z0 + length / 2), (0.1, 0.12, length), "Fence"))
+    return {"name": "FenceL" if side < 0 else "FenceR", "children": posts}
+
+
+def level_scene(name, path_points, markers_, extras, spawners=()):
+    end = path_points[-1]
+    length = max(p[2] for p in path_points) + 20
+    level_children = [
+        {"name": "Ground", "layer": "Ground", "transform": t((0, -0.5, length / 2 - 10), None, (40, 1, length)),
+         "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Field"},
+                        {"type": "NavMeshSource", "Walkable": True}]},
+        {"name": "Path", "components": [
+            {"type": "Spline", "Type": "CatmullRom", "Points": [{"Position": list(p)} for p in path_points]},
+            {"type": "LevelPath"},
+            {"type": "PathGenerator", "Width": 3.0, "Slices": 96}]},
+        fence(-1, length - 4, -8), fence(1, length - 4, -8),
+        {"name": "PlayerSpawn", "transform": t(path_points[0]),
+         "components": [{"type": "PlayerSpawnArea", "Radius": 2.0}, {"type": "CheckPoint"}]},
+        {"name": "EndPoint", "transform": t(end),
+         "components": [{"type": "BoxCollider", "Size": [5, 3, 3], "Center": [0, 1.5, 0], "IsTrigger": True},
+                        {"type": "BikeEndAction", "UseFeedbacks": "Level/EndPoint/Feedbacks"}],
+         "children": [{"name": "Feedbacks", "components": [
+                           {"type": "FeedbackPlayer"},
+                           {"type": "CallFeedback", "InitialDelay": 0.8,
+                            "Calls": [{"target": "Level/EndPoint/Bike", "type": "OnBikeStandUp", "method": "StandUp"}]}]},
+                      {"name": "Bike", "transform": t((2.5, 0, 1.5), (0, 70, 0)), "components": [{"type": "OnBikeStandUp"}],
+                       "children": [bike("Model", 80)]},
+                      deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker")]},
+        {"name": "Chunks", "children": markers_},
+    ] + extras + list(spawners)
+    scene = {"objects": [
+        # First in the scene: the level assembles before the level manager spawns the player.
+        {"name": "Level", "components": [{"type": "GameLevel", "Fog": "Random"}], "children": level_children},
+        {"name": "Main Camera", "transform": t((0, 8, -10), (35, 0, 0)),
+         "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 60, "FarClipPlane": 250}, {"type": "CameraBrain"}]},
+        {"name": "LevelCamera", "transform": t((0, 8, -10), (35, 0, 0)),
+         "components": [{"type": "VirtualCamera", "Priority": 10}, {"type": "LevelCamera", "FollowOffset": [0, 7.5, -9], "LookHeight": 1.5}]},
+        {"name": "Sun", "transform": t((0, 0, 0), (50, -30, 0)), "components": [{"type": "DirectionalLight", "Intensity": 0.9}]},
+        {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog"}],
+         "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},
+        {"name": "LevelManager", "components": [
+            {"type": "LevelManager", "PlayerPrefabs": ["Characters/Man"], "AutoSpawn": True}, {"type": "LevelSetSpawnPoint"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        {"name": "ProximityManager", "components": [{"type": "ProximityManager", "EvaluationFrequency": 0.5}]},
+    ]}
+    write(f"scenes/{name}.scene.json", scene)
+
+
+def pickups(gas_at, supply_at):
+    return [
+        {"name": "GasCan", "layer": "Item", "transform": t(gas_at),
+         "components": [{"type": "SphereCollider", "Radius": 1.2, "Center": [0, 0.5, 0]}, {"type": "BombGasCan"}],
+         "children": [deco("Can", (0, 0.35, 0), (0.45, 0.7, 0.3), "GasCan"), deco("Cap", (0.12, 0.75, 0), (0.1, 0.12, 0.1), "DarkMetal")]},
+        {"name": "SupplyPile", "layer": "Item", "transform": t(supply_at),
+         "components": [{"type": "BoxCollider", "Size": [2.5, 2, 2.5], "Center": [0, 1, 0], "IsTrigger": True}, {"type": "SupplyPile"}],
+         "children": [deco("CrateA", (-0.4, 0.35, 0), (0.8, 0.7, 0.8), "Supply"), deco("CrateB", (0.45, 0.3, 0.2), (0.6, 0.6, 0.6), "Wood"),
+                      deco("CrateC", (0, 0.95, 0.05), (0.6, 0.5, 0.6), "Supply", (0, 25, 0))]},
+    ]
+
+
+def levels():
+    path = [(0, 0, 0), (2, 0, 20), (-3, 0, 45), (1, 0, 70), (4, 0, 95), (0, 0, 118)]
+    marks = [marker((5, 1, 3), (-11, 0, 12), 5), marker((5, 1, 3), (11, 0, 30), -4), marker((5, 1, 3), (-12, 0, 58), 0, True),
+             marker((5, 1, 3), (12, 0, 84), 10), marker((4, 1, 4), (10, 0, 8), 0, True), marker((4, 1, 4), (-12, 0, 36)),
+             marker((4, 1, 4), (12, 0, 104), 0, True), marker((3, 1, 3), (-10, 0, 80)), marker((3, 1, 3), (10, 0, 60), 15),
+             marker((2, 1, 2), (-6, 0, 24), 0, True), marker((2, 1, 2), (6, 0, 48)), marker((2, 1, 2), (-7, 0, 96), 0, True),
+             marker((2, 1, 2), (8, 0, 72)), marker((1, 1, 1), (-5, 0, 6), resource=True), marker((1, 1, 1), (6, 0, 40), resource=True),
+             marker((1, 1, 1), (-6, 0, 66)), marker((1, 1, 1), (7, 0, 110))]
+    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)))
+    path2 = [(0, 0, 0), (-2, 0, 25), (3, 0, 50), (-1, 0, 75), (2, 0, 100), (0, 0, 122)]
+    marks2 = [marker((5, 1, 3), (10, 0, 16), -6), marker((5, 1, 3), (-11, 0, 44), 0, True), marker((5, 1, 3), (11, 0, 90), 3),
+              marker((4, 1, 4), (-11, 0, 20)), marker((4, 1, 4), (11, 0, 62), 0, True), marker((3, 1, 3), (-10, 0, 100)),
+              marker((2, 1, 2), (6, 0, 34), 0, True), marker((2, 1, 2), (-6, 0, 58)), marker((2, 1, 2), (7, 0, 112)),
+              marker((1, 1, 1), (-5, 0, 10), resource=True), marker((1, 1, 1), (5, 0, 82), resource=True)]
+    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)))
+
+
 if __name__ == "__main__":
     chunks()
     characters()
     girl_model()
+    levels()

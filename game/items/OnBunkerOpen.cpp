@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameBase.h"
 
-DM_REGISTER(OnBunkerOpen) { engine::RegisterComponent<OnBunkerOpen>("OnBunkerOpen").Field("Bunker", &OnBunkerOpen::Bunker); }
+DM_REGISTER(OnBunkerOpen) { engine::RegisterComponent<OnBunkerOpen>("OnBunkerOpen").Field("Bunker", &OnBunkerOpen::Bunker).Method("OpenBunker", &OnBunkerOpen::OpenBunker); }
 
 void OnBunkerOpen::OnCreate() {
     if (!Bunker) return;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 
 namespace {
@@ -174,6 +175,14 @@ void GameLevel::BuildNavigation() {
 }
 
 void GameLevel::SpawnPool() {}
+
+std::string GameLevel::StatsText() {
+    if (!_instance) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, " live_zombies=%d parked_zombies=%zu nav_build_ms=%.1f kills=%d headshots=%d", LiveZombie,
+                  _instance->DeadEnemyCount(), Stats.NavBuildMs, Stats.Kills, Stats.Headshots);
+    return text;
+}
 
 bool GameLevel::CanMeasureProgress() const { return _player.Get() && _endPoint.Get(); }
 

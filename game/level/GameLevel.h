@@ -68,6 +68,8 @@ public:
 
     // What the current level did, for the --stats line and the benchmark.
     static inline LevelCounters Stats;
+    // " live_zombies=... parked_zombies=... nav_build_ms=... kills=... headshots=...", or "" outside a level.
+    static std::string StatsText();
 
 private:
     void Register();

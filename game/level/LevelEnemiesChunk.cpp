@@ -13,7 +13,8 @@ DM_REGISTER(LevelEnemiesChunk) {
         .Field("EvaluationFrequency", &LevelEnemiesChunk::EvaluationFrequency)
         .Field("SpawnProperties", &LevelEnemiesChunk::SpawnProperties)
         .Field("DrawGizmos", &LevelEnemiesChunk::DrawGizmos)
-        .Field("GizmosSize", &LevelEnemiesChunk::GizmosSize);
+        .Field("GizmosSize", &LevelEnemiesChunk::GizmosSize)
+        .Method("Spawn", &LevelEnemiesChunk::Spawn);
 }
 
 void LevelEnemiesChunk::OnStart() {

@@ -5,7 +5,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/core/GameBase.h"
 
-DM_REGISTER(LevelLoadMap) { engine::RegisterComponent<LevelLoadMap>("LevelLoadMap"); }
+DM_REGISTER(LevelLoadMap) { engine::RegisterComponent<LevelLoadMap>("LevelLoadMap").Method("LoadMap", &LevelLoadMap::LoadMap); }
 
 void LevelLoadMap::LoadMap() {
     auto* manager = framework::GameManager::Instance();
