@@ -36,6 +36,15 @@ def deco(name, pos, size, material, rot=None, mesh="Cube"):
     return solid(name, pos, size, material, rot, mesh, nav=False)
 
 
+ZOMBIES = ["Enemies/Zombie_A", "Enemies/Zombie_B", "Enemies/Zombie_C"]
+
+
+def spawner(name, pos, quantity, radius=5.0, enable=25.0, templates=None):
+    return {"name": name, "transform": t(pos),
+            "components": [{"type": "GPUSpawner", "ObjectsToInstantiate": templates or ZOMBIES, "Quantity": quantity,
+                            "EvaluationFrequency": 0.25, "EnableDistance": enable, "Radius": radius}]}
+
+
 def chunk(name, children, extra=None):
     return {"name": name, "components": extra or [], "children": children}
 
@@ -103,6 +112,7 @@ def trash(loot):
         kids.append({"name": "Pickup", "layer": "Item", "transform": t((0.6, 0.5, 1.5)),
                      "components": [{"type": "SphereCollider", "Radius": 1.2, "IsTrigger": True},
                                     {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 20, "PlayerID": "Player1"}]})
+    kids.append(spawner("Spawner", (0, 0, -3.0), 3, radius=2.5))
     return chunk("3x3_trash_loot" if loot else "3x3_trash", kids)
 
 
@@ -128,14 +138,20 @@ def wheels(length, width, material="Tyre"):
 
 
 def car(name, body, cabin, length=4.4, width=1.9, height=0.8, cabin_len=2.2, cabin_h=0.6, extra=None, yaw=8):
-    kids = [solid("Body", (0, 0.35 + height / 2, 0), (width, height, length), body),
-            solid("Cabin", (0, 0.35 + height + cabin_h / 2, -0.2), (width * 0.9, cabin_h, cabin_len), cabin),
+    top = 0.35 + height + cabin_h
+    # The body rides on its wheels; the block that collides and cuts the navigation mesh reaches
+    # the ground, so nothing walks or spawns in the gap under it.
+    kids = [{"name": "Block", "layer": "Obstacle", "transform": t((0, top / 2, 0), None, (width, top, length)),
+             "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "NavMeshSource", "Walkable": False}]},
+            deco("Body", (0, 0.35 + height / 2, 0), (width, height, length), body),
+            deco("Cabin", (0, 0.35 + height + cabin_h / 2, -0.2), (width * 0.9, cabin_h, cabin_len), cabin),
             deco("Windshield", (0, 0.35 + height + cabin_h / 2, -0.2 + cabin_len / 2 + 0.01), (width * 0.8, cabin_h * 0.8, 0.02), "Glass"),
             deco("LightL", (-width * 0.35, 0.35 + height * 0.6, length / 2 + 0.01), (0.3, 0.15, 0.02), "Headlight"),
             deco("LightR", (width * 0.35, 0.35 + height * 0.6, length / 2 + 0.01), (0.3, 0.15, 0.02), "Headlight")]
     kids += wheels(length, width)
     kids += extra or []
-    return chunk(name, [{"name": "Vehicle", "transform": t((0, 0, 0), (0, 90 + yaw, 0)), "children": kids}])
+    return chunk(name, [{"name": "Vehicle", "transform": t((0, 0, 0), (0, 90 + yaw, 0)), "children": kids},
+                        spawner("Spawner", (0, 0, 3.5), 4, radius=3.0)])
 
 
 def pickup():
@@ -216,8 +232,12 @@ def characters():
                 {"type": "CharacterOrientation3D", "RotateToFaceMovementDirection": False, "RotationSpeed": 12},
                 {"type": "CharacterHandleWeapon", "WeaponAttachment": f"{who}/Model/WeaponAttachment"},
                 {"type": "CharacterInventory", "MainInventoryName": "VantrelMainInventory",
-                 "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"}],
+                 "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"},
+                {"type": "CharacterStandInGun", "NoisePeriod": 0.8, "ShotPeriod": 0.45, "ShotRange": 14, "ShotDamage": 10,
+                 "HeadshotEvery": 3, "Noise": f"{who}/Gun"}],
             "children": [
+                {"name": "Gun", "transform": t((0.25, 1.25, 0.3)),
+                 "components": [{"type": "FeedbackPlayer"}, {"type": "NoiseFeedback", "Level": 1}]},
                 {"name": "Model", "components": [{"type": "ModelRenderer", "Model": model}],
                  "children": [{"name": "WeaponAttachment", "transform": t((0.25, 1.25, 0.3))}]},
                 {"name": "VantrelMainInventory",
@@ -266,7 +286,9 @@ def level_scene(name, path_points, markers_, extras, spawners=()):
         {"name": "Ground", "layer": "Ground", "transform": t((0, -0.5, length / 2 - 10), None, (40, 1, length)),
          "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Field"},
                         {"type": "NavMeshSource", "Walkable": True}]},
-        {"name": "Path", "components": [
+        # Its renderer only gives the road its colour; the cube itself is shrunk out of sight.
+        {"name": "Path", "transform": t((0, -2, 0), None, (0.001, 0.001, 0.001)), "components": [
+            {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Road", "CastShadows": False},
             {"type": "Spline", "Type": "CatmullRom", "Points": [{"Position": list(p)} for p in path_points]},
             {"type": "LevelPath"},
             {"type": "PathGenerator", "Width": 3.0, "Slices": 96}]},
@@ -284,7 +306,8 @@ def level_scene(name, path_points, markers_, extras, spawners=()):
                        "children": [bike("Model", 80)]},
                       deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker")]},
         {"name": "Chunks", "children": markers_},
-    ] + extras + list(spawners)
+        {"name": "Spawners", "children": list(spawners)},
+    ] + extras
     scene = {"objects": [
         # First in the scene: the level assembles before the level manager spawns the player.
         {"name": "Level", "components": [{"type": "GameLevel", "Fog": "Random"}], "children": level_children},
@@ -323,13 +346,15 @@ def levels():
              marker((2, 1, 2), (-6, 0, 24), 0, True), marker((2, 1, 2), (6, 0, 48)), marker((2, 1, 2), (-7, 0, 96), 0, True),
              marker((2, 1, 2), (8, 0, 72)), marker((1, 1, 1), (-5, 0, 6), resource=True), marker((1, 1, 1), (6, 0, 40), resource=True),
              marker((1, 1, 1), (-6, 0, 66)), marker((1, 1, 1), (7, 0, 110))]
-    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)))
+    spawns = [spawner(f"Spawner{i}", (x, 0, z), 14) for i, (x, z) in enumerate([(-8, 18), (9, 42), (-9, 64), (8, 88), (-6, 108)])]
+    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns)
     path2 = [(0, 0, 0), (-2, 0, 25), (3, 0, 50), (-1, 0, 75), (2, 0, 100), (0, 0, 122)]
     marks2 = [marker((5, 1, 3), (10, 0, 16), -6), marker((5, 1, 3), (-11, 0, 44), 0, True), marker((5, 1, 3), (11, 0, 90), 3),
               marker((4, 1, 4), (-11, 0, 20)), marker((4, 1, 4), (11, 0, 62), 0, True), marker((3, 1, 3), (-10, 0, 100)),
               marker((2, 1, 2), (6, 0, 34), 0, True), marker((2, 1, 2), (-6, 0, 58)), marker((2, 1, 2), (7, 0, 112)),
               marker((1, 1, 1), (-5, 0, 10), resource=True), marker((1, 1, 1), (5, 0, 82), resource=True)]
-    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)))
+    spawns2 = [spawner(f"Spawner{i}", (x, 0, z), 10) for i, (x, z) in enumerate([(8, 30), (-8, 60), (8, 95)])]
+    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)), spawns2)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,42 @@ void AddBox(Geometry& g, const NavMeshSource& source, float cosMaxSlope) {
     }
 }
 
+// The ground under an obstacle: Recast fills surfaces, not volumes, so the floor inside a box
+// taller than an agent would stay walkable. Its footprint (the hull of its corners seen from
+// above) is cut out from the bottom of the box to its top.
+void MarkObstacle(rcContext& ctx, const NavMeshSource& source, float cellHeight, rcCompactHeightfield& chf) {
+    glm::vec3 c[8];
+    source.WorldCorners(c);
+    glm::vec2 p[8];
+    float lo = c[0].y, hi = c[0].y;
+    for (int i = 0; i < 8; ++i) {
+        p[i] = {c[i].x, c[i].z};
+        lo = std::min(lo, c[i].y);
+        hi = std::max(hi, c[i].y);
+    }
+    std::sort(p, p + 8, [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    glm::vec2 hull[16];
+    int k = 0;
+    for (int i = 0; i < 8; ++i) { // lower hull
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+        hull[k++] = p[i];
+    }
+    for (int i = 6, lower = k + 1; i >= 0; --i) { // upper hull
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+        hull[k++] = p[i];
+    }
+    int n = k - 1; // the last point repeats the first
+    if (n < 3) return; // no footprint: a flat or degenerate box
+    float verts[16 * 3];
+    for (int i = 0; i < n; ++i) {
+        verts[i * 3 + 0] = hull[i].x;
+        verts[i * 3 + 1] = lo;
+        verts[i * 3 + 2] = hull[i].y;
+    }
+    rcMarkConvexPolyArea(&ctx, verts, n, lo - cellHeight, hi, RC_NULL_AREA, chf);
+}
+
 template <class T, void (*Free)(T*)> struct RcPtr {
     T* p;
     explicit RcPtr(T* ptr) : p(ptr) {}
@@ -192,6 +228,8 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return Fail("compact heightfield");
+    for (auto* source : _world.FindObjectsOfType<NavMeshSource>())
+        if (!source->Walkable) MarkObstacle(ctx, *source, cfg.ch, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("eroding by the agent radius");
     if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regions");

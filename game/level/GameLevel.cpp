@@ -15,6 +15,7 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
 #include "game/items/BikeEndAction.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/ChunkSpawnArea.h"
@@ -174,7 +175,9 @@ void GameLevel::BuildNavigation() {
     if (built) engine::Log::Info("[level] navigation built in " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
 }
 
-void GameLevel::SpawnPool() {}
+void GameLevel::SpawnPool() {
+    if (auto* spawner = GetWorld().FindObjectOfType<GPUSpawner>()) spawner->SpawnForPool();
+}
 
 std::string GameLevel::StatsText() {
     if (!_instance) return "";

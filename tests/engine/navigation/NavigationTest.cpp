@@ -109,6 +109,8 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestMeshPointInRange) {
         {"inside the pillar, short range", {0, 0, 0}, 0.5f, false},
         {"inside the pillar, long range", {0, 0, 0}, 3.0f, true},
         {"on top of the block", {10, 3, -12}, 0.5f, false},
+        // Taller than an agent: the floor it stands on is no floor left open inside it.
+        {"on the ground inside the block", {10, 0, -12}, 0.5f, false},
         {"on top of the platform", {-10, 1, -10}, 0.3f, true, 1.0f},
         // The search is a sphere: the ground's corner is within 2 on each axis but 2.8 away.
         {"beyond the ground's corner", {21.5f, 0, 21.5f}, 2.0f, false},

@@ -205,7 +205,8 @@ TEST_F(LevelAssemblyTest, NavigationIsBuiltFromTheGroundAndThePlacedObstacles) {
     EXPECT_GE(GameLevel::Stats.NavBuildMs, 0.0);
     glm::vec3 out;
     ASSERT_TRUE(nav->SamplePosition({0, 0, 0}, 10.0f, out));
-    EXPECT_GT(glm::distance(glm::vec2(out.x, out.z), glm::vec2(0, 0)), 0.9f) << "the vehicle is cut out of the mesh";
+    EXPECT_GT(glm::distance(glm::vec2(out.x, out.z), glm::vec2(0, 0)), 0.9f)
+        << "the vehicle is cut out of the mesh: " << Chunks().at(0)->Name() << " at " << out.x << "," << out.y << "," << out.z;
 }
 
 TEST_F(LevelAssemblyTest, PaidEvents) {
