@@ -58,7 +58,12 @@ protected:
 
         auto tmpl = engine::Resources::Template("Crowd/CrowdManager");
         manager = engine::ContentLoader::Instantiate(W(), *tmpl)->GetComponent<engine::CrowdManager>();
-        level = Make("Level")->AddComponent<GameLevel>();
+        // The level holds the scene's crowd manager, as content sets it, and assembles on its
+        // first frame, before any test's spawner exists: the pool stays each test's own.
+        auto* levelObject = W().CreateObjectAsleep("Level");
+        level = static_cast<GameLevel*>(levelObject->AddComponentDeferred(std::make_unique<GameLevel>()));
+        level->_gpu = manager;
+        W().WakeTree(levelObject);
 
         auto* p = W().CreateObject("Player");
         p->SetTag("Player");
@@ -68,6 +73,7 @@ protected:
         player = p->AddComponent<framework::Character>();
         player->CharacterType = framework::CharacterTypes::Player;
         player->Initialization();
+        Step();
     }
     ~CrowdWorld() override {
         world.reset();
