@@ -1,11 +1,24 @@
 #include "game/core/JsonRecords.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 
 namespace {
 template <class T> void Read(const nlohmann::json& j, const char* key, T& field) {
     auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) it->get_to(field);
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T>) {
+        // Converting a float past the field's range gives garbage (undefined behaviour).
+        if (it->is_number_float()) {
+            const double value = it->get<double>();
+            if (!(value >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  value <= static_cast<double>(std::numeric_limits<T>::max())))
+                throw nlohmann::json::out_of_range::create(
+                    406, std::string("'") + key + "' holds " + it->dump() + ", out of range", nullptr);
+        }
+    }
+    it->get_to(field);
 }
 } // namespace
 

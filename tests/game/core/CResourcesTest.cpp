@@ -79,6 +79,22 @@ TEST_F(CResourcesTest, TableThatDoesNotParseLogsAndYieldsNothing) {
     }
 }
 
+TEST_F(CResourcesTest, ANumberPastItsFieldsRangeIsAnErrorNotGarbage) {
+    const char* values[] = {"1e300", "-3e9", "2147483648.0"};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i]);
+        const std::string name = "weapons" + std::to_string(i);
+        Log::ClearRecent();
+        Write(name + ".json", std::string(R"({"data": [{"id": "W", "levels": [{"damage": )") + values[i] + "}]}]}");
+        EXPECT_EQ(CResources::LoadFromJson<WeaponsJson>(name), nullptr);
+        EXPECT_TRUE(Log::Contains("'damage' holds")) << Log::RecentTexts().back();
+    }
+    Write("weapons3.json", R"({"data": [{"id": "W", "levels": [{"damage": 12.0}]}]})");
+    auto fine = CResources::LoadFromJson<WeaponsJson>("weapons3");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->data.at(0).levels.at(0).damage, 12);
+}
+
 TEST_F(CResourcesTest, ExtraKeysAreIgnoredAndMissingKeysKeepDefaults) {
     Write("weapons.json", R"({
         "version": "9", "comment": "tuning pass", "extra": {"nested": [1, 2]},
