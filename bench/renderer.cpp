@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <functional>
 #include <memory>
@@ -89,6 +90,8 @@ struct GlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     GlWindow() {
+        // No display named: SDL would only probe its drivers (and their libraries keep what they allocate).
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -100,7 +103,7 @@ struct GlWindow {
     ~GlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
     }
 };
 
