@@ -13,6 +13,21 @@ std::vector<EventSystem*>& EventSystem::Enabled() {
 
 EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().front(); }
 
+bool EventSystem::PointerOverUi(glm::vec2 screen) {
+    return Current() && _probe && _probe(_probeContext, screen);
+}
+
+void EventSystem::SetUiProbe(bool (*probe)(void*, glm::vec2), void* context) {
+    _probe = probe;
+    _probeContext = context;
+}
+
+void EventSystem::ClearUiProbe(void* context) {
+    if (_probeContext != context) return;
+    _probe = nullptr;
+    _probeContext = nullptr;
+}
+
 void EventSystem::OnEnable() {
     auto& list = Enabled();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);

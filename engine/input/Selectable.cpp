@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -96,7 +97,11 @@ Selectable* Selectable::Pick(const Ray& ray) {
 }
 
 TouchSelection::TouchSelection(World& world) : _world(world) {
-    _tapCallback = _world.EnsureService<Input>().FingerTap.Add([this](const Finger& f) { TapAt(f.ScreenPosition); });
+    _tapCallback = _world.EnsureService<Input>().FingerTap.Add([this](const Finger& f) {
+        // A finger that landed on the interface belongs to it.
+        if (EventSystem::PointerOverUi(f.StartScreenPosition)) return;
+        TapAt(f.ScreenPosition);
+    });
 }
 
 // The input service may already be gone when the world dies.

@@ -350,6 +350,19 @@ public:
         return AddMethod(std::move(name), CallArgKind::String,
                          [fn](Component* c, const CallArg& a) { (Self(c)->*fn)(std::get<std::string>(a)); });
     }
+    // A value behind a getter and a setter (the setter keeps it valid); loads like a field.
+    template <class R, class A> TypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(A)) {
+        using V = std::decay_t<R>;
+        (void)getter;
+        _info.Fields.push_back({std::move(name), FieldTraits<V>::KIND,
+                                [setter](void* self, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+                                    V value{};
+                                    if (!FieldTraits<V>::Load(value, j, ctx, err)) return false;
+                                    (static_cast<T*>(self)->*setter)(value);
+                                    return true;
+                                }});
+        return *this;
+    }
     // The fields of a registered base class apply to this type too.
     template <class B> TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);

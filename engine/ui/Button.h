@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/Callbacks.h"
+#include "engine/core/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ScriptHooks.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine {
+
+class Graphic;
+
+// The looks of a pressable widget on its target graphic, multiplied into the graphic's tint.
+struct PressLook {
+    Color Normal{1, 1, 1, 1};
+    Color Pressed{0.78f, 0.78f, 0.78f, 1};
+    Color Disabled{0.55f, 0.55f, 0.55f, 0.6f};
+};
+
+// Shared by buttons and toggles: the press rules and the looks.
+class Pressable : public Component, public IPressable, public IPointerTarget {
+public:
+    bool Interactable = true;
+    Graphic* Target = nullptr; // the graphic that shows the looks; the object's own when unset
+    PressLook Look;
+
+    bool IsInteractable() const override { return Interactable && IsActiveAndEnabled(); }
+    // A press as a tap would make it, from code or a QA script: refused when the widget or a
+    // panel above it is not interactable, or something blocking covers its centre.
+    bool Press() override;
+    bool IsHeld() const { return _held && _inside; }
+
+    void PointerDown() override;
+    void PointerHeld(bool inside) override { _inside = inside; }
+    void PointerUp() override { _held = false; }
+
+    void OnLateUpdate() override;
+
+private:
+    bool _held = false, _inside = false;
+};
+
+class Button : public Pressable {
+public:
+    Callbacks<> OnClick;
+    void PointerClick() override;
+};
+
+} // namespace engine

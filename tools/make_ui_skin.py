@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Draws the default interface skin: content/UI/Skin.png and content/UI/Skin.atlas.json.
+
+Every shape is a signed distance field rendered with a one-pixel soft edge, so the sprites
+look like vector art at their size and tint cleanly (they are white; the game colours them).
+Standard library only. Run once from the repository root and commit the output:
+
+    python3 tools/make_ui_skin.py
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+W, H = 512, 256
+pixels = bytearray(W * H * 4)
+sprites = {}
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+# --- distance functions, in pixels; negative inside
+def circle(px, py, cx, cy, r):
+    return math.hypot(px - cx, py - cy) - r
+
+
+def round_box(px, py, cx, cy, hw, hh, r):
+    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def capsule(px, py, ax, ay, bx, by, r):
+    dx, dy = bx - ax, by - ay
+    t = clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy))
+    return math.hypot(px - ax - dx * t, py - ay - dy * t) - r
+
+
+def triangle(px, py, pts):
+    # Distance to a convex polygon (counter-clockwise or clockwise).
+    d = 1e9
+    inside = True
+    sign = None
+    n = len(pts)
+    for i in range(n):
+        ax, ay = pts[i]
+        bx, by = pts[(i + 1) % n]
+        d = min(d, capsule(px, py, ax, ay, bx, by, 0))
+        c = (bx - ax) * (py - ay) - (by - ay) * (px - ax)
+        s = c >= 0
+        if sign is None:
+            sign = s
+        elif s != sign:
+            inside = False
+    return -d if inside else d
+
+
+def union(*ds):
+    return min(ds)
+
+
+def cut(a, b):
+    return max(a, -b)
+
+
+def draw(name, x, y, w, h, sdf, shade=None, border=None):
+    """Fills a cell of the atlas with white of the shape's coverage; shade(px, py) dims it."""
+    for j in range(h):
+        for i in range(w):
+            px, py = i + 0.5, j + 0.5
+            a = clamp(0.5 - sdf(px, py))
+            if a <= 0:
+                continue
+            v = shade(px, py) if shade else 1.0
+            o = ((y + j) * W + x + i) * 4
+            pixels[o:o + 4] = bytes((round(255 * v), round(255 * v), round(255 * v), round(255 * a)))
+    entry = {"rect": [x, y, w, h]}
+    if border:
+        entry["border"] = border
+    sprites[name] = entry
+
+
+def icon(name, col, row, sdf):
+    draw(name, col * 64, row * 64, 64, 64, sdf)
+
+
+# --- panels and controls (row 0)
+draw("white", 0, 0, 8, 8, lambda px, py: -10)
+draw("panel", 64, 0, 64, 64, lambda px, py: round_box(px, py, 32, 32, 31, 31, 16),
+     shade=lambda px, py: 1.0 - 0.08 * clamp(-round_box(px, py, 32, 32, 31, 31, 16) < 3 and 1 or 0),
+     border=[20, 20, 20, 20])
+draw("button", 128, 0, 64, 64, lambda px, py: round_box(px, py, 32, 32, 31, 31, 14),
+     shade=lambda px, py: 1.0 - 0.18 * (py / 64.0), border=[20, 20, 20, 20])
+draw("frame", 192, 0, 64, 64,
+     lambda px, py: cut(round_box(px, py, 32, 32, 31, 31, 12), round_box(px, py, 32, 32, 26, 26, 8)),
+     border=[20, 20, 20, 20])
+draw("circle", 256, 0, 64, 64, lambda px, py: circle(px, py, 32, 32, 30))
+draw("check", 320, 0, 64, 64,
+     lambda px, py: union(capsule(px, py, 14, 34, 27, 47, 5), capsule(px, py, 27, 47, 51, 18, 5)))
+draw("pill", 384, 0, 128, 64, lambda px, py: round_box(px, py, 64, 32, 63, 31, 31), border=[32, 32, 32, 32])
+
+# --- the radial fill ring (left of rows 1-2)
+draw("ring", 0, 64, 128, 128, lambda px, py: abs(circle(px, py, 64, 64, 54)) - 9)
+
+
+# --- icons (64x64 cells from column 2, rows 1-2)
+def fuel(px, py):
+    body = round_box(px, py, 30, 36, 18, 22, 5)
+    spout = capsule(px, py, 44, 12, 54, 6, 4)
+    hole = round_box(px, py, 26, 20, 7, 3, 2)
+    cross = union(capsule(px, py, 22, 30, 38, 48, 2), capsule(px, py, 38, 30, 22, 48, 2))
+    return cut(cut(union(body, spout), hole), cross)
+
+
+def aid(px, py):
+    return union(round_box(px, py, 32, 32, 8, 24, 3), round_box(px, py, 32, 32, 24, 8, 3))
+
+
+def water(px, py):
+    return union(circle(px, py, 32, 40, 16), triangle(px, py, [(32, 6), (46.5, 33), (17.5, 33)]))
+
+
+def food(px, py):
+    can = round_box(px, py, 32, 34, 18, 24, 6)
+    bands = union(round_box(px, py, 32, 20, 19, 1.5, 0), round_box(px, py, 32, 48, 19, 1.5, 0))
+    return cut(can, bands)
+
+
+def ammo(px, py):
+    ds = []
+    for cx in (18, 32, 46):
+        ds.append(round_box(px, py, cx, 42, 5, 14, 1))
+        ds.append(circle(px, py, cx, 26, 5))
+        ds.append(triangle(px, py, [(cx - 5, 27), (cx, 12), (cx + 5, 27)]))
+    return min(ds)
+
+
+def grenade(px, py):
+    body = circle(px, py, 30, 38, 19)
+    top = round_box(px, py, 30, 16, 7, 5, 2)
+    pin = abs(circle(px, py, 44, 14, 6)) - 2
+    grooves = union(round_box(px, py, 30, 38, 20, 1.2, 0), round_box(px, py, 30, 38, 1.2, 20, 0))
+    return union(cut(union(body, top), grooves), pin)
+
+
+def money(px, py):
+    ring = abs(circle(px, py, 32, 32, 26)) - 3
+    s = union(capsule(px, py, 32, 14, 32, 50, 2.2),
+              abs(circle(px, py, 32, 25, 7)) - 2.5 if px < 36 or py > 25 else 99,
+              abs(circle(px, py, 32, 39, 7)) - 2.5 if px > 28 or py < 39 else 99)
+    return union(ring, s)
+
+
+def pause(px, py):
+    return union(round_box(px, py, 22, 32, 7, 22, 3), round_box(px, py, 42, 32, 7, 22, 3))
+
+
+def shop(px, py):
+    bag = round_box(px, py, 32, 40, 22, 18, 5)
+    handle = cut(abs(circle(px, py, 32, 22, 11)) - 3, -(22 - py))
+    return union(bag, handle)
+
+
+def settings(px, py):
+    a = math.atan2(py - 32, px - 32)
+    r = math.hypot(px - 32, py - 32)
+    teeth = 0.5 + 0.5 * math.cos(8 * a)
+    outer = r - (20 + 6 * clamp((teeth - 0.3) * 3))
+    return cut(outer, circle(px, py, 32, 32, 8))
+
+
+for k, (name, fn) in enumerate([("fuel", fuel), ("aid", aid), ("water", water), ("food", food),
+                                ("ammo", ammo), ("grenade", grenade), ("money", money), ("pause", pause),
+                                ("shop", shop), ("settings", settings)]):
+    icon(name, 2 + k % 5, 1 + k // 5, fn)
+
+# --- arrows for scroll and map buttons (row 3)
+icon("arrow", 0, 3, lambda px, py: triangle(px, py, [(20, 12), (48, 32), (20, 52)]))
+icon("star", 1, 3, lambda px, py: min(
+    triangle(px, py, [(32 + 28 * math.sin(t * 2 * math.pi / 5), 34 - 28 * math.cos(t * 2 * math.pi / 5)),
+                      (32 + 28 * math.sin((t + 2) * 2 * math.pi / 5), 34 - 28 * math.cos((t + 2) * 2 * math.pi / 5)),
+                      (32, 34)]) for t in range(5)))
+
+
+def write_png(path):
+    raw = b"".join(b"\x00" + bytes(pixels[y * W * 4:(y + 1) * W * 4]) for y in range(H))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+if __name__ == "__main__":
+    out = os.path.join("content", "UI")
+    os.makedirs(out, exist_ok=True)
+    write_png(os.path.join(out, "Skin.png"))
+    with open(os.path.join(out, "Skin.atlas.json"), "w") as f:
+        json.dump({"texture": "UI/Skin", "width": W, "height": H, "sprites": sprites}, f, indent=1, sort_keys=True)
+        f.write("\n")
+    print("wrote content/UI/Skin.png and content/UI/Skin.atlas.json with %d sprites" % len(sprites))
