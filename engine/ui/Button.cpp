@@ -27,12 +27,16 @@ void Pressable::OnLateUpdate() {
     g->SetStateTint(!enabled ? Look.Disabled : IsHeld() ? Look.Pressed : Look.Normal);
 }
 
-void Button::PointerClick() { OnClick.Invoke(); }
+void Button::PointerClick() {
+    OnClick.Invoke();
+    ClickCalls.Invoke();
+}
 
 void Toggle::SetIsOn(bool on) {
     if (on == _isOn) return;
     SetIsOnWithoutNotify(on);
     OnValueChanged.Invoke(on);
+    ValueChangedCalls.Invoke();
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
@@ -54,10 +58,12 @@ DM_REGISTER(Button) {
         .Field("Interactable", &Pressable::Interactable)
         .Field("Target", &Pressable::Target)
         .Field("Look", &Pressable::Look);
-    RegisterComponent<Button>("Button").Base<Pressable>();
+    RegisterComponent<Button>("Button").Base<Pressable>().Field("OnClick", &Button::ClickCalls);
     RegisterComponent<Toggle>("Toggle")
         .Base<Pressable>()
         .Field("Check", &Toggle::Check)
+        .Field("OnValueChanged", &Toggle::ValueChangedCalls)
+        .Method("SetIsOn", &Toggle::SetIsOn)
         .Property("IsOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Callbacks.h"
 #include "engine/core/Color.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ScriptHooks.h"
 #include "engine/ui/PointerTarget.h"
@@ -39,9 +40,11 @@ private:
     bool _held = false, _inside = false;
 };
 
+// Clicks call the code listeners of OnClick, then the calls bound in content ("OnClick").
 class Button : public Pressable {
 public:
     Callbacks<> OnClick;
+    CallList ClickCalls;
     void PointerClick() override;
 };
 

@@ -9,6 +9,7 @@ class Toggle : public Pressable {
 public:
     Graphic* Check = nullptr;
     Callbacks<bool> OnValueChanged;
+    CallList ValueChangedCalls; // "OnValueChanged" in content, after the code listeners
 
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool on);
