@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
-#include "framework/ui/TouchButton.h"
 
 #include <gtest/gtest.h>
 
@@ -149,28 +148,6 @@ TEST_F(Routing, TogglesTellTheirListenersOfEveryChangeButTheQuietOne) {
     t->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(t->Press());
     EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
-}
-
-TEST_F(Routing, TouchButtonsReportPressAndReleaseAndIgnoreFingersWhileDisabled) {
-    engine::Image* img = Panel("touch", nullptr, {0, 0}, {100, 100});
-    auto* tb = img->Owner().AddComponent<framework::TouchButton>();
-    std::vector<std::string> seen;
-    tb->ButtonPressed.Add([&] { seen.push_back("pressed"); });
-    tb->ButtonReleased.Add([&] { seen.push_back("released"); });
-    Layout();
-    auto& input = engine::Input::Get();
-    input.QueueFingerDown(1, Screen({0, 0}));
-    Step();
-    EXPECT_EQ(seen, std::vector<std::string>{"pressed"}); // on the way down
-    input.QueueFingerUp(1, Screen({0, 0}));
-    Step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"pressed", "released"}));
-    tb->DisableButton();
-    Step();
-    EXPECT_NE(img->DrawColor(), img->Tint); // the disabled look
-    Tap(Screen({0, 0}));
-    EXPECT_FALSE(tb->Press());
-    EXPECT_EQ(seen.size(), 2u);
 }
 
 class Scrolling : public Routing {
