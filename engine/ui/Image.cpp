@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/SpriteAtlas.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldKinds.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
