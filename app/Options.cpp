@@ -29,6 +29,7 @@ const char* Options::Usage() {
            "  --screenshot FILE   write the last frame as a PNG (with --frames N: after N frames)\n"
            "  --fog NAME          debug: keep a fog on (Green, Blue, Dark or Red)\n"
            "  --outline           debug: keep the outline on\n"
+           "  --dev-tools LIST    windowed: open developer windows (console, overlay, inspector)\n"
            "  --help              this text\n";
 }
 
@@ -66,6 +67,10 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             const char* v = value("--screenshot");
             if (!v) return false;
             Screenshot = v;
+        } else if (arg == "--dev-tools") {
+            const char* v = value("--dev-tools");
+            if (!v) return false;
+            DevTools = v;
         } else if (arg == "--fog") {
             const char* v = value("--fog");
             if (!v) return false;

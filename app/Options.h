@@ -21,6 +21,7 @@ struct Options {
     std::string Screenshot; // PNG of the last frame
     std::string Fog;        // debug: keep this fog feature on
     bool Outline = false;   // debug: keep the outline feature on
+    std::string DevTools;   // developer windows open from the start
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
         co.Screenshot = options.Screenshot;
         co.Fog = options.Fog;
         co.Outline = options.Outline;
+        co.DevTools = options.DevTools;
         window = std::make_unique<client::Client>();
         std::string why;
         if (!window->Open(co, why)) {

@@ -1,12 +1,13 @@
 #include "client/Client.h"
 
+#include "client/DevTools.h"
 #include "client/InputMapping.h"
 #include "client/MixerAudio.h"
 #include "client/OrbitCamera.h"
 #include "client/Renderer.h"
 #include "client/RumbleHaptics.h"
 #include "client/Screenshot.h"
-#include "client/TextOverlay.h"
+#include "client/UiRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr float MAX_FRAME_TIME = 0.1f; // a long stall (a drag of the window) steps as 0.1 s
 constexpr float FIRST_FRAME_TIME = 1.0f / 60.0f;
 constexpr const char* FIRE = "Fire";
-constexpr float OVERLAY_TEXT_HEIGHT = 16.0f;
 
 std::string FeatureName(const std::string& fog) { return fog.rfind("Fog", 0) == 0 ? fog : "Fog" + fog; }
 
@@ -55,7 +55,8 @@ struct Client::Impl {
     bool VideoUp = false;
     // Dropped before the context they were made in.
     std::unique_ptr<Renderer> Draw = std::make_unique<Renderer>();
-    std::unique_ptr<TextOverlay> Text = std::make_unique<TextOverlay>();
+    std::unique_ptr<UiRenderer> Ui = std::make_unique<UiRenderer>();
+    std::unique_ptr<DevTools> Tools;
     MixerAudio Audio;
     std::shared_ptr<RumbleHaptics> Rumble = std::make_shared<RumbleHaptics>();
     OrbitCamera Orbit;
@@ -76,7 +77,6 @@ struct Client::Impl {
     bool MouseDown = false;
     bool LeftDrag = false, RightDrag = false;
     bool Arrows[4] = {}; // up, down, left, right
-    bool Overlay = false;
     bool Quit = false;
     int WindowW = 0, WindowH = 0, DrawW = 0, DrawH = 0;
     int SwapInterval = -2;
@@ -86,7 +86,8 @@ struct Client::Impl {
         Audio.Close();
         if (Pad) SDL_GameControllerClose(Pad);
         if (DeviceGyro) SDL_SensorClose(DeviceGyro);
-        Text.reset();
+        Tools.reset();
+        Ui.reset();
         Draw.reset();
         if (Context) SDL_GL_DeleteContext(Context);
         if (Window) SDL_DestroyWindow(Window);
@@ -131,6 +132,7 @@ struct Client::Impl {
     void Pump(engine::Input& input) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (Tools && Tools->HandleEvent(e)) continue;
             switch (e.type) {
             case SDL_QUIT: Quit = true; break;
             case SDL_WINDOWEVENT:
@@ -141,9 +143,6 @@ struct Client::Impl {
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
                 switch (e.key.keysym.sym) {
-                case SDLK_F3:
-                    if (down && !e.key.repeat) Overlay = !Overlay;
-                    break;
                 case SDLK_SPACE:
                     if (!e.key.repeat) SetFire(input, ActionSources::Keyboard, down);
                     break;
@@ -251,6 +250,9 @@ struct Client::Impl {
         return v;
     }
 
+    // The scene's and the canvases' draw calls of the last frame.
+    int DrawCalls() const { return Draw->DrawCalls() + Ui->DrawCalls(); }
+
     void ApplySwapInterval() {
         int wanted = engine::RenderSettings::VSyncCount > 0 ? 1 : 0;
         if (wanted == SwapInterval) return;
@@ -285,13 +287,10 @@ struct Client::Impl {
                 Orbit.Frame(lo, hi, 60.0f, static_cast<float>(DrawW) / static_cast<float>(std::max(DrawH, 1)));
             OrbitFramed = true;
         }
-        Draw->Render(world, View(), DrawW, DrawH);
-        if (Overlay) {
-            char text[160];
-            std::snprintf(text, sizeof text, "frame %.2f ms (%.0f fps)\ndraw calls %d\nlive agents %d", frameMs,
-                          frameMs > 0.0 ? 1000.0 / frameMs : 0.0, Draw->DrawCalls(), Draw->LiveAgents());
-            Text->Draw(text, DrawW, DrawH);
-        }
+        ViewPoint view = View();
+        Draw->Render(world, view, DrawW, DrawH);
+        Ui->Render(world, view, DrawW, DrawH);
+        if (Tools) Tools->Frame(world, frameMs, DrawCalls(), Draw->LiveAgents());
     }
 };
 
@@ -346,10 +345,17 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(s.DrawW) + "x" +
                       std::to_string(s.DrawH));
 
-    if (!s.Text->Init(TextOverlay::DEFAULT_FONT, OVERLAY_TEXT_HEIGHT * static_cast<float>(s.DrawH) /
-                                                    static_cast<float>(std::max(s.WindowH, 1)),
-                     why))
-        engine::Log::Warning("[client] " + why + ": the debug overlay has no text");
+    if (!s.Ui->Init(why)) {
+        error = "the interface cannot be drawn: " + why;
+        return false;
+    }
+    s.Tools = std::make_unique<DevTools>();
+    if (!s.Tools->Init(s.Window, s.Context, why)) {
+        engine::Log::Warning("[client] " + why);
+        s.Tools.reset();
+    } else if (!options.DevTools.empty()) {
+        s.Tools->Open(options.DevTools);
+    }
 
     if (s.Audio.Open()) engine::Audio::SetBackend(&s.Audio);
 
@@ -376,7 +382,8 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         s.ApplySwapInterval();
         s.Pump(input);
         if (s.Quit) break;
-        world.Step(dt);
+        // The inspector's pause holds the world; its step button lets one frame through.
+        if (!s.Tools || !s.Tools->Paused() || s.Tools->TakeStep()) world.Step(dt);
         s.RenderFrame(world, lastMs);
         bool lastFrame = s.Options.Frames >= 0 && frame + 1 == s.Options.Frames;
         if (lastFrame && !s.Options.Screenshot.empty()) {
@@ -391,7 +398,7 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         SDL_GL_SwapWindow(s.Window);
         auto end = Clock::now();
         lastMs = std::chrono::duration<double, std::milli>(end - start).count();
-        if (onFrame) onFrame(lastMs, s.Draw->DrawCalls());
+        if (onFrame) onFrame(lastMs, s.DrawCalls());
         if (frame == 0) s.OpenInputDevices();
         // Without vertical sync the target frame rate is kept by sleeping out the rest.
         if (engine::RenderSettings::TargetFrameRate > 0 && s.SwapInterval == 0) {

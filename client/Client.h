@@ -17,10 +17,11 @@ struct ClientOptions {
     std::string Screenshot; // write the last frame here (PNG)
     std::string Fog;        // debug: keep this fog feature on ("Green" or "FogGreen")
     bool Outline = false;   // debug: keep the outline feature on
+    std::string DevTools;   // developer windows open from the start: "console,overlay,inspector"
 };
 
 // The windowed front end: an SDL2 window with an OpenGL 3.3 core context, the renderer,
-// the debug overlay, input, sound and haptics, and the frame loop around World::Step.
+// the developer tools, input, sound and haptics, and the frame loop around World::Step.
 class Client {
 public:
     Client();

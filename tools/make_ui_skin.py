@@ -159,8 +159,9 @@ def pause(px, py):
 
 def shop(px, py):
     bag = round_box(px, py, 32, 40, 22, 18, 5)
-    handle = cut(abs(circle(px, py, 32, 22, 11)) - 3, -(22 - py))
-    return union(bag, handle)
+    handle = max(abs(circle(px, py, 32, 22, 11)) - 3, py - 22)
+    notch = circle(px, py, 32, 22, 4)
+    return union(cut(bag, notch), handle)
 
 
 def settings(px, py):

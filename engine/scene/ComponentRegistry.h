@@ -31,6 +31,8 @@ struct FieldInfo {
     std::string Name;
     std::string Kind; // for messages and tools
     std::function<bool(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& error)> Load;
+    // The current value in its content form, for tools; empty for kinds without one.
+    std::function<nlohmann::json(const void* self)> Save = nullptr;
 };
 
 // A method content can call by name (see CallList).
@@ -147,6 +149,7 @@ template <class T, class> struct FieldTraits {
 
 template <> struct FieldTraits<bool> {
     static constexpr const char* KIND = "bool";
+    static nlohmann::json Save(bool f) { return f; }
     static bool Load(bool& f, const nlohmann::json& j, LoadContext&, std::string&) {
         if (!j.is_boolean()) return false;
         f = j.get<bool>();
@@ -156,6 +159,7 @@ template <> struct FieldTraits<bool> {
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* KIND = "int";
+    static nlohmann::json Save(const T& f) { return f; }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return false;
         // A number the field cannot hold is refused rather than wrapped.
@@ -173,6 +177,7 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> 
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* KIND = "float";
+    static nlohmann::json Save(const T& f) { return f; }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string&) {
         if (!j.is_number()) return false;
         f = j.get<T>();
@@ -182,6 +187,7 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* KIND = "enum name";
+    static nlohmann::json Save(const T& f) { return EnumNames::NameOf(f); }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
         if (j.is_number_integer()) {
             f = static_cast<T>(j.get<long long>());
@@ -198,6 +204,7 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <> struct FieldTraits<std::string> {
     static constexpr const char* KIND = "string";
+    static nlohmann::json Save(const std::string& f) { return f; }
     static bool Load(std::string& f, const nlohmann::json& j, LoadContext&, std::string&) {
         if (!j.is_string()) return false;
         f = j.get<std::string>();
@@ -209,18 +216,21 @@ bool LoadFloats(const nlohmann::json& j, float* out, int count);
 
 template <> struct FieldTraits<glm::vec2> {
     static constexpr const char* KIND = "vector of 2";
+    static nlohmann::json Save(const glm::vec2& f) { return {f.x, f.y}; }
     static bool Load(glm::vec2& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 2);
     }
 };
 template <> struct FieldTraits<glm::vec3> {
     static constexpr const char* KIND = "vector of 3";
+    static nlohmann::json Save(const glm::vec3& f) { return {f.x, f.y, f.z}; }
     static bool Load(glm::vec3& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 3);
     }
 };
 template <> struct FieldTraits<glm::vec4> {
     static constexpr const char* KIND = "vector of 4";
+    static nlohmann::json Save(const glm::vec4& f) { return {f.x, f.y, f.z, f.w}; }
     static bool Load(glm::vec4& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 4);
     }
@@ -231,6 +241,7 @@ template <> struct FieldTraits<glm::quat> {
 };
 template <> struct FieldTraits<Color> {
     static constexpr const char* KIND = "colour";
+    static nlohmann::json Save(const Color& f) { return {f.r, f.g, f.b, f.a}; }
     static bool Load(Color& f, const nlohmann::json& j, LoadContext&, std::string& err);
 };
 template <> struct FieldTraits<LayerMask> {
@@ -326,7 +337,12 @@ public:
         _info.Fields.push_back({std::move(name), FieldTraits<M>::KIND,
                                 [member](void* self, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
                                     return FieldTraits<M>::Load(static_cast<T*>(self)->*member, j, ctx, err);
-                                }});
+                                },
+                                nullptr});
+        if constexpr (requires(const M& m) { FieldTraits<M>::Save(m); })
+            _info.Fields.back().Save = [member](const void* self) {
+                return FieldTraits<M>::Save(static_cast<const T*>(self)->*member);
+            };
         return *this;
     }
     // A method content can call: void(), void(int), void(float), void(bool) or
@@ -353,14 +369,18 @@ public:
     // A value behind a getter and a setter (the setter keeps it valid); loads like a field.
     template <class R, class A> TypeBuilder& Property(std::string name, R (T::*getter)() const, void (T::*setter)(A)) {
         using V = std::decay_t<R>;
-        (void)getter;
         _info.Fields.push_back({std::move(name), FieldTraits<V>::KIND,
                                 [setter](void* self, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
                                     V value{};
                                     if (!FieldTraits<V>::Load(value, j, ctx, err)) return false;
                                     (static_cast<T*>(self)->*setter)(value);
                                     return true;
-                                }});
+                                },
+                                nullptr});
+        if constexpr (requires(const V& v) { FieldTraits<V>::Save(v); })
+            _info.Fields.back().Save = [getter](const void* self) {
+                return FieldTraits<V>::Save((static_cast<const T*>(self)->*getter)());
+            };
         return *this;
     }
     // The fields of a registered base class apply to this type too.

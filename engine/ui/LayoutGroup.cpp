@@ -72,6 +72,7 @@ void LayoutGroup::Arrange(RectTransform& self, glm::vec2 ownSize) const {
             cursor += size.y + Spacing.y;
         } else {
             int col = i % cols, row = i / cols;
+            topLeft.x += (inner.x - need.x) * align.x;
             topLeft += glm::vec2(col * (CellSize.x + Spacing.x), -row * (CellSize.y + Spacing.y));
         }
         // The child's pivot, from its top-left corner.

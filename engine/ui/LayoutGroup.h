@@ -21,7 +21,7 @@ public:
     glm::vec4 Padding{0.0f}; // left, right, top, bottom
     glm::vec2 CellSize{100.0f, 100.0f};
     int Columns = 0; // grid: 0 fits as many as the width takes
-    // Where the row sits across its other axis: TopLeft, Center, ... (row and column only).
+    // Where the children sit: rows and columns along their other axis, grids across the width.
     UiAlign ChildAlign = UiAlign::TopLeft;
     bool FitContent = false;
 
