@@ -22,6 +22,7 @@ const char* Options::Usage() {
            "  --seed N            seed of every random source (global and clock-seeded)\n"
            "  --log-level LEVEL   info, warning or error\n"
            "  --agents N          arena scene: number of chasing agents\n"
+           "  --script FILE       run a QA script (see docs/scripts.md; '-' reads standard input)\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
            "  --width N           window width in points (default 1280)\n"
            "  --height N          window height in points (default 720)\n"
@@ -106,6 +107,10 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             Agents = static_cast<int>(n);
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v) return false;
+            Script = v;
         } else if (arg == "--scene") {
             const char* v = value("--scene");
             if (!v) return false;

@@ -22,6 +22,7 @@ struct Options {
     std::string Fog;        // debug: keep this fog feature on
     bool Outline = false;   // debug: keep the outline feature on
     std::string DevTools;   // developer windows open from the start
+    std::string Script;     // QA script to run ("-": standard input)
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

@@ -3,6 +3,7 @@
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/ProcessClock.h"
+#include "app/ScriptMode.h"
 #include "client/Client.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@
 #include "game/core/JsonRecords.h"
 #include "game/level/GameLevel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetLevel(level);
+    ScriptMode script;
+    if (!options.Script.empty() && !script.Load(options.Script)) return 2;
 
     std::error_code ec;
     engine::PrivateFiles::CreateDir(options.DataDir, ec);
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
         co.Width = options.Width;
         co.Height = options.Height;
         co.Fullscreen = options.Fullscreen;
-        co.Frames = options.Frames;
+        co.Frames = script.Active() ? -1 : options.Frames;
+        if (script.Active()) co.BeforeFrame = [&script] { return script.BeforeFrame(); };
         co.Screenshot = options.Screenshot;
         co.Fog = options.Fog;
         co.Outline = options.Outline;
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
     {
         engine::World world;
         if (options.Agents >= 0) world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
+        if (script.Active()) script.Start(world, window.get());
         engine::SceneManager::Load(options.Scene);
         GameBase::Init();
         // The shop, the weapon set-up and the upgrade offers read these without a fallback.
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
             });
             if (!shot) result = 1;
         } else {
-            for (; ran < frames; ++ran) {
+            for (; script.Active() ? script.BeforeFrame() : ran < frames; ++ran) {
                 auto allocsBefore = AllocCount();
                 double startSeconds = engine::Time::UnscaledSeconds();
                 auto start = std::chrono::steady_clock::now();
@@ -151,6 +157,7 @@ int main(int argc, char** argv) {
             }
         }
         levelStats = GameLevel::StatsText();
+        if (script.Active()) result = std::max(result, script.Finish());
         engine::Prefs::Get().FlushAndBackUp();
         Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +
                   engine::SceneManager::ActiveSceneName() + "'");

@@ -50,6 +50,8 @@ void ForceFeature(const std::string& name) {
 
 struct Client::Impl {
     ClientOptions Options;
+    engine::World* Running = nullptr; // during Run
+    double LastMs = 0.0;
     SDL_Window* Window = nullptr;
     SDL_GLContext Context = nullptr;
     bool VideoUp = false;
@@ -370,7 +372,9 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
     auto last = Clock::now();
     bool ok = true;
     double lastMs = 0.0;
+    s.Running = &world;
     for (int frame = 0; s.Options.Frames < 0 || frame < s.Options.Frames; ++frame) {
+        if (s.Options.BeforeFrame && !s.Options.BeforeFrame()) break;
         auto start = Clock::now();
         // A scripted picture (--screenshot with --frames) steps fixed frames like a headless
         // run, so the same command draws the same picture on any machine.
@@ -398,6 +402,7 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         SDL_GL_SwapWindow(s.Window);
         auto end = Clock::now();
         lastMs = std::chrono::duration<double, std::milli>(end - start).count();
+        s.LastMs = lastMs;
         if (onFrame) onFrame(lastMs, s.DrawCalls());
         if (frame == 0) s.OpenInputDevices();
         // Without vertical sync the target frame rate is kept by sleeping out the rest.
@@ -416,7 +421,20 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
             ok = false;
         }
     }
+    s.Running = nullptr;
     return ok;
+}
+
+bool Client::Screenshot(const std::string& path, std::string& error) {
+    Impl& s = *_impl;
+    if (!s.Running) {
+        error = "no frame is running";
+        return false;
+    }
+    s.RenderFrame(*s.Running, s.LastMs);
+    if (!WriteScreenshot(path, s.DrawW, s.DrawH, error)) return false;
+    engine::Log::Info("[client] screenshot written to " + path);
+    return true;
 }
 
 } // namespace client

@@ -18,6 +18,8 @@ struct ClientOptions {
     std::string Fog;        // debug: keep this fog feature on ("Green" or "FogGreen")
     bool Outline = false;   // debug: keep the outline feature on
     std::string DevTools;   // developer windows open from the start: "console,overlay,inspector"
+    // Called before each frame; returning false ends the run (QA scripts drive the loop).
+    std::function<bool()> BeforeFrame;
 };
 
 // The windowed front end: an SDL2 window with an OpenGL 3.3 core context, the renderer,
@@ -37,6 +39,8 @@ public:
     // time of each frame's work in milliseconds and its scene draw calls. Returns false when
     // the screenshot could not be written.
     bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame);
+    // Between frames of Run: draws the world as it is now and writes it as a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
 
 private:
     struct Impl;

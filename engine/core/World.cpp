@@ -194,6 +194,25 @@ GameObject* World::FindByPath(std::string_view path) const {
     return nullptr;
 }
 
+bool World::IsLive(const GameObject* object) const {
+    if (!object) return false;
+    for (auto& o : _objects)
+        if (o.get() == object) return true;
+    return false;
+}
+
+bool World::IsLive(const Transform* transform) const {
+    if (!transform) return false;
+    for (auto& o : _objects)
+        if (&o->GetTransform() == transform) return true;
+    return false;
+}
+
+bool World::IsLive(const Component* component) const {
+    if (!component) return false;
+    return std::find(_components.begin(), _components.end(), component) != _components.end();
+}
+
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : _objects)

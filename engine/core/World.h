@@ -83,6 +83,11 @@ public:
     // "root/child/grandchild" from a root of any scene (inactive objects included).
     GameObject* FindByPath(std::string_view path) const;
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    // Whether the pointer is one of this world's objects (components) not yet freed; it is never
+    // read, so a stale pointer is safe to ask about.
+    bool IsLive(const GameObject* object) const;
+    bool IsLive(const Component* component) const;
+    bool IsLive(const Transform* transform) const;
 
     // --- frame loop
     void Step(float unscaledDt);

@@ -28,6 +28,9 @@ struct LogState {
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::logger> output;
     bool consoleOn = true;
+    std::vector<std::pair<int, std::function<void(LogLevel, std::string_view)>>> listeners;
+    int nextListener = 1;
+    bool inListener = false;
 
     LogState() {
         console->set_pattern("%v");
@@ -99,11 +102,26 @@ std::string Log::Escape(std::string_view text) {
     return out;
 }
 
+int Log::AddListener(std::function<void(LogLevel, std::string_view)> listener) {
+    LogState& s = State();
+    s.listeners.emplace_back(s.nextListener, std::move(listener));
+    return s.nextListener++;
+}
+
+void Log::RemoveListener(int id) {
+    std::erase_if(State().listeners, [id](const auto& l) { return l.first == id; });
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
+    if (!state.logger->should_log(ToSpd(level))) return;
     state.logger->log(ToSpd(level), "{}", text);
     // Text from outside (flags, file names, content) must not forge or colour a line.
     state.output->log(ToSpd(level), "{}", Escape(text));
+    if (state.listeners.empty() || state.inListener) return;
+    state.inListener = true;
+    for (size_t i = 0; i < state.listeners.size(); ++i) state.listeners[i].second(level, text);
+    state.inListener = false;
 }
 
 void Log::SetLevel(LogLevel level) {

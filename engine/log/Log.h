@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ public:
 
     // text with control characters written as \n, \r, \t, \xNN or \u00NN.
     static std::string Escape(std::string_view text);
+
+    // Called with every line written (after the level filter), in the writer's call; lines a
+    // listener writes itself are not passed to listeners again. Returns an id for RemoveListener.
+    static int AddListener(std::function<void(LogLevel, std::string_view)> listener);
+    static void RemoveListener(int id);
 };
 
 } // namespace engine

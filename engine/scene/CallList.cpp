@@ -187,6 +187,22 @@ bool ParseCallList(const nlohmann::json& j, CallList& out, std::string& error) {
     return error.empty();
 }
 
+nlohmann::json FieldTraits<CallList>::Save(const CallList& f) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const BoundCall& call : f.Calls) {
+        nlohmann::json entry = {{"target", call.Path.empty() ? SaveObjectPath(call.Target.Get()) : nlohmann::json(call.Path)},
+                                {"type", call.Type},
+                                {"method", call.Method}};
+        std::visit(
+            [&entry](const auto& arg) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(arg)>, std::monostate>) entry["arg"] = arg;
+            },
+            call.Arg);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 bool FieldTraits<CallList>::Load(CallList& f, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
     if (!j.is_array()) return false;
     const bool ok = ParseCallList(j, f, err);

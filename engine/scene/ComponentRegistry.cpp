@@ -90,6 +90,21 @@ bool TypeInfo::IsOrDerivesFrom(const TypeInfo& other) const {
     return false;
 }
 
+void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo&, void*)>& visit) const {
+    if (BaseType != std::type_index(typeid(void)))
+        if (const TypeInfo* base = ComponentRegistry::Find(BaseType)) base->ForEachField(ToBase(self), visit);
+    for (auto& f : Fields) visit(f, self);
+}
+
+nlohmann::json TypeInfo::SaveFields(const void* self) const {
+    nlohmann::json out = nlohmann::json::object();
+    // Saving only reads; the visitor takes a mutable address because loading shares it.
+    ForEachField(const_cast<void*>(self), [&out](const FieldInfo& f, void* at) {
+        if (f.Save) out[f.Name] = f.Save(at);
+    });
+    return out;
+}
+
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
     case nlohmann::json::value_t::null: return "null";
@@ -131,6 +146,47 @@ bool LoadFloats(const nlohmann::json& j, float* out, int count) {
     }
     for (int i = 0; i < count; ++i) out[i] = j[i].get<float>();
     return true;
+}
+
+nlohmann::json SaveFloats(const float* values, int count) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) out.push_back(values[i]);
+    return out;
+}
+
+nlohmann::json FieldTraits<glm::quat>::Save(const glm::quat& f) {
+    glm::vec3 e = Transform::ToEuler(f);
+    return SaveFloats(&e.x, 3);
+}
+
+nlohmann::json FieldTraits<LayerMask>::Save(const LayerMask& f) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int layer = 0; layer < 32; ++layer)
+        if (f.Contains(layer)) {
+            const std::string& name = Layers::LayerToName(layer);
+            if (name.empty()) return f.Bits; // a layer without a name: only the bits say it
+            out.push_back(name);
+        }
+    return out;
+}
+
+nlohmann::json FieldTraits<TemplateRef>::Save(const TemplateRef& f) { return f.Path; }
+nlohmann::json FieldTraits<AssetPath>::Save(const AssetPath& f) { return f.Path; }
+
+nlohmann::json SaveObjectPath(const GameObject* object) {
+    if (!object || !World::HasCurrent() || !World::Current().IsLive(object) || object->IsDestroyed()) return nullptr;
+    return object->Path();
+}
+
+nlohmann::json SaveComponentPath(const Component* component) {
+    if (!component || !World::HasCurrent() || !World::Current().IsLive(component) || component->IsDestroyed())
+        return nullptr;
+    return component->Owner().Path();
+}
+
+nlohmann::json SaveTransformPath(const Transform* transform) {
+    if (!transform || !World::HasCurrent() || !World::Current().IsLive(transform)) return nullptr;
+    return SaveObjectPath(&transform->Owner());
 }
 
 bool FieldTraits<glm::quat>::Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&) {

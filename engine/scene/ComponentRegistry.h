@@ -63,6 +63,10 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view name) const;
     // True when this is the type or one of its registered bases.
     bool IsOrDerivesFrom(const TypeInfo& other) const;
+    // Every field with the address it is relative to, those of registered bases first.
+    void ForEachField(void* self, const std::function<void(const FieldInfo&, void* self)>& visit) const;
+    // All fields in their content form, as one JSON object.
+    nlohmann::json SaveFields(const void* self) const;
 };
 
 class EnumNames {
@@ -145,6 +149,10 @@ template <class T, class> struct FieldTraits {
         }
         return LoadRecordFields(*type, &field, j, ctx, err);
     }
+    static nlohmann::json Save(const T& field) {
+        const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(T)));
+        return type ? type->SaveFields(&field) : nlohmann::json(nullptr);
+    }
 };
 
 template <> struct FieldTraits<bool> {
@@ -213,6 +221,7 @@ template <> struct FieldTraits<std::string> {
 };
 
 bool LoadFloats(const nlohmann::json& j, float* out, int count);
+nlohmann::json SaveFloats(const float* values, int count);
 
 template <> struct FieldTraits<glm::vec2> {
     static constexpr const char* KIND = "vector of 2";
@@ -238,6 +247,7 @@ template <> struct FieldTraits<glm::vec4> {
 template <> struct FieldTraits<glm::quat> {
     static constexpr const char* KIND = "Euler angles";
     static bool Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&);
+    static nlohmann::json Save(const glm::quat& f);
 };
 template <> struct FieldTraits<Color> {
     static constexpr const char* KIND = "colour";
@@ -247,23 +257,31 @@ template <> struct FieldTraits<Color> {
 template <> struct FieldTraits<LayerMask> {
     static constexpr const char* KIND = "layer names";
     static bool Load(LayerMask& f, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Save(const LayerMask& f);
 };
 template <> struct FieldTraits<TemplateRef> {
     static constexpr const char* KIND = "template path";
     static bool Load(TemplateRef& f, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Save(const TemplateRef& f);
 };
 template <> struct FieldTraits<AssetPath> {
     static constexpr const char* KIND = "resource path";
     static bool Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Save(const AssetPath& f);
 };
 
 template <> struct FieldTraits<CallList> {
     static constexpr const char* KIND = "list of calls";
     static bool Load(CallList& f, const nlohmann::json& j, LoadContext& ctx, std::string& err);
+    static nlohmann::json Save(const CallList& f);
 };
 // The entries of a call list with their types and methods bound, targets not yet resolved;
 // error names every entry left out.
 bool ParseCallList(const nlohmann::json& j, CallList& out, std::string& error);
+// The path of an object for a saved reference, or null when it is none or no longer lives.
+nlohmann::json SaveObjectPath(const GameObject* object);
+nlohmann::json SaveComponentPath(const Component* component);
+nlohmann::json SaveTransformPath(const Transform* transform);
 
 // A reference field holds an object path, or null for none. The path is resolved once the whole
 // level exists; bind then sets the field from the object found and says whether it fits.
@@ -286,6 +304,7 @@ template <> struct FieldTraits<GameObject*> {
             return true;
         });
     }
+    static nlohmann::json Save(GameObject* const& f) { return SaveObjectPath(f); }
 };
 
 // A transform reference is written as the path of its object.
@@ -297,6 +316,7 @@ template <> struct FieldTraits<Transform*> {
             return true;
         });
     }
+    static nlohmann::json Save(Transform* const& f) { return SaveTransformPath(f); }
 };
 
 template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -307,6 +327,7 @@ template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Com
             return f != nullptr;
         });
     }
+    static nlohmann::json Save(T* const& f) { return SaveComponentPath(f); }
 };
 
 template <class T> struct FieldTraits<std::vector<T>> {
@@ -325,7 +346,20 @@ template <class T> struct FieldTraits<std::vector<T>> {
         }
         return true;
     }
+    static nlohmann::json Save(const std::vector<T>& f);
 };
+
+// A field kind without a written form shows as its kind name.
+template <class M> nlohmann::json SaveField(const M& value) {
+    if constexpr (requires { FieldTraits<M>::Save(value); }) return FieldTraits<M>::Save(value);
+    else return std::string("(") + FieldTraits<M>::KIND + ")";
+}
+
+template <class T> nlohmann::json FieldTraits<std::vector<T>>::Save(const std::vector<T>& f) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const T& e : f) out.push_back(SaveField(e));
+    return out;
+}
 
 // ---------------------------------------------------------------- registration
 
