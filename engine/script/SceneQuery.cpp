@@ -77,9 +77,13 @@ nlohmann::json* Descend(nlohmann::json& value, const std::vector<std::string>& p
     return at;
 }
 
+bool IsReference(const std::string& kind) { return kind == "object path" || kind == "component path"; }
+
+// a is the field's value, b the script's.
 bool NumbersMatch(const nlohmann::json& a, const nlohmann::json& b) {
     if (a.is_number() && b.is_number()) {
-        if (a.is_number_float() || b.is_number_float()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-4;
+        // Float fields match within 1e-4; whole-number fields only exactly.
+        if (a.is_number_float()) return std::fabs(a.get<double>() - b.get<double>()) <= 1e-4;
         return a.get<double>() == b.get<double>();
     }
     if (a.is_array() && b.is_array()) {
@@ -120,11 +124,13 @@ nlohmann::json ParseValue(const std::string& text, bool wantList) {
 
 } // namespace
 
-bool ReadField(Component& component, const std::string& fieldPath, nlohmann::json& out, std::string& why) {
+bool ReadField(Component& component, const std::string& fieldPath, nlohmann::json& out, std::string& kind,
+               std::string& why) {
     auto parts = Split(fieldPath);
     void* self = nullptr;
     const FieldInfo* f = TopField(component, parts[0], self, why);
     if (!f) return false;
+    kind = f->Kind;
     nlohmann::json value = f->Save(self);
     nlohmann::json* at = Descend(value, parts, why);
     if (!at) return false;
@@ -140,7 +146,7 @@ bool WriteField(Component& component, const std::string& fieldPath, const std::s
     nlohmann::json value = f->Save(self);
     nlohmann::json* at = Descend(value, parts, why);
     if (!at) return false;
-    bool reference = f->Kind == "object path" || f->Kind == "component path";
+    bool reference = IsReference(f->Kind);
     if (at->is_string() || at->is_null()) {
         if (text == "null") *at = nullptr;
         else *at = reference ? NormalisePath(text) : text;
@@ -165,8 +171,9 @@ bool WriteField(Component& component, const std::string& fieldPath, const std::s
     return true;
 }
 
-bool ValueMatches(const nlohmann::json& actual, const std::string& expected) {
-    if (actual.is_string()) return actual.get<std::string>() == expected;
+bool ValueMatches(const nlohmann::json& actual, const std::string& expected, const std::string& kind) {
+    if (actual.is_string())
+        return actual.get<std::string>() == (IsReference(kind) ? NormalisePath(expected) : expected);
     if (actual.is_null()) return expected == "null";
     return NumbersMatch(actual, ParseValue(expected, actual.is_array()));
 }

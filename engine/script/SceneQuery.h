@@ -19,16 +19,17 @@ GameObject* FindObject(const World& world, const std::string& path, std::string&
 // Whether the component is of the registered type or of one registered as deriving from it.
 bool IsOfType(const Component& component, const TypeInfo& type);
 
-// The value of Field (or Field.Sub.0 into records and lists) of a component in its content form;
-// false with a message when the path leads nowhere.
-bool ReadField(Component& component, const std::string& fieldPath, nlohmann::json& out, std::string& why);
+// The value of Field (or Field.Sub.0 into records and lists) of a component in its content form,
+// and the kind of the registered field; false with a message when the path leads nowhere.
+bool ReadField(Component& component, const std::string& fieldPath, nlohmann::json& out, std::string& kind,
+               std::string& why);
 // Sets the value from a script's text: words for text kinds, JSON (numbers, true/false, lists) for
 // the rest. References resolve from the root of the object's scene. False with a message.
 bool WriteField(Component& component, const std::string& fieldPath, const std::string& text, std::string& why);
 
-// Whether a field's value matches a script's text: text as written, numbers within 1e-4, lists
-// element by element.
-bool ValueMatches(const nlohmann::json& actual, const std::string& expected);
+// Whether a field's value matches a script's text: text as written (object paths with or without
+// the leading '/'), numbers within 1e-4, lists element by element.
+bool ValueMatches(const nlohmann::json& actual, const std::string& expected, const std::string& kind);
 // A value as a script shows it (strings without quotes).
 std::string ValueText(const nlohmann::json& value);
 

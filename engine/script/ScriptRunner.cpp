@@ -363,13 +363,13 @@ ScriptRunner::Result ScriptRunner::Check(const Condition& c) const {
             break;
         }
         nlohmann::json value;
-        std::string why;
-        if (!ReadField(*comp, c.FieldPath, value, why)) {
+        std::string why, kind;
+        if (!ReadField(*comp, c.FieldPath, value, kind, why)) {
             r.Error = true;
             r.Got = why;
             break;
         }
-        r.Holds = ValueMatches(value, c.Value);
+        r.Holds = ValueMatches(value, c.Value, kind);
         r.Got = ValueText(value);
         break;
     }
