@@ -82,8 +82,7 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             Fog = fog;
-        }
-        else if (arg == "--frames") {
+        } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;
             if (!ParseInt(v, n) || n < 0 || n > 100000000) {

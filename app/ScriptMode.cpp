@@ -20,9 +20,13 @@ bool ScriptMode::Load(const std::string& file) {
 void ScriptMode::Start(engine::World& world, client::Client* window) {
     engine::script::ScriptHost host;
     // The way the game changes scenes: through the loading scene with the game's settings.
-    host.LoadScene = [](const std::string& scene) { framework::SceneLoader::LoadScene(scene, GameBase::LoadSettings()); };
+    host.LoadScene = [](const std::string& scene) {
+        framework::SceneLoader::LoadScene(scene, GameBase::LoadSettings());
+    };
     if (window)
-        host.Screenshot = [window](const std::string& file, std::string& error) { return window->Screenshot(file, error); };
+        host.Screenshot = [window](const std::string& file, std::string& error) {
+            return window->Screenshot(file, error);
+        };
     _runner = std::make_unique<engine::script::ScriptRunner>(world, std::move(_script), std::move(host), std::cout);
 }
 

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     auto database = std::make_shared<engine::SqliteDatabase>(options.DataDir);
     engine::Prefs::Install(std::make_unique<engine::SqlitePreferenceStore>(database));
     engine::SaveDatabase::Install(database);
-    engine::Random::InitState(options.Seed ? *options.Seed
-                                           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(options.Seed
+                                  ? *options.Seed
+                                  : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     // With a seed, the clock-seeded generators (chunk names, spawns) repeat from run to run too.
     engine::TimeSeededRandom::SetProgramSeed(options.Seed);
 
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
     std::string levelStats;
     {
         engine::World world;
-        if (options.Agents >= 0) world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
+        if (options.Agents >= 0)
+            world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
         if (script.Active()) script.Start(world, window.get());
         engine::SceneManager::Load(options.Scene);
         GameBase::Init();
@@ -152,8 +154,8 @@ int main(int argc, char** argv) {
                 world.Step(HEADLESS_FRAME_TIME);
                 auto end = std::chrono::steady_clock::now();
                 if (ran == 0) stats.SetBootMs(MsSinceProcessStart());
-                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), AllocCount() - allocsBefore,
-                               startSeconds);
+                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(),
+                               AllocCount() - allocsBefore, startSeconds);
             }
         }
         levelStats = GameLevel::StatsText();

@@ -87,7 +87,6 @@ void BM_StepFramesOf1000Components(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFramesOf1000Components)->Unit(benchmark::kMillisecond);
 
-
 void BM_RaiseCallbacksWithCaptures(benchmark::State& state) {
     // Listeners that capture more than a std::function holds in place (a pointer and a few
     // values), as the game's notifications do.
@@ -95,7 +94,8 @@ void BM_RaiseCallbacksWithCaptures(benchmark::State& state) {
     std::array<int, 100> seen{};
     for (int i = 0; i < 100; ++i) {
         double scale = i * 0.5, offset = i * 0.25;
-        list.Add([&seen, i, scale, offset](int v) { seen[static_cast<size_t>(i)] += static_cast<int>(v * scale + offset); });
+        list.Add(
+            [&seen, i, scale, offset](int v) { seen[static_cast<size_t>(i)] += static_cast<int>(v * scale + offset); });
     }
     unsigned long long allocs = 0;
     int64_t raises = 0;

@@ -71,7 +71,8 @@ void BM_LevelTestFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["live_zombies"] = GameLevel::LiveZombie;
-    state.counters["parked_zombies"] = GameLevel::_instance ? static_cast<double>(GameLevel::_instance->DeadEnemyCount()) : 0;
+    state.counters["parked_zombies"] =
+        GameLevel::_instance ? static_cast<double>(GameLevel::_instance->DeadEnemyCount()) : 0;
     auto* nav = world.GetService<engine::Navigation>();
     state.counters["agents_on_mesh"] = nav ? nav->CrowdAgentCount() : 0;
 }

@@ -54,7 +54,8 @@ struct Scene {
         const char* meshes[] = {"Cube", "Sphere", "Cube", "Models/Zombie/Head"};
         for (int i = 0; i < renderers; ++i) {
             auto* obj = w.CreateObject("R" + std::to_string(i));
-            obj->GetTransform().SetPosition({static_cast<float>(i % 50) * 2.0f, 0.0f, static_cast<float>(i / 50) * 2.0f});
+            obj->GetTransform().SetPosition(
+                {static_cast<float>(i % 50) * 2.0f, 0.0f, static_cast<float>(i / 50) * 2.0f});
             auto* r = obj->AddComponent<engine::MeshRenderer>();
             r->SetMesh(meshes[i % 4]);
         }
@@ -114,8 +115,7 @@ void Frame(benchmark::State& state, const std::function<std::unique_ptr<Scene>()
     std::string error;
     if (!gl.context || !renderer.Init(error)) {
         state.SkipWithError("no GL 3.3 context (run under xvfb-run)");
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     auto scene = make();

@@ -50,8 +50,7 @@ void BM_ProjectOntoLevelPath(benchmark::State& state) {
     engine::World world;
     auto* s = world.CreateObject("Path")->AddComponent<engine::Spline>();
     std::vector<engine::SplinePoint> points;
-    for (int i = 0; i < 30; ++i)
-        points.push_back({{std::sin(i * 0.7f) * 8.0f, 0.0f, i * 6.0f}, {0, 1, 0}, 1.0f});
+    for (int i = 0; i < 30; ++i) points.push_back({{std::sin(i * 0.7f) * 8.0f, 0.0f, i * 6.0f}, {0, 1, 0}, 1.0f});
     s->SetPoints(points);
     float z = 0.0f;
     for (auto _ : state) {

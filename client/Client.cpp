@@ -212,7 +212,8 @@ struct Client::Impl {
             }
         }
         if (Pad) {
-            float trigger = static_cast<float>(SDL_GameControllerGetAxis(Pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / 32767.0f;
+            float trigger =
+                static_cast<float>(SDL_GameControllerGetAxis(Pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / 32767.0f;
             bool was = Trigger.Down();
             if (Trigger.Update(trigger) != was) SetFire(input, ActionSources::Trigger, Trigger.Down());
         }
@@ -271,12 +272,14 @@ struct Client::Impl {
                               "): keyboard and mouse only");
         } else {
             for (int i = 0; i < SDL_NumJoysticks() && !Pad; ++i) OpenPad(i);
-            if (!Pad) engine::Log::Info("[client] no game controller: keyboard and mouse (space or the left button fires)");
+            if (!Pad)
+                engine::Log::Info("[client] no game controller: keyboard and mouse (space or the left button fires)");
             for (int i = 0; i < SDL_NumSensors() && !DeviceGyro; ++i)
                 if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) DeviceGyro = SDL_SensorOpen(i);
         }
-        engine::Log::Info(std::string("[client] gyroscope: ") +
-                          (DeviceGyro ? "the device's sensor" : PadGyro ? "the game controller's sensor" : "emulated with the arrow keys"));
+        engine::Log::Info(std::string("[client] gyroscope: ") + (DeviceGyro ? "the device's sensor"
+                                                                 : PadGyro  ? "the game controller's sensor"
+                                                                            : "emulated with the arrow keys"));
     }
 
     void RenderFrame(engine::World& world, double frameMs) {

@@ -17,8 +17,8 @@ struct MeshData {
 };
 
 // Triangles wind so that cross(b - a, c - a) points out of the surface.
-MeshData MakeCube();              // unit cube, -0.5..0.5
+MeshData MakeCube();                         // unit cube, -0.5..0.5
 MeshData MakeSphere(int slices, int stacks); // radius 0.5
-MeshData MakePlane();             // 10 x 10 in x and z at y = 0, facing +y
+MeshData MakePlane();                        // 10 x 10 in x and z at y = 0, facing +y
 
 } // namespace client

@@ -101,7 +101,8 @@ uniform vec3 uAmbient;
 uniform int uFlat;        // outline pass: the colour as it is
 uniform vec4 uFlatColor;
 uniform vec4 _GlobalTint; // a scene-wide tint; its alpha is how much
-)") + FOG_GLSL + R"(
+)") + FOG_GLSL +
+           R"(
 void main() {
     vec3 c;
     if (uFlat != 0) {
@@ -141,7 +142,8 @@ in vec4 vColor;
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uTex;
-)") + FOG_GLSL + R"(
+)") + FOG_GLSL +
+           R"(
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
     if (c.a < 0.01) discard;
@@ -168,7 +170,7 @@ glm::vec4 Vec(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 glm::mat4 ToGlClip(const glm::mat4& p) {
     glm::mat4 depth(1.0f);
-    depth[2][2] = 2.0f;  // z' = 2z - w
+    depth[2][2] = 2.0f; // z' = 2z - w
     depth[3][2] = -1.0f;
     return depth * p;
 }
@@ -202,8 +204,8 @@ bool Renderer::Init(std::string& error) {
         glBindVertexArray(g.Vao);
         glGenBuffers(1, &g.Vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.Vertices.size() * sizeof(MeshVertex)), d.Vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.Vertices.size() * sizeof(MeshVertex)),
+                     d.Vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
@@ -229,9 +231,11 @@ bool Renderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex), reinterpret_cast<void*>(offsetof(DynVertex, Color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                          reinterpret_cast<void*>(offsetof(DynVertex, Color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex), reinterpret_cast<void*>(offsetof(DynVertex, Uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
+                          reinterpret_cast<void*>(offsetof(DynVertex, Uv)));
     glBindVertexArray(0);
 
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -283,7 +287,8 @@ void Renderer::AddSolidMesh(const engine::MeshRenderer* r) {
     glm::vec4 color = Vec(mat->MainColor);
     const engine::ResolvedMesh& mesh = r->Resolved();
     switch (mesh.Shape) {
-    case engine::ResolvedMesh::Primitive::Sphere: return AddInstance(_byMesh[static_cast<int>(Mesh::Sphere)], world, color);
+    case engine::ResolvedMesh::Primitive::Sphere:
+        return AddInstance(_byMesh[static_cast<int>(Mesh::Sphere)], world, color);
     case engine::ResolvedMesh::Primitive::Plane:
         _byMesh[static_cast<int>(Mesh::Plane)].push_back({world, color});
         Grow(glm::vec3(world * glm::vec4(-5, 0, -5, 1)));
@@ -447,8 +452,8 @@ Renderer::Locations Renderer::LocationsOf(const GlProgram& program) {
     return loc;
 }
 
-void Renderer::SetFrameUniforms(GlProgram& program, const Locations& loc, const glm::mat4& viewProj, const glm::vec3& eye,
-                                int width, int height) {
+void Renderer::SetFrameUniforms(GlProgram& program, const Locations& loc, const glm::mat4& viewProj,
+                                const glm::vec3& eye, int width, int height) {
     glUseProgram(program.Id());
     glUniformMatrix4fv(loc.ViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(loc.Eye, 1, glm::value_ptr(eye));
@@ -510,7 +515,8 @@ void Renderer::DrawDynamic() {
     std::stable_sort(_sprites.begin(), _sprites.end(),
                      [](const SpriteQuad& a, const SpriteQuad& b) { return a.Texture < b.Texture; });
     for (const SpriteQuad& q : _sprites) {
-        if (_dynRanges.empty() || _dynRanges.back().Texture != q.Texture) _dynRanges.push_back({q.Texture, _dyn.size(), 0});
+        if (_dynRanges.empty() || _dynRanges.back().Texture != q.Texture)
+            _dynRanges.push_back({q.Texture, _dyn.size(), 0});
         _dyn.insert(_dyn.end(), q.V, q.V + 6);
         _dynRanges.back().Count = _dyn.size() - _dynRanges.back().First;
     }
@@ -545,9 +551,8 @@ void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
         _ranges.push_back({static_cast<Mesh>(m), _all.size(), list.size(), static_cast<Mesh>(m) != Mesh::Plane});
         _all.insert(_all.end(), list.begin(), list.end());
     }
-    if (auto* system = world.GetService<engine::CrowdSystem>(); system && system->Manager &&
-                                                               system->Manager->IsActiveAndEnabled() &&
-                                                               system->Manager->Active) {
+    if (auto* system = world.GetService<engine::CrowdSystem>();
+        system && system->Manager && system->Manager->IsActiveAndEnabled() && system->Manager->Active) {
         for (const engine::CrowdBatch& b : system->Manager->Batches()) {
             size_t n = std::min({b.Count, b.Matrices.size(), b.Colors.size()});
             if (!n) continue;
@@ -555,7 +560,6 @@ void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
             for (size_t i = 0; i < n; ++i) _all.push_back({b.Matrices[i], b.Colors[i]});
         }
     }
-
 }
 
 void Renderer::Render(engine::World& world, const ViewPoint& view, int width, int height) {
@@ -571,8 +575,7 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
                 if (!f->IsActive()) continue;
                 if (auto* fog = dynamic_cast<engine::FogFeature*>(f.get()))
                     sky = glm::vec3(fog->FogColor.r, fog->FogColor.g, fog->FogColor.b);
-                else if (auto* o = dynamic_cast<engine::OutlineFeature*>(f.get()))
-                    outline = o;
+                else if (auto* o = dynamic_cast<engine::OutlineFeature*>(f.get())) outline = o;
             }
 
     glViewport(0, 0, width, height);

@@ -86,7 +86,8 @@ private:
     };
     void Gather(engine::World& world, const ViewPoint& view);
     void AddInstance(std::vector<Instance>& list, const glm::mat4& m, const glm::vec4& color);
-    void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec4& color);
+    void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                 const glm::vec4& color);
     void AddSolidMesh(const engine::MeshRenderer* r);
     void AddModel(const engine::ModelRenderer* r);
     void AddLine(const engine::LineRenderer* line, const glm::vec3& eye);

@@ -56,12 +56,13 @@ void ArenaBuilder::OnStart() {
     _navBuilt = GetWorld().EnsureService<Navigation>().HasMesh();
     GameObject* target = BuildTarget();
     SpawnAgents(target);
-    Log::Info("[arena] " + std::to_string(_spawned) + " agents, " + std::to_string(Obstacles) + " obstacles, navigation " +
-              (_navBuilt ? "built" : "missing"));
+    Log::Info("[arena] " + std::to_string(_spawned) + " agents, " + std::to_string(Obstacles) +
+              " obstacles, navigation " + (_navBuilt ? "built" : "missing"));
 }
 
 void ArenaBuilder::BuildGround() {
-    MakeBox(Owner(), "Ground", glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(GroundSize.x, 1.0f, GroundSize.y), "Ground", true);
+    MakeBox(Owner(), "Ground", glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(GroundSize.x, 1.0f, GroundSize.y), "Ground",
+            true);
 }
 
 void ArenaBuilder::BuildObstacles() {

@@ -15,7 +15,9 @@ DM_REGISTER(ArenaTarget) {
         .Field("Speed", &ArenaTarget::Speed)
         .Field("RadiusX", &ArenaTarget::RadiusX)
         .Field("RadiusZ", &ArenaTarget::RadiusZ);
-    RegisterComponent<ArenaChaser>("ArenaChaser").Field("Target", &ArenaChaser::Target).Field("Interval", &ArenaChaser::Interval);
+    RegisterComponent<ArenaChaser>("ArenaChaser")
+        .Field("Target", &ArenaChaser::Target)
+        .Field("Interval", &ArenaChaser::Interval);
 }
 
 void ArenaTarget::OnUpdate() {

@@ -6,7 +6,7 @@ namespace demo {
 // Runs a figure-of-eight over the arena so the crowd has something to chase.
 class ArenaTarget : public engine::Component {
 public:
-    float Speed = 0.15f;    // turns of the figure per minute... scaled below
+    float Speed = 0.15f; // turns of the figure per minute... scaled below
     float RadiusX = 35.0f;
     float RadiusZ = 80.0f;
 

@@ -96,12 +96,11 @@ engine::Routine SandboxScript::Play() {
         }
         movement->SetMovement({0.0f, 0.0f});
         if (picker->Picked())
-            engine::Log::Info(std::string(TAG) + "picked up " + item + " after walking " + Number(walked) + " s: " +
-                              (main ? main->InventoryName : "?") + " holds " +
+            engine::Log::Info(std::string(TAG) + "picked up " + item + " after walking " + Number(walked) +
+                              " s: " + (main ? main->InventoryName : "?") + " holds " +
                               std::to_string(main ? main->GetQuantity(item) : 0) + " (was " + std::to_string(before) +
                               ")");
-        else
-            engine::Log::Warning(std::string(TAG) + "the player never reached the pick-up");
+        else engine::Log::Warning(std::string(TAG) + "the player never reached the pick-up");
     }
 
     if (Inventory* main = inventories ? inventories->MainInventory() : nullptr) {
@@ -183,8 +182,7 @@ engine::Routine SandboxScript::FireAt(engine::GameObject* target, const std::str
         InventoryEvent::Trigger(InventoryEventType::EquipRequest, nullptr, main->InventoryName,
                                 main->Content[static_cast<size_t>(slots.front())], 1, slots.front(),
                                 inventories->PlayerID);
-    else
-        inventories->SwitchToWeapon(weaponId);
+    else inventories->SwitchToWeapon(weaponId);
     Weapon* weapon = handle->CurrentWeapon();
     if (!weapon || weapon->WeaponID != weaponId) {
         engine::Log::Warning(std::string(TAG) + "could not equip " + weaponId);
@@ -208,8 +206,8 @@ engine::Routine SandboxScript::FireAt(engine::GameObject* target, const std::str
     handle->ShootStop();
     co_await engine::WaitForSeconds{1.0f}; // projectiles still in flight
     if (handle->CurrentWeapon() == weapon) weapon->RemoveOnStateChange(listener);
-    engine::Log::Info(std::string(TAG) + weaponId + " fired " + std::to_string(_shots) + " shots at " +
-                      target->Name() + ": health " + Number(before) + " -> " + Number(HealthOf(target)));
+    engine::Log::Info(std::string(TAG) + weaponId + " fired " + std::to_string(_shots) + " shots at " + target->Name() +
+                      ": health " + Number(before) + " -> " + Number(HealthOf(target)));
     _shots = -1;
 }
 

@@ -190,7 +190,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
                 else bad = "scale";
             }
             if (bad || !any) {
-                error = "part '" + name + "': " + (bad ? std::string(bad) + " must be 3 numbers" : "a key needs a position, rotation or scale");
+                error = "part '" + name + "': " +
+                        (bad ? std::string(bad) + " must be 3 numbers" : "a key needs a position, rotation or scale");
                 return nullptr;
             }
         }
@@ -231,14 +232,17 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Get(std::string_view path) { return AssetCache<AnimationClip>::Get(path); }
+std::shared_ptr<AnimationClip> AnimationClip::Get(std::string_view path) {
+    return AssetCache<AnimationClip>::Get(path);
+}
 
 void ComposePose(const Model& model, const PartPose* poses, glm::mat4* localOut, glm::mat4* modelOut) {
     const size_t n = model.Parts.size();
     for (size_t i = 0; i < n; ++i) {
         const ModelPart& part = model.Parts[i];
         const PartPose& p = poses[i];
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), part.Pivot + p.Position) * glm::mat4_cast(part.Rotation * p.Rotation);
+        glm::mat4 m =
+            glm::translate(glm::mat4(1.0f), part.Pivot + p.Position) * glm::mat4_cast(part.Rotation * p.Rotation);
         m[0] *= p.Scale.x;
         m[1] *= p.Scale.y;
         m[2] *= p.Scale.z;

@@ -88,7 +88,7 @@ private:
     std::vector<uint8_t> _triggers;
     // Per layer and state, the clip track of each part (-1 for none), flattened.
     std::vector<int> _tracks;
-    std::vector<size_t> _trackBase; // start in _tracks of (layer, state 0)
+    std::vector<size_t> _trackBase;  // start in _tracks of (layer, state 0)
     std::vector<uint8_t> _layerMask; // layer * parts + part
     std::vector<PartPose> _pose, _scratchA, _scratchB;
     std::vector<glm::mat4> _local, _modelSpace;

@@ -59,8 +59,8 @@ bool AudioClip::ReadWavHeader(const std::string& b, AudioClip& out) {
     return false;
 }
 
-bool FieldTraits<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& f, const nlohmann::json& j,
-                                                    LoadContext&, std::string& err) {
+bool FieldTraits<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& f, const nlohmann::json& j, LoadContext&,
+                                                   std::string& err) {
     if (j.is_null()) {
         f = nullptr;
         return true;

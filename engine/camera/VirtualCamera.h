@@ -22,9 +22,9 @@ struct CameraPose {
 class VirtualCamera : public Component {
 public:
     int Priority = 10;
-    Transform* Follow = nullptr;      // when set, the shot sits at Follow + FollowOffset (world axes)
+    Transform* Follow = nullptr; // when set, the shot sits at Follow + FollowOffset (world axes)
     glm::vec3 FollowOffset{0.0f};
-    Transform* LookAt = nullptr;      // when set, the shot aims at it; otherwise keeps its own rotation
+    Transform* LookAt = nullptr; // when set, the shot aims at it; otherwise keeps its own rotation
     float FieldOfView = 60.0f;
 
     // Computes the shot from the targets and moves this object onto it.

@@ -55,9 +55,7 @@ struct NextFrame {
 struct WaitForSeconds {
     float Seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
-        SuspendRoutine(h, Routine::promise_type::Wait::Seconds, Seconds);
-    }
+    void await_suspend(Routine::Handle h) const { SuspendRoutine(h, Routine::promise_type::Wait::Seconds, Seconds); }
     void await_resume() const noexcept {}
 };
 

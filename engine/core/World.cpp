@@ -314,7 +314,7 @@ void World::AddRoutine(Component* owner, Routine::Handle h) {
     // Registered before its first run, so a stop from inside that run reaches it.
     _routines.push_back({owner, h, true});
     size_t index = _routines.size() - 1;
-    h.resume(); // runs up to the first wait
+    h.resume();                     // runs up to the first wait
     auto& entry = _routines[index]; // the list may have grown meanwhile
     entry.running = false;
     if (h.done() || entry.stopped) {

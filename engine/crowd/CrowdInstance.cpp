@@ -122,7 +122,8 @@ void CrowdInstance::BeginFade(float transitionTime) {
 void CrowdInstance::StartAnimation(std::string_view clip, float startTime, float speed, float transitionTime) {
     int index = FindClip(clip);
     if (index < 0) {
-        Log::Warning("[crowd] " + Owner().Path() + ": no clip '" + std::string(clip) + "' in prototype '" + Prototype + "'");
+        Log::Warning("[crowd] " + Owner().Path() + ": no clip '" + std::string(clip) + "' in prototype '" + Prototype +
+                     "'");
         return;
     }
     StartAnimation(index, startTime, speed, transitionTime);
@@ -170,8 +171,8 @@ void CrowdInstance::StartBlend(const std::array<float, MAX_BLEND>& weights, cons
     BeginFade(transitionTime);
 }
 
-void CrowdInstance::StartBlend(const std::array<float, MAX_BLEND>& weights, std::initializer_list<std::string_view> clips,
-                               float transitionTime) {
+void CrowdInstance::StartBlend(const std::array<float, MAX_BLEND>& weights,
+                               std::initializer_list<std::string_view> clips, float transitionTime) {
     std::array<int, MAX_BLEND> indices{-1, -1, -1, -1};
     size_t k = 0;
     for (std::string_view c : clips) {

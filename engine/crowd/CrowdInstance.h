@@ -49,7 +49,8 @@ public:
 
     // Starts a clip at startTime seconds (-1 keeps the time of a clip already playing, and
     // starts others at 0), fading the others out over transitionTime seconds.
-    void StartAnimation(std::string_view clip, float startTime = -1.0f, float speed = 1.0f, float transitionTime = 0.0f);
+    void StartAnimation(std::string_view clip, float startTime = -1.0f, float speed = 1.0f,
+                        float transitionTime = 0.0f);
     void StartAnimation(int clip, float startTime = -1.0f, float speed = 1.0f, float transitionTime = 0.0f);
     // Blends up to four clips at these weights (normalised when drawn) over transitionTime.
     // A clip already playing keeps its time and speed; a negative clip index is skipped.
@@ -65,7 +66,10 @@ public:
     bool IsInTransition() const { return _fadeDuration > 0.0f; }
 
     // --- child instances (optional parts)
-    const std::vector<CrowdChildInstance>& Children() { EnsureBound(); return _children; }
+    const std::vector<CrowdChildInstance>& Children() {
+        EnsureBound();
+        return _children;
+    }
     size_t ChildCount() { return Children().size(); }
     void SetChildActive(size_t index, bool active);
     // The first child whose name contains the text; false when none does.

@@ -101,7 +101,8 @@ int CrowdManager::AddPrototype(const CrowdPrototype& desc, std::shared_ptr<const
         Log::Error("[crowd] prototype '" + desc.Name + "' is defined twice");
         return -1;
     }
-    if (std::none_of(Prototypes.begin(), Prototypes.end(), [&](const CrowdPrototype& p) { return p.Name == desc.Name; }))
+    if (std::none_of(Prototypes.begin(), Prototypes.end(),
+                     [&](const CrowdPrototype& p) { return p.Name == desc.Name; }))
         Prototypes.push_back(desc);
     auto p = std::make_unique<Proto>();
     p->Desc = desc;
@@ -144,7 +145,8 @@ int CrowdManager::AddPrototype(const CrowdPrototype& desc, std::shared_ptr<const
                 float t = std::min(static_cast<float>(f) / rate, clip.Length);
                 for (size_t k = 0; k < parts; ++k) clip.Sample(p->Tracks[c][k], t, pose[k]);
                 ComposePose(m, pose.data(), local.data(), modelSpace.data());
-                for (size_t k = 0; k < parts; ++k) baked[static_cast<size_t>(f) * parts + k] = modelSpace[k] * p->Boxes[k];
+                for (size_t k = 0; k < parts; ++k)
+                    baked[static_cast<size_t>(f) * parts + k] = modelSpace[k] * p->Boxes[k];
             }
             p->Baked.push_back(std::move(baked));
         }
@@ -177,7 +179,8 @@ int CrowdManager::AddPrototype(const CrowdPrototype& desc, std::shared_ptr<const
 void CrowdManager::EnsureCapacity(size_t instances) {
     size_t cap = std::max<size_t>(_capacity, static_cast<size_t>(std::max(InitialCapacity, 1)));
     while (cap < instances) cap *= 2;
-    if (cap == _capacity && std::all_of(_batches.begin(), _batches.end(), [&](const CrowdBatch& b) { return b.Capacity() == cap; }))
+    if (cap == _capacity &&
+        std::all_of(_batches.begin(), _batches.end(), [&](const CrowdBatch& b) { return b.Capacity() == cap; }))
         return;
     _capacity = cap;
     for (auto& b : _batches) {
@@ -194,8 +197,9 @@ int CrowdManager::FindPrototype(std::string_view name) const {
 }
 
 const engine::Model* CrowdManager::PrototypeModel(int prototype) const {
-    return prototype >= 0 && static_cast<size_t>(prototype) < _protos.size() ? _protos[static_cast<size_t>(prototype)]->Model.get()
-                                                                             : nullptr;
+    return prototype >= 0 && static_cast<size_t>(prototype) < _protos.size()
+               ? _protos[static_cast<size_t>(prototype)]->Model.get()
+               : nullptr;
 }
 
 int CrowdManager::ClipCount(int prototype) const {
@@ -227,7 +231,9 @@ int CrowdManager::FindMaterial(int prototype, std::string_view material) const {
     return it == mats.end() ? -1 : static_cast<int>(it - mats.begin());
 }
 
-void CrowdManager::RefreshTransform(CrowdInstance& instance) { instance._world = instance.GetTransform().LocalToWorld(); }
+void CrowdManager::RefreshTransform(CrowdInstance& instance) {
+    instance._world = instance.GetTransform().LocalToWorld();
+}
 
 const CrowdBatch* CrowdManager::Batch(std::string_view prototype, std::string_view part) const {
     int p = FindPrototype(prototype);
@@ -256,7 +262,8 @@ void CrowdManager::WriteInstance(CrowdInstance& inst, float dt) {
     // Clips fading out fire no events; culled instances still do.
     for (size_t i = 0; i < before.size(); ++i) {
         const auto& s = inst._slots[i];
-        if (s.Clip >= 0 && s.To > 0.0f) _events.Collect(inst.Owner(), p.Clips[static_cast<size_t>(s.Clip)], before[i], s.Time);
+        if (s.Clip >= 0 && s.To > 0.0f)
+            _events.Collect(inst.Owner(), p.Clips[static_cast<size_t>(s.Clip)], before[i], s.Time);
     }
     if (inst.ModifiedTransform) inst._world = inst.GetTransform().LocalToWorld();
     const glm::mat4& world = inst._world;
@@ -329,8 +336,9 @@ void CrowdManager::WriteInstance(CrowdInstance& inst, float dt) {
         if (b.Count >= b.Matrices.size()) continue;
         b.Matrices[b.Count] = world * partToModel[k];
         int mat = p.PartMaterial[k];
-        b.Colors[b.Count] = mat >= 0 && (inst._materialMask & (1u << mat)) ? inst._materialColors[static_cast<size_t>(mat)]
-                                                                            : p.PartColor[k];
+        b.Colors[b.Count] = mat >= 0 && (inst._materialMask & (1u << mat))
+                                ? inst._materialColors[static_cast<size_t>(mat)]
+                                : p.PartColor[k];
         ++b.Count;
         any = true;
     }

@@ -113,8 +113,8 @@ Route PointGraph::Search(const glm::vec3& from, const glm::vec3& to) const {
         glm::vec3 p = _nodes[static_cast<size_t>(current)].WorldPosition();
         for (int next : _nodes[static_cast<size_t>(current)].Links) {
             if (closed[static_cast<size_t>(next)]) continue;
-            float c = cost[static_cast<size_t>(current)] +
-                      glm::length(_nodes[static_cast<size_t>(next)].WorldPosition() - p);
+            float c =
+                cost[static_cast<size_t>(current)] + glm::length(_nodes[static_cast<size_t>(next)].WorldPosition() - p);
             if (c >= cost[static_cast<size_t>(next)]) continue;
             cost[static_cast<size_t>(next)] = c;
             parent[static_cast<size_t>(next)] = current;

@@ -14,9 +14,9 @@ namespace engine {
 class World;
 
 struct GraphNode {
-    int Index = 0;              // unique in its graph: the order of the scan
-    glm::ivec3 Position{0};     // thousandths of a world unit
-    std::vector<int> Links;     // indices of the linked nodes, ascending
+    int Index = 0;          // unique in its graph: the order of the scan
+    glm::ivec3 Position{0}; // thousandths of a world unit
+    std::vector<int> Links; // indices of the linked nodes, ascending
     glm::vec3 WorldPosition() const { return glm::vec3(Position) * 0.001f; }
 };
 
@@ -25,10 +25,10 @@ struct GraphNode {
 struct Route {
     bool Error = false;
     std::string ErrorMessage;
-    std::vector<int> Nodes;            // node indices, start to end
-    std::vector<glm::vec3> Positions;  // their world positions
-    float Length = 0.0f;               // the sum of the straight steps between Positions
-    glm::vec3 From{0.0f}, To{0.0f};    // the points asked for
+    std::vector<int> Nodes;           // node indices, start to end
+    std::vector<glm::vec3> Positions; // their world positions
+    float Length = 0.0f;              // the sum of the straight steps between Positions
+    glm::vec3 From{0.0f}, To{0.0f};   // the points asked for
 };
 
 using RouteCallback = std::function<void(const Route&)>;

@@ -13,9 +13,7 @@ std::vector<EventSystem*>& EventSystem::Enabled() {
 
 EventSystem* EventSystem::Current() { return Enabled().empty() ? nullptr : Enabled().front(); }
 
-bool EventSystem::PointerOverUi(glm::vec2 screen) {
-    return Current() && _probe && _probe(_probeContext, screen);
-}
+bool EventSystem::PointerOverUi(glm::vec2 screen) { return Current() && _probe && _probe(_probeContext, screen); }
 
 void EventSystem::SetUiProbe(bool (*probe)(void*, glm::vec2), void* context) {
     _probe = probe;

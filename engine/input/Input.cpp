@@ -139,9 +139,7 @@ void Input::Update() {
             break;
         }
         case RawKind::Press:
-        case RawKind::Release:
-            Action(raw.Action).Set(raw.Kind == RawKind::Press, frame);
-            break;
+        case RawKind::Release: Action(raw.Action).Set(raw.Kind == RawKind::Press, frame); break;
         }
     }
     _applying.clear();

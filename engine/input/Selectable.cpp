@@ -110,14 +110,14 @@ TouchSelection::~TouchSelection() = default;
 void TouchSelection::TapAt(glm::vec2 screen) {
     Camera* cam = Camera::Main();
     if (!cam) return;
-    if (Selectable* hit = Selectable::Pick(cam->ScreenPointToRay(screen)))
-        hit->Select();
-    else if (DeselectOnEmptyTap)
-        Selectable::DeselectAll();
+    if (Selectable* hit = Selectable::Pick(cam->ScreenPointToRay(screen))) hit->Select();
+    else if (DeselectOnEmptyTap) Selectable::DeselectAll();
 }
 
 DM_REGISTER(Selectable) {
-    RegisterComponent<Selectable>("Selectable").Field("Radius", &Selectable::Radius).Field("Center", &Selectable::Center);
+    RegisterComponent<Selectable>("Selectable")
+        .Field("Radius", &Selectable::Radius)
+        .Field("Center", &Selectable::Center);
 }
 
 } // namespace engine

@@ -184,9 +184,8 @@ bool Log::Contains(std::string_view text) { return Count(text) > 0; }
 
 size_t Log::Count(std::string_view text) {
     auto lines = RecentTexts();
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 void Log::ClearRecent() {

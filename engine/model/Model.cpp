@@ -101,7 +101,8 @@ std::shared_ptr<Model> Model::FromJson(const nlohmann::json& j, std::string& err
         }
         part.Rotation = Transform::Euler(euler);
         if (auto it = pj.find("box"); it != pj.end()) {
-            if (!it->is_object() || !ReadVec3(*it, "center", part.BoxCenter, e) || !ReadVec3(*it, "size", part.BoxSize, e)) {
+            if (!it->is_object() || !ReadVec3(*it, "center", part.BoxCenter, e) ||
+                !ReadVec3(*it, "size", part.BoxSize, e)) {
                 error = where + ": box: " + (e.empty() ? "must be {\"center\", \"size\"}" : e);
                 return nullptr;
             }
@@ -129,8 +130,8 @@ std::shared_ptr<Model> Model::FromJson(const nlohmann::json& j, std::string& err
         }
     } else {
         for (const auto& p : model->Parts)
-            if (!p.Material.empty() &&
-                std::find(model->MaterialSlots.begin(), model->MaterialSlots.end(), p.Material) == model->MaterialSlots.end())
+            if (!p.Material.empty() && std::find(model->MaterialSlots.begin(), model->MaterialSlots.end(),
+                                                 p.Material) == model->MaterialSlots.end())
                 model->MaterialSlots.push_back(p.Material);
     }
     if (auto it = j.find("blendShapes"); it != j.end()) {

@@ -62,11 +62,13 @@ Color ModelRenderer::PartColor(int part) const {
 }
 
 void ModelRenderer::SetBlendShapeWeight(int index, float weight) {
-    if (index >= 0 && static_cast<size_t>(index) < _blendWeights.size()) _blendWeights[static_cast<size_t>(index)] = weight;
+    if (index >= 0 && static_cast<size_t>(index) < _blendWeights.size())
+        _blendWeights[static_cast<size_t>(index)] = weight;
 }
 
 float ModelRenderer::GetBlendShapeWeight(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < _blendWeights.size() ? _blendWeights[static_cast<size_t>(index)] : 0.0f;
+    return index >= 0 && static_cast<size_t>(index) < _blendWeights.size() ? _blendWeights[static_cast<size_t>(index)]
+                                                                           : 0.0f;
 }
 
 glm::mat4 ModelRenderer::PartBoxMatrix(int part) const {

@@ -89,10 +89,8 @@ glm::vec3 NavAgent::Destination() const { return _hasDestination ? _destination 
 void NavAgent::SetStopped(bool stopped) {
     _stopped = stopped;
     if (!IsOnNavMesh()) return;
-    if (stopped)
-        _nav->_crowd->requestMoveVelocity(_crowdIndex, ZERO); // brakes at Acceleration
-    else if (_hasDestination && !_arrived)
-        RequestTarget();
+    if (stopped) _nav->_crowd->requestMoveVelocity(_crowdIndex, ZERO); // brakes at Acceleration
+    else if (_hasDestination && !_arrived) RequestTarget();
 }
 
 void NavAgent::ResetPath() {

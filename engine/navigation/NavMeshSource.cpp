@@ -11,8 +11,8 @@ void NavMeshSource::WorldCorners(glm::vec3 out[8]) const {
     const glm::mat4 m = GetTransform().LocalToWorld();
     const glm::vec3 half = Size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 local = Center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                             (i & 4) ? half.z : -half.z);
+        glm::vec3 local =
+            Center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
         out[i] = glm::vec3(m * glm::vec4(local, 1.0f));
     }
 }

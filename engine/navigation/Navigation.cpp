@@ -89,7 +89,9 @@ void MarkObstacle(rcContext& ctx, const NavMeshSource& source, float cellHeight,
         hi = std::max(hi, c[i].y);
     }
     std::sort(p, p + 8, [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     glm::vec2 hull[16];
     int k = 0;
     for (int i = 0; i < 8; ++i) { // lower hull
@@ -100,7 +102,7 @@ void MarkObstacle(rcContext& ctx, const NavMeshSource& source, float cellHeight,
         while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
         hull[k++] = p[i];
     }
-    int n = k - 1; // the last point repeats the first
+    int n = k - 1;     // the last point repeats the first
     if (n < 3) return; // no footprint: a flat or degenerate box
     float verts[16 * 3];
     for (int i = 0; i < n; ++i) {
@@ -235,8 +237,7 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Fail("regions");
 
     RcPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return Fail("contours");
+    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return Fail("contours");
     RcPtr<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
     if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return Fail("polygon mesh");
     if (poly->npolys == 0) return Fail("no walkable area is left after erosion by the agent radius");
@@ -279,8 +280,7 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), QUERY_NODES))) return Fail("mesh query init");
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(MAX_AGENTS, std::max(s.AgentRadius * 2.0f, 1.0f), mesh.get()))
-        return Fail("crowd init");
+    if (!crowd || !crowd->init(MAX_AGENTS, std::max(s.AgentRadius * 2.0f, 1.0f), mesh.get())) return Fail("crowd init");
     // A cheaper avoidance set than the default: crowds of hundreds stay affordable.
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;

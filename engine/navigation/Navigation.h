@@ -18,16 +18,16 @@ class NavAgent;
 // level of a few hundred metres; a smaller cell size gives tighter corners at
 // the cost of build time.
 struct NavBuildSettings {
-    float AgentRadius = 0.5f;   // walls and obstacles keep agents this far away
-    float AgentHeight = 2.0f;   // headroom needed to pass under something
-    float AgentMaxClimb = 0.4f; // steps up to this height are walked over
+    float AgentRadius = 0.5f;    // walls and obstacles keep agents this far away
+    float AgentHeight = 2.0f;    // headroom needed to pass under something
+    float AgentMaxClimb = 0.4f;  // steps up to this height are walked over
     float AgentMaxSlope = 45.0f; // degrees
     float CellSize = 0.3f;
     float CellHeight = 0.2f;
-    float RegionMinSize = 8.0f;   // cells per side; smaller islands are dropped
+    float RegionMinSize = 8.0f; // cells per side; smaller islands are dropped
     float RegionMergeSize = 20.0f;
-    float EdgeMaxLength = 12.0f;  // world units
-    float EdgeMaxError = 1.3f;    // cells
+    float EdgeMaxLength = 12.0f;       // world units
+    float EdgeMaxError = 1.3f;         // cells
     float DetailSampleDistance = 6.0f; // cells
     float DetailSampleMaxError = 1.0f; // cell heights
 };
@@ -89,9 +89,15 @@ private:
     bool BuildMesh(const NavBuildSettings& settings);
     bool FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref, glm::vec3& nearest) const;
 
-    struct MeshDeleter { void operator()(dtNavMesh* m) const; };
-    struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
-    struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+    struct MeshDeleter {
+        void operator()(dtNavMesh* m) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
 
     World& _world;
     int _hook = 0, _loadedHook = 0, _inputHook = 0;

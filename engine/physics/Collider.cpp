@@ -79,8 +79,8 @@ int Collider::Sync() {
         _lastCenter = Center;
         _worldRotation = glm::mat3_cast(rot);
         _worldCenter = pos + rot * (Center * signedScale);
-        _object->setWorldTransform(
-            btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(_worldCenter.x, _worldCenter.y, _worldCenter.z)));
+        _object->setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w),
+                                               btVector3(_worldCenter.x, _worldCenter.y, _worldCenter.z)));
         result |= MOVED;
     }
     return result;

@@ -70,9 +70,9 @@ private:
     std::unique_ptr<btCollisionObject> _object;
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionShape> _retired; // kept until Bullet no longer points at it
-    uint32_t _id = 0;          // creation order, orders trigger pairs deterministically
-    int _index = -1;           // position in the physics world's collider list
-    int _role = -1;            // collision group it was added with
+    uint32_t _id = 0;                           // creation order, orders trigger pairs deterministically
+    int _index = -1;                            // position in the physics world's collider list
+    int _role = -1;                             // collision group it was added with
     bool _shapeTrigger = false;
     glm::vec3 _dims{-1.0f};
     glm::vec3 _worldCenter{0.0f};

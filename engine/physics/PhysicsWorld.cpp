@@ -374,8 +374,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int capacity,
-                                LayerMask mask, bool includeTriggers) const {
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int capacity, LayerMask mask,
+                                bool includeTriggers) const {
     if (!buffer || capacity <= 0 || !(radius >= 0.0f)) return 0;
     int count = 0;
     auto visit = [&](Collider& c) {

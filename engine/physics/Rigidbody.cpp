@@ -82,8 +82,8 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 
 bool Rigidbody::SettingsChanged() const {
     float mass = IsKinematic ? 0.0f : std::max(Mass, 1e-4f);
-    return !_rb || _shapeDirty || mass != _builtMass || IsKinematic != _builtKinematic ||
-           UseGravity != _builtGravity || ContinuousCollision != _builtCcd || FreezeRotation != _builtFreeze;
+    return !_rb || _shapeDirty || mass != _builtMass || IsKinematic != _builtKinematic || UseGravity != _builtGravity ||
+           ContinuousCollision != _builtCcd || FreezeRotation != _builtFreeze;
 }
 
 void Rigidbody::PlaceBody(const glm::vec3& position, const glm::quat& rotation, bool teleport) {

@@ -12,9 +12,7 @@ glm::vec3 SphereCollider::ScaledDimensions(const glm::vec3& s) const {
 }
 
 DM_REGISTER(SphereCollider) {
-    RegisterComponent<SphereCollider>("SphereCollider")
-        .Base<Collider>()
-        .Field("Radius", &SphereCollider::Radius);
+    RegisterComponent<SphereCollider>("SphereCollider").Base<Collider>().Field("Radius", &SphereCollider::Radius);
 }
 
 } // namespace engine

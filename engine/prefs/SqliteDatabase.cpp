@@ -47,10 +47,14 @@ struct TableSchema {
 // The checksum table came later under the same version: older builds only look for their
 // own tables, so they still read files that have it.
 const std::array<TableSchema, 3> TABLES{{
-    {"prefs", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)", {{{"key", "TEXT", true}, {"value", "", false}}}},
-    {"saves", "CREATE TABLE saves (name TEXT PRIMARY KEY NOT NULL, data TEXT)",
+    {"prefs",
+     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)",
+     {{{"key", "TEXT", true}, {"value", "", false}}}},
+    {"saves",
+     "CREATE TABLE saves (name TEXT PRIMARY KEY NOT NULL, data TEXT)",
      {{{"name", "TEXT", true}, {"data", "TEXT", false}}}},
-    {"checksum", "CREATE TABLE checksum (name TEXT PRIMARY KEY NOT NULL, value INTEGER)",
+    {"checksum",
+     "CREATE TABLE checksum (name TEXT PRIMARY KEY NOT NULL, value INTEGER)",
      {{{"name", "TEXT", true}, {"value", "INTEGER", false}}}},
 }};
 
@@ -212,8 +216,7 @@ public:
         return _rc;
     }
     bool Run() {
-        while (Step() == SQLITE_ROW) {
-        }
+        while (Step() == SQLITE_ROW) {}
         return _rc == SQLITE_DONE;
     }
     int Code() const { return _rc; }
@@ -272,11 +275,10 @@ void SqliteDatabase::OpenFile() {
         if (!fs::is_regular_file(BackupPath(), ec)) {
             // Without a backup the values as found are the best there is: keep them and seal them anew.
             uint64_t sum = 0;
-            if (ComputeChecksum(sum) &&
-                Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
-                    .Bind(CHECKSUM_NAME)
-                    .Bind(static_cast<int64_t>(sum))
-                    .Run())
+            if (ComputeChecksum(sum) && Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
+                                            .Bind(CHECKSUM_NAME)
+                                            .Bind(static_cast<int64_t>(sum))
+                                            .Run())
                 _checksum = sum;
             sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             Log::Warning("[prefs] database " + Quote(_path) + ": " + reason +
@@ -588,8 +590,8 @@ bool SqliteDatabase::MoveAside(const std::string& reason, bool quiet) {
     }
     _movedAside = target;
     if (!quiet)
-        Log::Error("[prefs] database " + Quote(_path) + " is unusable (" + reason + "); moved it to " +
-                   Quote(target) + " and starting from defaults");
+        Log::Error("[prefs] database " + Quote(_path) + " is unusable (" + reason + "); moved it to " + Quote(target) +
+                   " and starting from defaults");
     return true;
 }
 
@@ -667,36 +669,37 @@ bool SqliteDatabase::Execute(const Operation& op) {
 
     bool ok = false;
     if (began) switch (op.What) {
-    case Operation::Kind::SetPreference: {
-        // An upsert rather than a replace keeps the columns a later version may have added.
-        Statement write(*this, "INSERT INTO prefs (key, value) VALUES (?, ?) "
-                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-        write.Bind(op.Key);
-        if (const auto* number = std::get_if<int32_t>(&op.Value)) write.Bind(int64_t{*number});
-        else write.Bind(std::get<std::string>(op.Value));
-        ok = subtract(OLD_PREF, &op.Key) && write.Run();
-        sum += HashPreference(op.Key, op.Value);
-        break;
-    }
-    case Operation::Kind::DeletePreference:
-        ok = subtract(OLD_PREF, &op.Key) && Statement(*this, "DELETE FROM prefs WHERE key = ?").Bind(op.Key).Run();
-        break;
-    case Operation::Kind::ClearPreferences:
-        ok = subtract("SELECT 'prefs', key, typeof(value), CAST(value AS BLOB) FROM prefs", nullptr) &&
-             Statement(*this, "DELETE FROM prefs").Run();
-        break;
-    case Operation::Kind::SetSave:
-        ok = subtract(OLD_SAVE, &op.Key) && Statement(*this, "INSERT INTO saves (name, data) VALUES (?, ?) "
-                                                             "ON CONFLICT (name) DO UPDATE SET data = excluded.data")
-                                                .Bind(op.Key)
-                                                .Bind(op.Data)
-                                                .Run();
-        sum += HashRow("saves", op.Key, "text", op.Data);
-        break;
-    case Operation::Kind::DeleteSave:
-        ok = subtract(OLD_SAVE, &op.Key) && Statement(*this, "DELETE FROM saves WHERE name = ?").Bind(op.Key).Run();
-        break;
-    }
+        case Operation::Kind::SetPreference: {
+            // An upsert rather than a replace keeps the columns a later version may have added.
+            Statement write(*this, "INSERT INTO prefs (key, value) VALUES (?, ?) "
+                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+            write.Bind(op.Key);
+            if (const auto* number = std::get_if<int32_t>(&op.Value)) write.Bind(int64_t{*number});
+            else write.Bind(std::get<std::string>(op.Value));
+            ok = subtract(OLD_PREF, &op.Key) && write.Run();
+            sum += HashPreference(op.Key, op.Value);
+            break;
+        }
+        case Operation::Kind::DeletePreference:
+            ok = subtract(OLD_PREF, &op.Key) && Statement(*this, "DELETE FROM prefs WHERE key = ?").Bind(op.Key).Run();
+            break;
+        case Operation::Kind::ClearPreferences:
+            ok = subtract("SELECT 'prefs', key, typeof(value), CAST(value AS BLOB) FROM prefs", nullptr) &&
+                 Statement(*this, "DELETE FROM prefs").Run();
+            break;
+        case Operation::Kind::SetSave:
+            ok =
+                subtract(OLD_SAVE, &op.Key) && Statement(*this, "INSERT INTO saves (name, data) VALUES (?, ?) "
+                                                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data")
+                                                   .Bind(op.Key)
+                                                   .Bind(op.Data)
+                                                   .Run();
+            sum += HashRow("saves", op.Key, "text", op.Data);
+            break;
+        case Operation::Kind::DeleteSave:
+            ok = subtract(OLD_SAVE, &op.Key) && Statement(*this, "DELETE FROM saves WHERE name = ?").Bind(op.Key).Run();
+            break;
+        }
     if (ok)
         ok = Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
                  .Bind(CHECKSUM_NAME)
@@ -741,14 +744,18 @@ bool SqliteDatabase::RetryPending() {
     }
     while (!_pendingPreferences.empty()) {
         auto it = _pendingPreferences.begin();
-        Operation op{it->second ? Operation::Kind::SetPreference : Operation::Kind::DeletePreference, it->first,
-                     it->second.value_or(PreferenceValue{}), {}};
+        Operation op{it->second ? Operation::Kind::SetPreference : Operation::Kind::DeletePreference,
+                     it->first,
+                     it->second.value_or(PreferenceValue{}),
+                     {}};
         if (!Execute(op)) return false;
         _pendingPreferences.erase(it);
     }
     while (!_pendingSaves.empty()) {
         auto it = _pendingSaves.begin();
-        Operation op{it->second ? Operation::Kind::SetSave : Operation::Kind::DeleteSave, it->first, {},
+        Operation op{it->second ? Operation::Kind::SetSave : Operation::Kind::DeleteSave,
+                     it->first,
+                     {},
                      it->second.value_or(std::string())};
         if (!Execute(op)) return false;
         _pendingSaves.erase(it);
@@ -784,8 +791,8 @@ std::vector<SqliteDatabase::PreferenceRow> SqliteDatabase::ReadPreferences() {
         case SQLITE_INTEGER: {
             int64_t raw = sqlite3_column_int64(query.Raw(), 1);
             // The file may have been written by a tool that stores 64-bit values.
-            auto value = static_cast<int32_t>(std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max()));
+            auto value = static_cast<int32_t>(
+                std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
             if (value != raw)
                 Log::Warning("[prefs] '" + row.Key + "' holds " + std::to_string(raw) +
                              ", out of 32-bit range; reading it as " + std::to_string(value));
@@ -862,7 +869,8 @@ bool SqliteDatabase::Flush() {
     if (rc != SQLITE_OK || checkpointed < logFrames) {
         // Another connection kept the checkpoint from finishing; the writes are still
         // all in the WAL, so syncing that file makes them just as durable.
-        if (!PrivateFiles::Sync(_path.string() + "-wal")) LogQueryError("wal checkpoint", rc == SQLITE_OK ? SQLITE_BUSY : rc);
+        if (!PrivateFiles::Sync(_path.string() + "-wal"))
+            LogQueryError("wal checkpoint", rc == SQLITE_OK ? SQLITE_BUSY : rc);
     }
     if (!_dirSynced) {
         // A new file's directory entry is only durable once the directory is synced.

@@ -14,9 +14,7 @@ void Random::InitState(uint32_t seed) { Source().Seed(seed); }
 
 int Random::Range(int a, int b) { return Source().Range(a, b); }
 
-float Random::Range(float a, float b) {
-    return static_cast<float>(a + (static_cast<double>(b) - a) * Source().Unit());
-}
+float Random::Range(float a, float b) { return static_cast<float>(a + (static_cast<double>(b) - a) * Source().Unit()); }
 
 float Random::Value() { return static_cast<float>(Source().Unit()); }
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-template <class T> void RenderRegistry::Enable(T* c) { c->GetWorld().template EnsureService<RenderRegistry>().ListFor(c).Add(c); }
+template <class T> void RenderRegistry::Enable(T* c) {
+    c->GetWorld().template EnsureService<RenderRegistry>().ListFor(c).Add(c);
+}
 
 template <class T> void RenderRegistry::Disable(T* c) {
     if (auto* registry = c->GetWorld().template GetService<RenderRegistry>()) registry->ListFor(c).Remove(c);

@@ -32,7 +32,7 @@ public:
 struct ResolvedMesh {
     enum class Primitive : uint8_t { Cube, Sphere, Plane };
     Primitive Shape = Primitive::Cube;
-    bool Known = true;     // false: no such mesh, drawn as a cube
+    bool Known = true;      // false: no such mesh, drawn as a cube
     bool ModelPart = false; // a part of a blocky model: PartBox places the unit cube
     glm::mat4 PartBox{1.0f};
 };

@@ -18,10 +18,8 @@ Globals& G() {
 
 template <class V> void Put(Shader::Table<V>& table, std::string_view name, V value) {
     auto it = table.find(name);
-    if (it != table.end())
-        it->second = std::move(value);
-    else
-        table.emplace(std::string(name), std::move(value));
+    if (it != table.end()) it->second = std::move(value);
+    else table.emplace(std::string(name), std::move(value));
 }
 
 template <class V> V Read(const Shader::Table<V>& table, std::string_view name) {
@@ -70,7 +68,7 @@ const Shader::Table<glm::vec4>& Shader::GlobalVectors() { return G().vectors; }
 const Shader::Table<std::shared_ptr<Texture>>& Shader::GlobalTextures() { return G().textures; }
 
 bool FieldTraits<std::shared_ptr<Texture>>::Load(std::shared_ptr<Texture>& f, const nlohmann::json& j, LoadContext&,
-                                                  std::string& err) {
+                                                 std::string& err) {
     if (j.is_null()) {
         f = nullptr;
         return true;

@@ -185,7 +185,7 @@ private:
     GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, LoadContext& ctx) {
         const auto& pathJson = node["template"];
         std::string label = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                               : std::string("(instance)");
+                                                                              : std::string("(instance)");
         const std::string parentPath = ctx.ObjectPath;
         ctx.ObjectPath = ChildPath(parentPath, label);
         if (!pathJson.is_string()) {
@@ -212,7 +212,7 @@ private:
         if (!obj) return nullptr;
         // An unnamed instance keeps the template's name; report it under that.
         if (!node.contains("name")) ctx.ObjectPath = ChildPath(parentPath, obj->Name());
-        static const char* known[] = {"template", "name",       "tag",       "layer",   "active",
+        static const char* known[] = {"template",  "name",       "tag",      "layer",    "active",
                                       "transform", "components", "children", "overrides"};
         for (auto& item : node.items()) {
             const std::string& key = item.key();

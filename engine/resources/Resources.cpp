@@ -95,7 +95,8 @@ bool Resources::IsInsideRoot(const std::filesystem::path& file) {
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
                                                      std::initializer_list<const char*> extensions) {
     if (!IsSafePath(path)) {
-        Log::Error("[content] refused resource path '" + std::string(path) + "': it must stay inside the resource folder");
+        Log::Error("[content] refused resource path '" + std::string(path) +
+                   "': it must stay inside the resource folder");
         return std::nullopt;
     }
     for (const char* ext : extensions) {

@@ -122,7 +122,8 @@ namespace {
 bool ParseArg(const nlohmann::json& j, CallArg& out, std::string& error) {
     if (j.is_boolean()) out = j.get<bool>();
     else if (j.is_number_integer()) {
-        bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max())
+        bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <=
+                                                 static_cast<unsigned long long>(std::numeric_limits<int>::max())
                                            : j.get<long long>() >= std::numeric_limits<int>::min() &&
                                                  j.get<long long>() <= std::numeric_limits<int>::max();
         if (!fits) {
@@ -190,9 +191,10 @@ bool ParseCallList(const nlohmann::json& j, CallList& out, std::string& error) {
 nlohmann::json FieldTraits<CallList>::Save(const CallList& f) {
     nlohmann::json out = nlohmann::json::array();
     for (const BoundCall& call : f.Calls) {
-        nlohmann::json entry = {{"target", call.Path.empty() ? SaveObjectPath(call.Target.Get()) : nlohmann::json(call.Path)},
-                                {"type", call.Type},
-                                {"method", call.Method}};
+        nlohmann::json entry = {
+            {"target", call.Path.empty() ? SaveObjectPath(call.Target.Get()) : nlohmann::json(call.Path)},
+            {"type", call.Type},
+            {"method", call.Method}};
         std::visit(
             [&entry](const auto& arg) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(arg)>, std::monostate>) entry["arg"] = arg;

@@ -279,8 +279,7 @@ bool FieldTraits<AssetPath>::Load(AssetPath& f, const nlohmann::json& j, LoadCon
 
 void LoadContext::Error(const std::string& message) {
     ++Errors;
-    Log::Error("[content] " + File + ": " + (ObjectPath.empty() ? std::string("(file)") : ObjectPath) + ": " +
-               message);
+    Log::Error("[content] " + File + ": " + (ObjectPath.empty() ? std::string("(file)") : ObjectPath) + ": " + message);
 }
 
 void LoadContext::AddRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& where) {

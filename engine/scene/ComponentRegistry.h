@@ -26,7 +26,6 @@ namespace engine {
 class GameObject;
 struct LoadContext;
 
-
 struct FieldInfo {
     std::string Name;
     std::string Kind; // for messages and tools
@@ -171,9 +170,11 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> 
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return false;
         // A number the field cannot hold is refused rather than wrapped.
-        bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
-                                           : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-                                                 (std::is_unsigned_v<T> || j.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max()));
+        bool fits = j.is_number_unsigned()
+                        ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                        : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+                              (std::is_unsigned_v<T> ||
+                               j.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max()));
         if (!fits) {
             err = "number " + j.dump() + " is out of range";
             return false;
@@ -285,8 +286,7 @@ nlohmann::json SaveTransformPath(const Transform* transform);
 
 // A reference field holds an object path, or null for none. The path is resolved once the whole
 // level exists; bind then sets the field from the object found and says whether it fits.
-template <class P, class Bind>
-bool LoadReference(P*& f, const nlohmann::json& j, LoadContext& ctx, Bind bind) {
+template <class P, class Bind> bool LoadReference(P*& f, const nlohmann::json& j, LoadContext& ctx, Bind bind) {
     if (j.is_null()) {
         f = nullptr;
         return true;
@@ -460,8 +460,8 @@ template <class T> TypeBuilder<T> RegisterRecord(std::string name) {
 // Runs a registration block once at program start: DM_REGISTER(GameLoader) { RegisterComponent<...>(...); }
 #define DM_REGISTER_CAT2(a, b) a##b
 #define DM_REGISTER_CAT(a, b) DM_REGISTER_CAT2(a, b)
-#define DM_REGISTER(Name)                                                                                   \
-    static void DM_REGISTER_CAT(DmRegister_, Name)();                                                       \
-    [[maybe_unused]] static const bool DM_REGISTER_CAT(dmRegistered_, Name) =                              \
-        (DM_REGISTER_CAT(DmRegister_, Name)(), true);                                                       \
+#define DM_REGISTER(Name)                                                                                              \
+    static void DM_REGISTER_CAT(DmRegister_, Name)();                                                                  \
+    [[maybe_unused]] static const bool DM_REGISTER_CAT(dmRegistered_, Name) =                                          \
+        (DM_REGISTER_CAT(DmRegister_, Name)(), true);                                                                  \
     static void DM_REGISTER_CAT(DmRegister_, Name)()

@@ -97,9 +97,7 @@ void Transform::SetForward(const glm::vec3& forward) {
     LookAt(Position() + forward);
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
@@ -117,8 +115,7 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
     if (glm::length(forward) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::vec3 dir = glm::normalize(forward);
     glm::vec3 u = glm::length(up) < 1e-6f ? glm::vec3(0, 1, 0) : glm::normalize(up);
-    if (std::abs(glm::dot(dir, u)) > 0.9999f)
-        u = std::abs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    if (std::abs(glm::dot(dir, u)) > 0.9999f) u = std::abs(dir.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     // Columns: right, up, forward (z forward, x right, y up).
     glm::vec3 right = glm::normalize(glm::cross(u, dir));
     return glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));

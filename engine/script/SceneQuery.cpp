@@ -194,12 +194,14 @@ nlohmann::json DumpObject(const GameObject& object) {
     out["activeInHierarchy"] = object.ActiveInHierarchy();
     const Transform& t = object.GetTransform();
     glm::vec3 p = t.LocalPosition(), r = t.LocalEulerAngles(), s = t.LocalScale();
-    out["transform"] = {{"position", SaveFloats(&p.x, 3)}, {"rotation", SaveFloats(&r.x, 3)}, {"scale", SaveFloats(&s.x, 3)}};
+    out["transform"] = {
+        {"position", SaveFloats(&p.x, 3)}, {"rotation", SaveFloats(&r.x, 3)}, {"scale", SaveFloats(&s.x, 3)}};
     nlohmann::json components = nlohmann::json::array();
     for (auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
         const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(*c)));
-        nlohmann::json entry = type && type->SelfOf ? type->SaveFields(type->SelfOf(c.get())) : nlohmann::json::object();
+        nlohmann::json entry =
+            type && type->SelfOf ? type->SaveFields(type->SelfOf(c.get())) : nlohmann::json::object();
         entry["type"] = type ? type->Name : std::string("(unregistered)");
         entry["enabled"] = c->Enabled();
         components.push_back(std::move(entry));
@@ -219,7 +221,8 @@ nlohmann::json DumpScenes(const World& world) {
         nlohmann::json objects = nlohmann::json::array();
         for (const GameObject* root : scene->Roots())
             if (!root->IsDestroyed()) objects.push_back(DumpObject(*root));
-        scenes.push_back({{"name", scene->Name()}, {"active", scene.get() == world.ActiveScene()}, {"objects", std::move(objects)}});
+        scenes.push_back(
+            {{"name", scene->Name()}, {"active", scene.get() == world.ActiveScene()}, {"objects", std::move(objects)}});
     }
     return {{"scenes", std::move(scenes)}};
 }

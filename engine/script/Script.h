@@ -24,8 +24,25 @@ struct Condition {
 };
 
 enum class CommandKind {
-    Frames, Seconds, Until, Expect, SetPref, SetField, Press, Tap, Drag, Fire, Gyro, Aim,
-    Load, Timescale, Mark, Screenshot, Dump, Echo, Quit
+    Frames,
+    Seconds,
+    Until,
+    Expect,
+    SetPref,
+    SetField,
+    Press,
+    Tap,
+    Drag,
+    Fire,
+    Gyro,
+    Aim,
+    Load,
+    Timescale,
+    Mark,
+    Screenshot,
+    Dump,
+    Echo,
+    Quit
 };
 
 struct Command {
@@ -35,13 +52,13 @@ struct Command {
     Condition Cond;     // until, expect
     std::string Path;   // set field, press, aim, dump ("" for the whole scene)
     std::string Type, FieldPath;
-    std::string Text;   // pref key, scene, file, echo text
-    std::string Value;  // set pref, set field
+    std::string Text;  // pref key, scene, file, echo text
+    std::string Value; // set pref, set field
     float Numbers[5] = {0, 0, 0, 0, 0};
-    bool On = false;          // fire
-    bool HasPoint = false;    // aim X Y Z
-    double Timeout = 30.0;    // until, aim: seconds of game time
-    long long Count = 0;      // frames
+    bool On = false;       // fire
+    bool HasPoint = false; // aim X Y Z
+    double Timeout = 30.0; // until, aim: seconds of game time
+    long long Count = 0;   // frames
 };
 
 struct Script {

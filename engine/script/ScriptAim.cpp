@@ -102,8 +102,8 @@ bool ScriptRunner::StepAim(const Command& cmd) {
     }
     if (_elapsed + 1e-6 >= cmd.Timeout) {
         if (_aimDown) input.QueueFingerUp(AIM_FINGER, _aimFinger);
-        Fail(cmd, "expected the view centre on the target, got " + Degrees(Angle(error)) + " degrees off (timed out after " +
-                      Degrees(static_cast<float>(cmd.Timeout)) + " s)");
+        Fail(cmd, "expected the view centre on the target, got " + Degrees(Angle(error)) +
+                      " degrees off (timed out after " + Degrees(static_cast<float>(cmd.Timeout)) + " s)");
         return false;
     }
     if (!_aimDown) {

@@ -87,7 +87,8 @@ public:
         const std::string& name = _w[0];
         _error = &error;
         if (name == "frames") return Arity(1, 1, "frames N") && Whole(1, 0, _cmd.Count) && Is(CommandKind::Frames);
-        if (name == "seconds") return Arity(1, 1, "seconds S") && Seconds(1, _cmd.Numbers[0]) && Is(CommandKind::Seconds);
+        if (name == "seconds")
+            return Arity(1, 1, "seconds S") && Seconds(1, _cmd.Numbers[0]) && Is(CommandKind::Seconds);
         if (name == "until") return Is(CommandKind::Until) && WaitCondition(1);
         if (name == "expect") {
             size_t at = 1;
@@ -242,7 +243,8 @@ private:
         if (kind == "active") {
             c.Kind = ConditionKind::Active;
             if (!need(2, "active PATH true|false") || !ObjectPath(at + 1, c.Path)) return false;
-            if (_w[at + 2] != "true" && _w[at + 2] != "false") return Fail("needs true or false, got '" + _w[at + 2] + "'");
+            if (_w[at + 2] != "true" && _w[at + 2] != "false")
+                return Fail("needs true or false, got '" + _w[at + 2] + "'");
             c.Active = _w[at + 2] == "true";
             return true;
         }
@@ -275,8 +277,8 @@ private:
             const TypeInfo* type = ComponentRegistry::Find(c.Key);
             if (!type || !type->Create) return Fail("unknown component type '" + c.Key + "'");
             static const std::pair<const char*, CompareOp> OPS[] = {
-                {"==", CompareOp::Equal}, {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
-                {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater}, {">=", CompareOp::GreaterEqual}};
+                {"==", CompareOp::Equal},     {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
+                {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater},   {">=", CompareOp::GreaterEqual}};
             bool found = false;
             for (auto& [text, op] : OPS)
                 if (_w[at + 2] == text) {
@@ -293,7 +295,8 @@ private:
         return Fail("unknown condition '" + kind + "' (scene, exists, active, pref, field, log, count or text)");
     }
     bool ParseSet() {
-        if (_w.size() < 2) return Fail("too few arguments (set pref KEY VALUE or set field PATH Component.Field VALUE)");
+        if (_w.size() < 2)
+            return Fail("too few arguments (set pref KEY VALUE or set field PATH Component.Field VALUE)");
         if (_w[1] == "pref") {
             if (!Arity(3, 3, "set pref KEY VALUE") || !Take(2, _cmd.Text)) return false;
             _cmd.Value = _w[3];

@@ -169,7 +169,8 @@ bool ScriptRunner::Start(const Command& cmd) {
         for (auto& c : o->Components())
             if (!c->IsDestroyed() && (pressable = dynamic_cast<IPressable*>(c.get()))) break;
         if (!pressable) Fail(cmd, "nothing to press at /" + cmd.Path + " (no button-like component)");
-        else if (!pressable->Press()) Fail(cmd, "the press on /" + cmd.Path + " was refused (not interactable or behind a panel)");
+        else if (!pressable->Press())
+            Fail(cmd, "the press on /" + cmd.Path + " was refused (not interactable or behind a panel)");
         return false;
     }
     case CommandKind::Tap:
@@ -197,7 +198,8 @@ bool ScriptRunner::Start(const Command& cmd) {
     case CommandKind::Mark: std::fill(_seen.begin(), _seen.end(), 0); return false;
     case CommandKind::Screenshot: {
         if (!_host.Screenshot) {
-            Print("script: " + _script.File + ":" + std::to_string(cmd.Line) + ": screenshot: no window, no picture written");
+            Print("script: " + _script.File + ":" + std::to_string(cmd.Line) +
+                  ": screenshot: no window, no picture written");
             return false;
         }
         std::string error;
@@ -215,15 +217,14 @@ bool ScriptRunner::Continue(const Command& cmd) {
     Input& input = _world.EnsureService<Input>();
     switch (_wait) {
     case Wait::Frames: return --_framesLeft > 0;
-    case Wait::Seconds:
-        _elapsed += WaitDelta();
-        return _elapsed + EPSILON_SECONDS < cmd.Numbers[0];
+    case Wait::Seconds: _elapsed += WaitDelta(); return _elapsed + EPSILON_SECONDS < cmd.Numbers[0];
     case Wait::Until: {
         _elapsed += WaitDelta();
         Result r = Check(cmd.Cond);
         if (!r.Error && r.Holds != cmd.Cond.Negate) return false;
         if (_elapsed + EPSILON_SECONDS >= cmd.Timeout) {
-            Fail(cmd, "expected " + Expected(cmd.Cond) + ", got " + r.Got + " (timed out after " + Seconds(cmd.Timeout) + ")");
+            Fail(cmd, "expected " + Expected(cmd.Cond) + ", got " + r.Got + " (timed out after " +
+                          Seconds(cmd.Timeout) + ")");
             return false;
         }
         return true;

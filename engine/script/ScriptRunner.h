@@ -107,7 +107,7 @@ private:
     bool _aimLifting = false;
     double _aimDownTime = 0.0;
     glm::vec2 _aimFinger{0.0f};
-    glm::vec2 _aimGain{0.0f};     // pixels of drag per degree of turn, learnt from the view's answer
+    glm::vec2 _aimGain{0.0f};      // pixels of drag per degree of turn, learnt from the view's answer
     glm::vec2 _aimLastError{0.0f}; // yaw and pitch errors in degrees before the last move
     glm::vec2 _aimLastMove{0.0f};
 };

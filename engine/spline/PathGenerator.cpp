@@ -26,8 +26,8 @@ bool PathGenerator::Dirty() const {
     if (!_built || _builtFrom != Path) return true;
     // A spline in local space moves with its object, so its world ribbon is never cached.
     if (Path && (Path->Version() != _builtVersion || Path->PointSpace == Space::Local)) return true;
-    return _builtClipFrom != ClipFrom || _builtClipTo != ClipTo || _builtWidth != Width ||
-           _builtUvScale != UvScale || _builtSlices != Slices;
+    return _builtClipFrom != ClipFrom || _builtClipTo != ClipTo || _builtWidth != Width || _builtUvScale != UvScale ||
+           _builtSlices != Slices;
 }
 
 const RibbonMesh& PathGenerator::Mesh() {

@@ -12,7 +12,7 @@ class SplineFollower : public Component {
 public:
     Spline* Path = nullptr; // the Spline on this object when none is set
     bool Follow = true;
-    float FollowSpeed = 1.0f; // negative runs towards the start
+    float FollowSpeed = 1.0f;  // negative runs towards the start
     bool ApplyRotation = true; // face along the curve, its normal up
 
     double Percent() const { return _percent; }

@@ -283,7 +283,8 @@ void TweenService::Apply(Slot& s, float t) {
                 }
                 s.shakeDir = glm::normalize(back);
             }
-            float amplitude = s.fadeOut ? 1.0f - static_cast<float>(s.shakeIndex) / static_cast<float>(s.vibrato) : 1.0f;
+            float amplitude =
+                s.fadeOut ? 1.0f - static_cast<float>(s.shakeIndex) / static_cast<float>(s.vibrato) : 1.0f;
             s.shakeTo = s.shakeDir * s.strength * amplitude;
         }
         float local = pos - static_cast<float>(index);

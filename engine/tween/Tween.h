@@ -37,7 +37,8 @@ public:
     TweenId(std::string_view text) : _kind(Kind::Text), _text(text) {}
     template <std::integral I> TweenId(I number) : _kind(Kind::Number), _number(static_cast<int64_t>(number)) {}
     TweenId(const void* object)
-        : _kind(object ? Kind::Object : Kind::None), _number(static_cast<int64_t>(reinterpret_cast<intptr_t>(object))) {}
+        : _kind(object ? Kind::Object : Kind::None), _number(static_cast<int64_t>(reinterpret_cast<intptr_t>(object))) {
+    }
 
     bool Empty() const { return _kind == Kind::None; }
     bool operator==(const TweenId& other) const {
@@ -64,8 +65,7 @@ public:
     // --- values through a getter and a setter (the getter is read once, when the tween starts)
     static Tween Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
     static Tween Int(std::function<int()> getter, std::function<void(int)> setter, int to, float duration);
-    static Tween ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                         float duration);
+    static Tween ColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
     // Adds its change to whatever the value holds, so several of them on one value add up.
     static Tween BlendableColorTo(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                                   float duration);

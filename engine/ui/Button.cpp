@@ -48,7 +48,6 @@ void Toggle::ShowCheck() {
     if (Check) Check->SetEnabled(_isOn);
 }
 
-
 DM_REGISTER(Button) {
     RegisterRecord<PressLook>("PressLook")
         .Field("Normal", &PressLook::Normal)

@@ -23,8 +23,8 @@ public:
     CanvasMode Mode = CanvasMode::Screen;
     glm::vec2 ReferenceResolution{1280.0f, 720.0f};
     float Match = 0.5f;
-    int SortOrder = 0;      // higher draws later and is hit first
-    bool DepthTest = true;  // world canvases: hidden behind scene geometry
+    int SortOrder = 0;     // higher draws later and is hit first
+    bool DepthTest = true; // world canvases: hidden behind scene geometry
 
     // The scale of the last layout (screen pixels per reference pixel).
     float ScaleFactor() const { return _scale; }

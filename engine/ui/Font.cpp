@@ -114,8 +114,8 @@ bool Font::Bake(const std::string& regular, const std::string& bold) {
     for (size_t i = 0; i < packed.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph& g = _glyphs[i];
-        g = {p.xoff, -p.yoff2, p.xoff2, -p.yoff, p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance,
-             p.x1 > p.x0 && p.y1 > p.y0};
+        g = {p.xoff,     -p.yoff2,   p.xoff2,    -p.yoff,    p.x0 * inv,
+             p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance, p.x1 > p.x0 && p.y1 > p.y0};
     }
     ++_version;
     return true;

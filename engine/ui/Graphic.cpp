@@ -19,9 +19,10 @@ uint32_t PackColor(float r, float g, float b, float a) {
 RectTransform* Graphic::Rect() const { return Owner().GetComponent<RectTransform>(); }
 
 UiPainter::UiPainter(UiDrawList& list, const glm::mat4& world, UiRect box, float alpha, const UIGradient* gradient,
-                     float grey, float dim, bool clipped, glm::vec2 clipMin, glm::vec2 clipMax, bool worldSpace, bool depthTest)
-    : _list(list), _world(world), _box(box), _alpha(alpha), _gradient(gradient), _grey(grey), _dim(dim), _clipped(clipped),
-      _worldSpace(worldSpace), _depthTest(depthTest), _clipMin(clipMin), _clipMax(clipMax) {
+                     float grey, float dim, bool clipped, glm::vec2 clipMin, glm::vec2 clipMax, bool worldSpace,
+                     bool depthTest)
+    : _list(list), _world(world), _box(box), _alpha(alpha), _gradient(gradient), _grey(grey), _dim(dim),
+      _clipped(clipped), _worldSpace(worldSpace), _depthTest(depthTest), _clipMin(clipMin), _clipMax(clipMax) {
     _axisAligned = std::abs(world[0][1]) < 1e-5f && std::abs(world[1][0]) < 1e-5f;
     if (_clipped && _axisAligned) {
         // The clip box in local units, where quads are cut.

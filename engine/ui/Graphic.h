@@ -16,8 +16,8 @@ class UIGradient;
 // clip box of a scroll view above it.
 class UiPainter {
 public:
-    UiPainter(UiDrawList& list, const glm::mat4& world, UiRect box, float alpha, const UIGradient* gradient,
-              float grey, float dim, bool clipped, glm::vec2 clipMin, glm::vec2 clipMax, bool worldSpace, bool depthTest);
+    UiPainter(UiDrawList& list, const glm::mat4& world, UiRect box, float alpha, const UIGradient* gradient, float grey,
+              float dim, bool clipped, glm::vec2 clipMin, glm::vec2 clipMax, bool worldSpace, bool depthTest);
 
     // Starts a batch when the atlas differs from the open one (nullptr joins any batch).
     void UseAtlas(const SpriteAtlas* atlas);

@@ -46,8 +46,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Parse(std::string path, std::string_vi
     glm::vec2 ts = atlas->_textureSize;
     for (auto& [name, s] : j["sprites"].items()) {
         float r[4], b[4] = {0, 0, 0, 0};
-        if (!s.is_object() || !s.contains("rect") || !ReadBox(s["rect"], r) || r[2] <= 0 || r[3] <= 0 ||
-            r[0] < 0 || r[1] < 0 || r[0] + r[2] > ts.x || r[1] + r[3] > ts.y) {
+        if (!s.is_object() || !s.contains("rect") || !ReadBox(s["rect"], r) || r[2] <= 0 || r[3] <= 0 || r[0] < 0 ||
+            r[1] < 0 || r[0] + r[2] > ts.x || r[1] + r[3] > ts.y) {
             error = "sprite '" + name + "': \"rect\" must be [x, y, w, h] inside the texture";
             return nullptr;
         }

@@ -12,8 +12,8 @@ namespace engine {
 // One named picture inside an atlas texture.
 struct Sprite {
     std::string Name;
-    glm::vec2 Size{0.0f};   // pixels
-    glm::vec2 UvMin{0.0f};  // texture coordinates, v = 0 at the top row
+    glm::vec2 Size{0.0f};  // pixels
+    glm::vec2 UvMin{0.0f}; // texture coordinates, v = 0 at the top row
     glm::vec2 UvMax{0.0f};
     glm::vec4 Border{0.0f}; // pixels kept unscaled by sliced images: left, bottom, right, top
 };

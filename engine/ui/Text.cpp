@@ -30,9 +30,9 @@ void Text::SetNumber(long long value) {
 
 void Text::Build(UiRect box, float pixelScale) {
     bool same = !_dirty && box.Min == _builtBox.Min && box.Max == _builtBox.Max && pixelScale == _builtScale &&
-                FontSize == _builtSize && MinSize == _builtMin && LineSpacing == _builtSpacing && TabStop == _builtTab &&
-                Tint == _builtTint && Align == _builtAlign && Wrap == _builtWrap && Rich == _builtRich &&
-                Bold == _builtBold && AutoSize == _builtAuto;
+                FontSize == _builtSize && MinSize == _builtMin && LineSpacing == _builtSpacing &&
+                TabStop == _builtTab && Tint == _builtTint && Align == _builtAlign && Wrap == _builtWrap &&
+                Rich == _builtRich && Bold == _builtBold && AutoSize == _builtAuto;
     if (same) return;
     _dirty = false;
     _builtBox = box;

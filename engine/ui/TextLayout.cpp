@@ -88,8 +88,11 @@ TextMetrics TextLayout::Layout(const std::vector<StyledChar>& chars, const Font&
                 if (const Font::Glyph* g = font.Find(c.Code, c.Bold, px, scale); g && g->Visible) {
                     float k2 = scale / s.PixelScale;
                     glm::vec2 o(pen + lx, baseline);
-                    quads->push_back({o + glm::vec2(g->X0, g->Y0) * k2, o + glm::vec2(g->X1, g->Y1) * k2,
-                                      {g->U0, g->V1}, {g->U1, g->V0}, c.Tint});
+                    quads->push_back({o + glm::vec2(g->X0, g->Y0) * k2,
+                                      o + glm::vec2(g->X1, g->Y1) * k2,
+                                      {g->U0, g->V1},
+                                      {g->U1, g->V0},
+                                      c.Tint});
                 }
             }
             lx += adv;

@@ -10,11 +10,11 @@ namespace engine {
 class Font;
 
 struct TextSettings {
-    UiRect Box;            // local units
+    UiRect Box; // local units
     UiAlign Align = UiAlign::TopLeft;
     bool Wrap = true;
     float LineSpacing = 1.0f;
-    float TabStop = 0.0f;  // local units between tab stops; 0: four times the base size
+    float TabStop = 0.0f; // local units between tab stops; 0: four times the base size
     float BaseSize = 24.0f;
     float PixelScale = 1.0f; // screen pixels per local unit, to pick the baked size
     float SizeScale = 1.0f;  // auto-size shrinks the whole text by this
@@ -30,7 +30,7 @@ struct TextMetrics {
     float Width = 0.0f;  // the widest line
     float Height = 0.0f; // all lines
     int Lines = 0;
-    bool Fits = true;    // inside the box
+    bool Fits = true; // inside the box
 };
 
 // Lays styled characters out in lines inside the box: '\n' breaks, '\t' moves to the next stop,

@@ -19,9 +19,9 @@ enum class UiShade : uint8_t {
 struct UiVertex {
     glm::vec3 Position; // screen pixels (bottom-left origin) or world units
     glm::vec2 Uv;
-    uint32_t Color;     // RGBA8, red in the lowest byte
-    float Shade;        // UiShade
-    float Grey;         // 0 keeps the colours, 1 turns them grey
+    uint32_t Color; // RGBA8, red in the lowest byte
+    float Shade;    // UiShade
+    float Grey;     // 0 keeps the colours, 1 turns them grey
 };
 
 // A run of triangles drawn with one call: one atlas (glyphs and plain colours fit any batch).
@@ -29,7 +29,7 @@ struct UiBatch {
     const SpriteAtlas* Atlas = nullptr;
     uint32_t First = 0;
     uint32_t Count = 0;
-    bool World = false;     // positions are world units, seen through the camera
+    bool World = false; // positions are world units, seen through the camera
     bool DepthTest = false;
 };
 

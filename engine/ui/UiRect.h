@@ -15,7 +15,8 @@ struct UiRect {
     bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y; }
     bool Empty() const { return Max.x <= Min.x || Max.y <= Min.y; }
     UiRect Intersect(const UiRect& o) const {
-        return {{std::max(Min.x, o.Min.x), std::max(Min.y, o.Min.y)}, {std::min(Max.x, o.Max.x), std::min(Max.y, o.Max.y)}};
+        return {{std::max(Min.x, o.Min.x), std::max(Min.y, o.Min.y)},
+                {std::min(Max.x, o.Max.x), std::min(Max.y, o.Max.y)}};
     }
 };
 

@@ -90,7 +90,8 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     if (!rt) return;
     Transform& t = canvas.GetTransform();
     if (canvas.Mode == CanvasMode::Screen) {
-        glm::vec2 screen(static_cast<float>(std::max(Screen::Width(), 1)), static_cast<float>(std::max(Screen::Height(), 1)));
+        glm::vec2 screen(static_cast<float>(std::max(Screen::Width(), 1)),
+                         static_cast<float>(std::max(Screen::Height(), 1)));
         float s = canvas.ScaleFor(screen);
         canvas._scale = s;
         rt->_size = screen / s;
@@ -124,8 +125,7 @@ void UiSystem::Place(RectTransform& parent, RectTransform& child) {
     if (anchor && anchor->Enabled()) anchor->Place();
     else child._culled = false;
     glm::vec3 local = t.LocalPosition();
-    if (anchor && anchor->Enabled() && anchor->Visible())
-        child.AnchoredPosition = glm::vec2(local) - ref;
+    if (anchor && anchor->Enabled() && anchor->Visible()) child.AnchoredPosition = glm::vec2(local) - ref;
     // Whatever moved the transform since the last layout moved the element.
     else if (child._hasLaidOut && (local.x != child._laidOut.x || local.y != child._laidOut.y))
         child.AnchoredPosition += glm::vec2(local.x - child._laidOut.x, local.y - child._laidOut.y);
@@ -159,8 +159,8 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
             group = lg;
         }
     }
-    canvas._elements.push_back({&rect, graphic, st.Alpha, st.Interactable, st.Blocks, st.Clipped, st.ClipMin,
-                                st.ClipMax, st.Grey, st.Dim});
+    canvas._elements.push_back(
+        {&rect, graphic, st.Alpha, st.Interactable, st.Blocks, st.Clipped, st.ClipMin, st.ClipMax, st.Grey, st.Dim});
     if (scroll) {
         UiRect box = rect.WorldRect();
         if (st.Clipped) box = box.Intersect({st.ClipMin, st.ClipMax});
@@ -257,7 +257,8 @@ void UiSystem::RouteInput() {
             Component* target;
             ScrollView* scroll;
             Handlers(hit, &target, &scroll);
-            if (target && (!dynamic_cast<IPointerTarget*>(target)->IsInteractable() || !GroupsInteractable(target->Owner())))
+            if (target &&
+                (!dynamic_cast<IPointerTarget*>(target)->IsInteractable() || !GroupsInteractable(target->Owner())))
                 target = nullptr;
             if (target) dynamic_cast<IPointerTarget*>(target)->PointerDown();
             p.Target = target;

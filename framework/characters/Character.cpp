@@ -59,7 +59,8 @@ void Character::Freeze() {
 }
 
 void Character::UnFreeze() {
-    if (ConditionState.CurrentState() == CharacterConditions::Frozen) ConditionState.ChangeState(CharacterConditions::Normal);
+    if (ConditionState.CurrentState() == CharacterConditions::Frozen)
+        ConditionState.ChangeState(CharacterConditions::Normal);
 }
 
 void Character::OnDeath() {

@@ -41,7 +41,8 @@ void CharacterMovement::HandleMovement() {
 
     auto state = _character->MovementState.CurrentState();
     bool moving = glm::length(_currentMovement) > 0.0f;
-    if (state == CharacterMovementStates::Idle && moving) _character->MovementState.ChangeState(CharacterMovementStates::Walking);
+    if (state == CharacterMovementStates::Idle && moving)
+        _character->MovementState.ChangeState(CharacterMovementStates::Walking);
     else if (state == CharacterMovementStates::Walking && !moving)
         _character->MovementState.ChangeState(CharacterMovementStates::Idle);
 }

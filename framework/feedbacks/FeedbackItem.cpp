@@ -11,9 +11,7 @@ namespace framework {
 
 void FeedbackItem::Initialization(engine::GameObject& owner) { _feedbackOwner = &owner; }
 
-double FeedbackItem::Now() const {
-    return UnscaledTime ? engine::Time::UnscaledSeconds() : engine::Time::Seconds();
-}
+double FeedbackItem::Now() const { return UnscaledTime ? engine::Time::UnscaledSeconds() : engine::Time::Seconds(); }
 
 void FeedbackItem::Play(const glm::vec3& position, float intensity) {
     if (!IsActiveAndEnabled()) return;

@@ -18,7 +18,7 @@ std::string Who(const std::string& inventoryName, const std::string& playerId) {
 
 // The inventories of one world and the one bus listener that routes requests to them.
 class InventoryRegistry : public engine::EventListener<InventoryEvent> {
-  public:
+public:
     struct UnclaimedPick {
         std::string InventoryName;
         std::string PlayerID;
@@ -33,14 +33,12 @@ class InventoryRegistry : public engine::EventListener<InventoryEvent> {
 
     // A bus reset (test fixtures) drops every listener; routing must survive it.
     void Listen() {
-        if (!engine::EventBus::HasListener<InventoryEvent>(this))
-            engine::EventBus::AddListener<InventoryEvent>(this);
+        if (!engine::EventBus::HasListener<InventoryEvent>(this)) engine::EventBus::AddListener<InventoryEvent>(this);
     }
 
     Inventory* Find(const std::string& inventoryName, const std::string& playerId) const {
         for (auto* inv : Inventories)
-            if (!inv->IsDestroyed() && inv->InventoryName == inventoryName && inv->PlayerID == playerId)
-                return inv;
+            if (!inv->IsDestroyed() && inv->InventoryName == inventoryName && inv->PlayerID == playerId) return inv;
         return nullptr;
     }
 
@@ -51,10 +49,8 @@ class InventoryRegistry : public engine::EventListener<InventoryEvent> {
         case InventoryEventType::EquipRequest:
         case InventoryEventType::UnEquipRequest:
         case InventoryEventType::Drop:
-        case InventoryEventType::Destroy:
-            break;
-        default:
-            return;
+        case InventoryEventType::Destroy: break;
+        default: return;
         }
         if (Inventory* target = Find(event.TargetInventoryName, event.PlayerID)) {
             target->HandleRequest(event);
@@ -62,8 +58,7 @@ class InventoryRegistry : public engine::EventListener<InventoryEvent> {
         }
         const std::string what = event.EventItem ? event.EventItem->ItemID : std::string("no item");
         if (event.EventType == InventoryEventType::Pick && event.EventItem && event.Quantity > 0) {
-            engine::Log::Warning("[inv] Pick: no inventory " +
-                                 Who(event.TargetInventoryName, event.PlayerID) + "; " +
+            engine::Log::Warning("[inv] Pick: no inventory " + Who(event.TargetInventoryName, event.PlayerID) + "; " +
                                  std::to_string(event.Quantity) + " of " + what + " kept until it exists");
             Unclaimed.push_back({event.TargetInventoryName, event.PlayerID, event.EventItem, event.Quantity});
             return;
@@ -138,19 +133,16 @@ void Inventory::ResizeContent() {
     const size_t slots = static_cast<size_t>(std::max(SlotCount, 0));
     if (Content.size() < slots) Content.resize(slots);
     // Fewer slots only drop empty ones; a filled slot beyond the count stays.
-    while (Content.size() > slots && !Content.back())
-        Content.pop_back();
+    while (Content.size() > slots && !Content.back()) Content.pop_back();
 }
 
 void Inventory::Changed() {
-    InventoryEvent::Trigger(InventoryEventType::ContentChanged, nullptr, InventoryName, nullptr, 0, 0,
-                            PlayerID);
+    InventoryEvent::Trigger(InventoryEventType::ContentChanged, nullptr, InventoryName, nullptr, 0, 0, PlayerID);
 }
 
 void Inventory::SendError(int index) {
     InventoryEvent::Trigger(InventoryEventType::Error, nullptr, InventoryName,
-                            ItemAt(index) ? Content[static_cast<size_t>(index)] : nullptr, 0, index,
-                            PlayerID);
+                            ItemAt(index) ? Content[static_cast<size_t>(index)] : nullptr, 0, index, PlayerID);
 }
 
 InventoryItem* Inventory::ItemAt(int index) const {
@@ -164,10 +156,8 @@ int Inventory::RoomFor(const InventoryItem& item, int quantity) const {
     const size_t slots = std::max(Content.size(), static_cast<size_t>(std::max(SlotCount, 0)));
     for (size_t i = 0; i < slots && room < quantity; ++i) {
         const InventoryItem* slot = i < Content.size() ? Content[i].get() : nullptr;
-        if (!slot)
-            room += item.StackLimit();
-        else if (slot->ItemID == item.ItemID)
-            room += std::max(0, slot->StackLimit() - slot->Quantity);
+        if (!slot) room += item.StackLimit();
+        else if (slot->ItemID == item.ItemID) room += std::max(0, slot->StackLimit() - slot->Quantity);
     }
     return static_cast<int>(std::min<long long>(room, quantity));
 }
@@ -196,8 +186,8 @@ bool Inventory::AddItem(const std::shared_ptr<InventoryItem>& item, int quantity
     }
     if (rest < quantity) Changed();
     if (rest > 0) {
-        engine::Log::Warning("[inv] " + Who(InventoryName, PlayerID) + " is full: " + std::to_string(rest) +
-                             " of " + item->ItemID + " not taken");
+        engine::Log::Warning("[inv] " + Who(InventoryName, PlayerID) + " is full: " + std::to_string(rest) + " of " +
+                             item->ItemID + " not taken");
         return false;
     }
     return true;
@@ -246,32 +236,25 @@ std::vector<int> Inventory::InventoryContains(const std::string& itemId) const {
     return out;
 }
 
-bool Inventory::IsEmpty() const {
-    return NumberOfFilledSlots() == 0;
-}
+bool Inventory::IsEmpty() const { return NumberOfFilledSlots() == 0; }
 
 int Inventory::NumberOfFilledSlots() const {
-    return static_cast<int>(
-        std::count_if(Content.begin(), Content.end(), [](auto& s) { return s != nullptr; }));
+    return static_cast<int>(std::count_if(Content.begin(), Content.end(), [](auto& s) { return s != nullptr; }));
 }
 
-int Inventory::NumberOfFreeSlots() const {
-    return static_cast<int>(Content.size()) - NumberOfFilledSlots();
-}
+int Inventory::NumberOfFreeSlots() const { return static_cast<int>(Content.size()) - NumberOfFilledSlots(); }
 
 void Inventory::EmptyInventory() {
     ResizeContent();
     bool had = !IsEmpty();
-    for (auto& slot : Content)
-        slot.reset();
+    for (auto& slot : Content) slot.reset();
     if (had) Changed();
 }
 
 bool Inventory::MoveItem(int from, int to) {
     ResizeContent();
     const int slots = static_cast<int>(Content.size());
-    if (from < 0 || to < 0 || from >= slots || to >= slots || from == to ||
-        !Content[static_cast<size_t>(from)])
+    if (from < 0 || to < 0 || from >= slots || to >= slots || from == to || !Content[static_cast<size_t>(from)])
         return false;
     auto& source = Content[static_cast<size_t>(from)];
     auto& target = Content[static_cast<size_t>(to)];
@@ -284,8 +267,7 @@ bool Inventory::MoveItem(int from, int to) {
     } else {
         std::swap(source, target);
     }
-    InventoryEvent::Trigger(InventoryEventType::Move, nullptr, InventoryName, target, target->Quantity, to,
-                            PlayerID);
+    InventoryEvent::Trigger(InventoryEventType::Move, nullptr, InventoryName, target, target->Quantity, to, PlayerID);
     Changed();
     return true;
 }
@@ -318,8 +300,7 @@ bool Inventory::EquipItem(int index) {
         target = FindInventory(item->TargetEquipmentInventoryName, PlayerID);
         if (!target) {
             engine::Log::Warning("[inv] EquipRequest: no inventory " +
-                                 Who(item->TargetEquipmentInventoryName, PlayerID) + " to equip " +
-                                 item->ItemID);
+                                 Who(item->TargetEquipmentInventoryName, PlayerID) + " to equip " + item->ItemID);
             SendError(index);
             return false;
         }
@@ -331,8 +312,8 @@ bool Inventory::EquipItem(int index) {
     for (int i = 0; target->RoomFor(*item, 1) < 1 && i < static_cast<int>(target->Content.size()); ++i)
         if (target->ItemAt(i)) target->UnEquipItem(i);
     if (target->RoomFor(*item, 1) < 1) {
-        engine::Log::Warning("[inv] EquipRequest: no room in " + Who(target->InventoryName, PlayerID) +
-                             " for " + item->ItemID);
+        engine::Log::Warning("[inv] EquipRequest: no room in " + Who(target->InventoryName, PlayerID) + " for " +
+                             item->ItemID);
         SendError(index);
         return false;
     }
@@ -351,12 +332,11 @@ bool Inventory::UnEquipItem(int index) {
         return false;
     }
     auto item = Content[static_cast<size_t>(index)];
-    Inventory* home =
-        item->TargetInventoryName.empty() ? nullptr : FindInventory(item->TargetInventoryName, PlayerID);
+    Inventory* home = item->TargetInventoryName.empty() ? nullptr : FindInventory(item->TargetInventoryName, PlayerID);
     if (home && home != this) {
         if (home->RoomFor(*item, item->Quantity) < item->Quantity) {
-            engine::Log::Warning("[inv] UnEquipRequest: no room in " + Who(home->InventoryName, PlayerID) +
-                                 " for " + item->ItemID + "; it stays equipped");
+            engine::Log::Warning("[inv] UnEquipRequest: no room in " + Who(home->InventoryName, PlayerID) + " for " +
+                                 item->ItemID + "; it stays equipped");
             SendError(index);
             return false;
         }
@@ -374,8 +354,7 @@ bool Inventory::DropItem(int index) {
         return false;
     }
     auto item = std::move(Content[static_cast<size_t>(index)]);
-    InventoryEvent::Trigger(InventoryEventType::Drop, nullptr, InventoryName, item, item->Quantity, index,
-                            PlayerID);
+    InventoryEvent::Trigger(InventoryEventType::Drop, nullptr, InventoryName, item, item->Quantity, index, PlayerID);
     Changed();
     return true;
 }
@@ -383,8 +362,7 @@ bool Inventory::DropItem(int index) {
 bool Inventory::DestroyItem(int index) {
     if (!ItemAt(index)) return false;
     auto item = std::move(Content[static_cast<size_t>(index)]);
-    InventoryEvent::Trigger(InventoryEventType::Destroy, nullptr, InventoryName, item, item->Quantity, index,
-                            PlayerID);
+    InventoryEvent::Trigger(InventoryEventType::Destroy, nullptr, InventoryName, item, item->Quantity, index, PlayerID);
     Changed();
     return true;
 }
@@ -405,23 +383,12 @@ void Inventory::HandleRequest(const InventoryEvent& event) {
     case InventoryEventType::Pick:
         if (event.EventItem && event.Quantity > 0) AddItem(event.EventItem, event.Quantity);
         return;
-    case InventoryEventType::UseRequest:
-        UseItem(ResolveSlot(event));
-        return;
-    case InventoryEventType::EquipRequest:
-        EquipItem(ResolveSlot(event));
-        return;
-    case InventoryEventType::UnEquipRequest:
-        UnEquipItem(ResolveSlot(event));
-        return;
-    case InventoryEventType::Drop:
-        DropItem(ResolveSlot(event));
-        return;
-    case InventoryEventType::Destroy:
-        DestroyItem(ResolveSlot(event));
-        return;
-    default:
-        return;
+    case InventoryEventType::UseRequest: UseItem(ResolveSlot(event)); return;
+    case InventoryEventType::EquipRequest: EquipItem(ResolveSlot(event)); return;
+    case InventoryEventType::UnEquipRequest: UnEquipItem(ResolveSlot(event)); return;
+    case InventoryEventType::Drop: DropItem(ResolveSlot(event)); return;
+    case InventoryEventType::Destroy: DestroyItem(ResolveSlot(event)); return;
+    default: return;
     }
 }
 
@@ -435,8 +402,7 @@ bool Inventory::Add(const std::string& ammoId, int count) {
     if (count <= 0) return true;
     auto item = InventoryItem::FromID(ammoId);
     if (!item) {
-        engine::Log::Warning("[inv] no item '" + ammoId + "': " + std::to_string(count) +
-                             " rounds not taken back");
+        engine::Log::Warning("[inv] no item '" + ammoId + "': " + std::to_string(count) + " rounds not taken back");
         return false;
     }
     if (RoomFor(*item, count) < count) return false; // refused whole, so the weapon keeps them
@@ -445,9 +411,7 @@ bool Inventory::Add(const std::string& ammoId, int count) {
 
 // ---------------------------------------------------------------- saves
 
-std::string Inventory::SaveName() const {
-    return std::string(SAVE_PREFIX) + PlayerID + ":" + InventoryName;
-}
+std::string Inventory::SaveName() const { return std::string(SAVE_PREFIX) + PlayerID + ":" + InventoryName; }
 
 bool Inventory::SaveInventory() const {
     nlohmann::json content = nlohmann::json::array();
@@ -457,13 +421,12 @@ bool Inventory::SaveInventory() const {
     nlohmann::json save = {
         {"format", SAVE_FORMAT}, {"inventory", InventoryName}, {"player", PlayerID}, {"content", content}};
     if (engine::SaveDatabase::Get().WriteSave(SaveName(), save.dump())) return true;
-    engine::Log::Warning("[inv] could not save " + Who(InventoryName, PlayerID) + " now; it is written at the next save");
+    engine::Log::Warning("[inv] could not save " + Who(InventoryName, PlayerID) +
+                         " now; it is written at the next save");
     return false;
 }
 
-void Inventory::ResetSavedInventory() const {
-    engine::SaveDatabase::Get().DeleteSave(SaveName());
-}
+void Inventory::ResetSavedInventory() const { engine::SaveDatabase::Get().DeleteSave(SaveName()); }
 
 void Inventory::LoadSavedInventory() {
     ResizeContent();
@@ -471,12 +434,10 @@ void Inventory::LoadSavedInventory() {
     if (engine::SaveDatabase::Get().ReadSave(SaveName(), text)) {
         ReadSave(text);
     } else {
-        for (auto& slot : Content)
-            slot.reset();
+        for (auto& slot : Content) slot.reset();
     }
     Changed();
-    InventoryEvent::Trigger(InventoryEventType::InventoryLoaded, nullptr, InventoryName, nullptr, 0, 0,
-                            PlayerID);
+    InventoryEvent::Trigger(InventoryEventType::InventoryLoaded, nullptr, InventoryName, nullptr, 0, 0, PlayerID);
 }
 
 void Inventory::KeepAside(const std::string& text) const {
@@ -488,10 +449,8 @@ void Inventory::KeepAside(const std::string& text) const {
         if (db.ReadSave(name, kept) && kept == text) return; // already kept by an earlier load
     }
     const std::string name = prefix + std::to_string(names.size() + 1);
-    if (db.WriteSave(name, text))
-        engine::Log::Warning("[inv] the original save is kept as '" + name + "'");
-    else
-        engine::Log::Warning("[inv] could not keep the original save of " + Who(InventoryName, PlayerID));
+    if (db.WriteSave(name, text)) engine::Log::Warning("[inv] the original save is kept as '" + name + "'");
+    else engine::Log::Warning("[inv] could not keep the original save of " + Who(InventoryName, PlayerID));
 }
 
 void Inventory::ReadSave(const std::string& text) {
@@ -554,17 +513,15 @@ void Inventory::ReadSave(const std::string& text) {
     }
     if (problems.empty()) return;
     std::string list;
-    for (auto& p : problems)
-        list += (list.empty() ? "" : "; ") + p;
+    for (auto& p : problems) list += (list.empty() ? "" : "; ") + p;
     engine::Log::Warning("[inv] save of " + Who(InventoryName, PlayerID) + " read in part: " + list);
     KeepAside(text);
 }
 
 DM_REGISTER(Inventory) {
-    WeaponAmmo::SetSourceResolver(
-        [](const std::string& inventoryName, const std::string& playerId) -> IAmmoSource* {
-            return Inventory::FindInventory(inventoryName, playerId);
-        });
+    WeaponAmmo::SetSourceResolver([](const std::string& inventoryName, const std::string& playerId) -> IAmmoSource* {
+        return Inventory::FindInventory(inventoryName, playerId);
+    });
     engine::RegisterComponent<Inventory>("Inventory")
         .Field("InventoryName", &Inventory::InventoryName)
         .Field("PlayerID", &Inventory::PlayerID)

@@ -31,7 +31,7 @@ namespace framework {
 // version. A save that cannot be read completely (unknown format, unknown item ids) is
 // loaded as far as it goes, logged, and copied aside first so a later save cannot lose it.
 class Inventory : public engine::Component, public IAmmoSource {
-  public:
+public:
     static constexpr int SAVE_FORMAT = 2;
     static constexpr const char* SAVE_PREFIX = "inventory:";
 
@@ -102,7 +102,7 @@ class Inventory : public engine::Component, public IAmmoSource {
     void OnStart() override;
     void OnDestroy() override;
 
-  private:
+private:
     // The slot a request means: Index when it holds the item's id (or any item when none is
     // named), else the first slot with the id; -1 when none.
     int ResolveSlot(const InventoryEvent& event) const;

@@ -5,25 +5,15 @@
 
 namespace framework {
 
-void InventoryDisplay::OnCreate() {
-    _visible = StartsVisible;
-}
+void InventoryDisplay::OnCreate() { _visible = StartsVisible; }
 
-void InventoryDisplay::OnEnable() {
-    engine::EventBus::AddListener<InventoryEvent>(this);
-}
+void InventoryDisplay::OnEnable() { engine::EventBus::AddListener<InventoryEvent>(this); }
 
-void InventoryDisplay::OnStart() {
-    Refresh();
-}
+void InventoryDisplay::OnStart() { Refresh(); }
 
-void InventoryDisplay::OnDisable() {
-    engine::EventBus::RemoveListener<InventoryEvent>(this);
-}
+void InventoryDisplay::OnDisable() { engine::EventBus::RemoveListener<InventoryEvent>(this); }
 
-Inventory* InventoryDisplay::TargetInventory() const {
-    return Inventory::FindInventory(TargetInventoryName, PlayerID);
-}
+Inventory* InventoryDisplay::TargetInventory() const { return Inventory::FindInventory(TargetInventoryName, PlayerID); }
 
 void InventoryDisplay::SetVisible(bool visible) {
     if (visible == _visible) return;
@@ -55,15 +45,14 @@ void InventoryDisplay::Refresh() {
     const int count = inventory ? static_cast<int>(inventory->Content.size()) : 0;
     if (static_cast<int>(_slots.size()) != count) {
         _slots.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            _slots[static_cast<size_t>(i)] = {this, i};
+        for (int i = 0; i < count; ++i) _slots[static_cast<size_t>(i)] = {this, i};
     }
     if (_selected >= count) _selected = -1;
 }
 
 void InventoryDisplay::OnEvent(const InventoryEvent& event) {
-    if (event.EventType != InventoryEventType::ContentChanged ||
-        event.TargetInventoryName != TargetInventoryName || event.PlayerID != PlayerID)
+    if (event.EventType != InventoryEventType::ContentChanged || event.TargetInventoryName != TargetInventoryName ||
+        event.PlayerID != PlayerID)
         return;
     Refresh();
     if (_visible) Send(InventoryEventType::Redraw, 0);

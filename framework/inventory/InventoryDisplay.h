@@ -22,7 +22,7 @@ struct InventorySlot {
 // the inventory, the selected cell. Opening and closing send InventoryOpens and
 // InventoryCloses; the cells follow the inventory's ContentChanged.
 class InventoryDisplay : public engine::Component, public engine::EventListener<InventoryEvent> {
-  public:
+public:
     std::string TargetInventoryName = "MainInventory";
     std::string PlayerID = "Player1";
     bool StartsVisible = false;
@@ -51,7 +51,7 @@ class InventoryDisplay : public engine::Component, public engine::EventListener<
     void OnDisable() override;
     void OnEvent(const InventoryEvent& event) override;
 
-  private:
+private:
     void Send(InventoryEventType type, int index);
 
     std::vector<InventorySlot> _slots;

@@ -5,9 +5,9 @@
 
 namespace framework {
 
-void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot,
-                             const std::string& targetInventoryName, std::shared_ptr<InventoryItem> item,
-                             int quantity, int index, const std::string& playerId) {
+void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot, const std::string& targetInventoryName,
+                             std::shared_ptr<InventoryItem> item, int quantity, int index,
+                             const std::string& playerId) {
     Inventory::EnsureRouting();
     engine::EventBus::Trigger(
         InventoryEvent{type, slot, targetInventoryName, std::move(item), quantity, index, playerId});
@@ -15,42 +15,24 @@ void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot,
 
 const char* InventoryEventName(InventoryEventType type) {
     switch (type) {
-    case InventoryEventType::Pick:
-        return "Pick";
-    case InventoryEventType::Select:
-        return "Select";
-    case InventoryEventType::Click:
-        return "Click";
-    case InventoryEventType::Move:
-        return "Move";
-    case InventoryEventType::UseRequest:
-        return "UseRequest";
-    case InventoryEventType::ItemUsed:
-        return "ItemUsed";
-    case InventoryEventType::EquipRequest:
-        return "EquipRequest";
-    case InventoryEventType::ItemEquipped:
-        return "ItemEquipped";
-    case InventoryEventType::UnEquipRequest:
-        return "UnEquipRequest";
-    case InventoryEventType::ItemUnEquipped:
-        return "ItemUnEquipped";
-    case InventoryEventType::Drop:
-        return "Drop";
-    case InventoryEventType::Destroy:
-        return "Destroy";
-    case InventoryEventType::Error:
-        return "Error";
-    case InventoryEventType::Redraw:
-        return "Redraw";
-    case InventoryEventType::ContentChanged:
-        return "ContentChanged";
-    case InventoryEventType::InventoryOpens:
-        return "InventoryOpens";
-    case InventoryEventType::InventoryCloses:
-        return "InventoryCloses";
-    case InventoryEventType::InventoryLoaded:
-        return "InventoryLoaded";
+    case InventoryEventType::Pick: return "Pick";
+    case InventoryEventType::Select: return "Select";
+    case InventoryEventType::Click: return "Click";
+    case InventoryEventType::Move: return "Move";
+    case InventoryEventType::UseRequest: return "UseRequest";
+    case InventoryEventType::ItemUsed: return "ItemUsed";
+    case InventoryEventType::EquipRequest: return "EquipRequest";
+    case InventoryEventType::ItemEquipped: return "ItemEquipped";
+    case InventoryEventType::UnEquipRequest: return "UnEquipRequest";
+    case InventoryEventType::ItemUnEquipped: return "ItemUnEquipped";
+    case InventoryEventType::Drop: return "Drop";
+    case InventoryEventType::Destroy: return "Destroy";
+    case InventoryEventType::Error: return "Error";
+    case InventoryEventType::Redraw: return "Redraw";
+    case InventoryEventType::ContentChanged: return "ContentChanged";
+    case InventoryEventType::InventoryOpens: return "InventoryOpens";
+    case InventoryEventType::InventoryCloses: return "InventoryCloses";
+    case InventoryEventType::InventoryLoaded: return "InventoryLoaded";
     }
     return "";
 }

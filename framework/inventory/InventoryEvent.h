@@ -51,8 +51,7 @@ struct InventoryEvent {
     // Sends the event; the inventories of the current world are listening from then on, so
     // a request for an inventory that does not exist yet is noticed (see Inventory).
     static void Trigger(InventoryEventType type, InventorySlot* slot, const std::string& targetInventoryName,
-                        std::shared_ptr<InventoryItem> item, int quantity, int index,
-                        const std::string& playerId);
+                        std::shared_ptr<InventoryItem> item, int quantity, int index, const std::string& playerId);
 };
 
 // Sent by an item picker when something picks it up, before the Pick inventory event.

@@ -55,22 +55,21 @@ std::shared_ptr<InventoryItem> InventoryItem::Shared() {
 
 bool InventoryItem::Use(const std::string& playerId) {
     if (!Usable) return false;
-    InventoryEvent::Trigger(InventoryEventType::ItemUsed, nullptr, TargetInventoryName, Shared(), 1, 0,
-                            playerId);
+    InventoryEvent::Trigger(InventoryEventType::ItemUsed, nullptr, TargetInventoryName, Shared(), 1, 0, playerId);
     return true;
 }
 
 bool InventoryItem::Equip(const std::string& playerId) {
     if (!Equippable) return false;
-    InventoryEvent::Trigger(InventoryEventType::ItemEquipped, nullptr, TargetEquipmentInventoryName, Shared(),
-                            1, 0, playerId);
+    InventoryEvent::Trigger(InventoryEventType::ItemEquipped, nullptr, TargetEquipmentInventoryName, Shared(), 1, 0,
+                            playerId);
     return true;
 }
 
 bool InventoryItem::UnEquip(const std::string& playerId) {
     if (!Equippable) return false;
-    InventoryEvent::Trigger(InventoryEventType::ItemUnEquipped, nullptr, TargetEquipmentInventoryName,
-                            Shared(), 1, 0, playerId);
+    InventoryEvent::Trigger(InventoryEventType::ItemUnEquipped, nullptr, TargetEquipmentInventoryName, Shared(), 1, 0,
+                            playerId);
     return true;
 }
 
@@ -87,9 +86,7 @@ std::shared_ptr<InventoryItem> InventoryItem::FromID(std::string_view itemId) {
     return Load(std::string(RESOURCE_FOLDER) + std::string(itemId));
 }
 
-void InventoryItem::ClearCache() {
-    Cache().clear();
-}
+void InventoryItem::ClearCache() { Cache().clear(); }
 
 DM_REGISTER(InventoryItem) {
     engine::Resources::RegisterLoader<InventoryItem>(LoadItem);
@@ -114,8 +111,9 @@ DM_REGISTER(InventoryItem) {
 
 namespace engine {
 
-bool FieldTraits<std::shared_ptr<framework::InventoryItem>>::Load(
-    std::shared_ptr<framework::InventoryItem>& f, const nlohmann::json& j, LoadContext&, std::string& err) {
+bool FieldTraits<std::shared_ptr<framework::InventoryItem>>::Load(std::shared_ptr<framework::InventoryItem>& f,
+                                                                  const nlohmann::json& j, LoadContext&,
+                                                                  std::string& err) {
     if (j.is_null()) {
         f = nullptr;
         return true;

@@ -15,7 +15,7 @@ namespace framework {
 // equipping one moves it into TargetEquipmentInventoryName and sends ItemEquipped.
 // Ammunition items are plain stackable items: a weapon's ammunition finds them by ItemID.
 class InventoryItem : public engine::Asset, public std::enable_shared_from_this<InventoryItem> {
-  public:
+public:
     static constexpr const char* RESOURCE_FOLDER = "Items/";
 
     std::string ItemID;
@@ -62,7 +62,7 @@ class InventoryItem : public engine::Asset, public std::enable_shared_from_this<
     // Forgets loaded items (tests that switch the resource folder).
     static void ClearCache();
 
-  protected:
+protected:
     // This very instance when it is shared, else a copy: events hand items on by pointer.
     std::shared_ptr<InventoryItem> Shared();
 };

@@ -17,25 +17,21 @@ void ItemPicker::OnTriggerEnter(engine::Collider& collider) {
 bool ItemPicker::Pick(engine::GameObject& picker) {
     if (_picked || !Item || Quantity <= 0 || !picker.CompareTag("Player")) return false;
     Inventory* target = Inventory::FindInventory(Item->TargetInventoryName, PlayerID);
-    const char* reason =
-        !target ? "there is no inventory"
-                : (target->RoomFor(*Item, Quantity) < Quantity ? "there is no room in" : nullptr);
+    const char* reason = !target ? "there is no inventory"
+                                 : (target->RoomFor(*Item, Quantity) < Quantity ? "there is no room in" : nullptr);
     if (reason) {
         // Once per pick-up, not on every step the player stands in it.
         if (!_warned)
-            engine::Log::Warning("[inv] pick-up " + Owner().Name() + " of " + Item->ItemID + " stays: " +
-                                 reason + " '" + Item->TargetInventoryName + "' of '" + PlayerID + "'");
+            engine::Log::Warning("[inv] pick-up " + Owner().Name() + " of " + Item->ItemID + " stays: " + reason +
+                                 " '" + Item->TargetInventoryName + "' of '" + PlayerID + "'");
         _warned = true;
         return false;
     }
     _picked = true;
     PickableItemEvent::Trigger(&Owner(), &picker);
-    InventoryEvent::Trigger(InventoryEventType::Pick, nullptr, Item->TargetInventoryName, Item, Quantity, 0,
-                            PlayerID);
-    if (DestroyOnPick)
-        GetWorld().Destroy(&Owner());
-    else
-        Owner().SetActive(false);
+    InventoryEvent::Trigger(InventoryEventType::Pick, nullptr, Item->TargetInventoryName, Item, Quantity, 0, PlayerID);
+    if (DestroyOnPick) GetWorld().Destroy(&Owner());
+    else Owner().SetActive(false);
     return true;
 }
 

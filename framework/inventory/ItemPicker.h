@@ -12,7 +12,7 @@ namespace framework {
 // When the target inventory is missing or has no room, it stays where it is (logged), so
 // the item is not lost.
 class ItemPicker : public engine::Component {
-  public:
+public:
     std::shared_ptr<InventoryItem> Item;
     int Quantity = 1;
     std::string PlayerID = "Player1";
@@ -25,7 +25,7 @@ class ItemPicker : public engine::Component {
 
     void OnTriggerEnter(engine::Collider& collider) override;
 
-  private:
+private:
     bool _picked = false;
     bool _warned = false;
 };

@@ -22,7 +22,7 @@ struct InventoryLoot {
 // Weighted loot as a content field ("ObjectsToLoot": [{"Loot": "Items/ItemFuel", "Weight": 3}]).
 // Draws use the engine's global random source.
 class InventoryLootTable {
-  public:
+public:
     std::vector<InventoryLoot> ObjectsToLoot;
 
     // Lays the entries' weights end to end; entries with no weight or no item never come up.
@@ -37,7 +37,7 @@ class InventoryLootTable {
 
     float TotalWeight() const { return _total; }
 
-  private:
+private:
     float _total = 0.0f;
     size_t _computedFor = static_cast<size_t>(-1);
 };

@@ -110,7 +110,9 @@ public:
 
     engine::GameObject* GetPooledGameObject() override;
     void FillObjectPool() override;
-    int ObjectCount(size_t entry) const { return entry < _pools.size() ? static_cast<int>(_pools[entry].Objects.size()) : 0; }
+    int ObjectCount(size_t entry) const {
+        return entry < _pools.size() ? static_cast<int>(_pools[entry].Objects.size()) : 0;
+    }
 
 protected:
     void Forget(engine::GameObject& object) override;

@@ -127,7 +127,8 @@ void SceneLoader::OnUpdate() {
     case Stage::Loading: {
         // Loading itself is synchronous; the bar catches up at its own speed.
         if (_settings.InterpolatedProgress)
-            _shownProgress = std::min(1.0f, _shownProgress + _settings.ProgressBarSpeed * engine::Time::UnscaledDeltaTime());
+            _shownProgress =
+                std::min(1.0f, _shownProgress + _settings.ProgressBarSpeed * engine::Time::UnscaledDeltaTime());
         else _shownProgress = 1.0f;
         SetScreen(1.0f, _shownProgress);
         if (_shownProgress >= 1.0f) Enter(Stage::BeforeExitFade);

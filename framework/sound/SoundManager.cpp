@@ -224,8 +224,10 @@ uint32_t SoundManager::PlayToken(const engine::AudioSource& source) {
 }
 
 DM_REGISTER(SoundTrack) {
-    engine::EnumNames::Register<SoundTrack>(
-        {{"Master", SoundTrack::Master}, {"Sfx", SoundTrack::Sfx}, {"Music", SoundTrack::Music}, {"UI", SoundTrack::UI}});
+    engine::EnumNames::Register<SoundTrack>({{"Master", SoundTrack::Master},
+                                             {"Sfx", SoundTrack::Sfx},
+                                             {"Music", SoundTrack::Music},
+                                             {"UI", SoundTrack::UI}});
 }
 
 } // namespace framework

@@ -33,9 +33,9 @@ struct SoundOptions {
     float FadeInDuration = 0.0f; // seconds of unscaled time from silence up to Volume
     float SpatialBlend = 0.0f;   // 0 flat, 1 fully positional
     int Priority = 128;
-    float MinDistance = 1.0f;    // full volume closer than this
-    float MaxDistance = 500.0f;  // silent beyond this (when positional)
-    int Id = 0;                  // any number the caller wants to find the sound by; 0 for none
+    float MinDistance = 1.0f;   // full volume closer than this
+    float MaxDistance = 500.0f; // silent beyond this (when positional)
+    int Id = 0;                 // any number the caller wants to find the sound by; 0 for none
 };
 
 // The play options of a pooled source, next to its AudioSource; the client's mixer reads

@@ -100,7 +100,8 @@ void ApplySpawnAroundProperties(engine::GameObject* obj, const glm::vec3& origin
 }
 
 DM_REGISTER(SpawnAround) {
-    engine::EnumNames::Register<SpawnAroundShapes>({{"Sphere", SpawnAroundShapes::Sphere}, {"Cube", SpawnAroundShapes::Cube}});
+    engine::EnumNames::Register<SpawnAroundShapes>(
+        {{"Sphere", SpawnAroundShapes::Sphere}, {"Cube", SpawnAroundShapes::Cube}});
     using P = SpawnAroundProperties;
     engine::RegisterRecord<P>("SpawnAroundProperties")
         .Field("Shape", &P::Shape)

@@ -25,8 +25,8 @@ void DamageOnTouch::Colliding(engine::Collider& other) {
     Health* health = target->GetComponentInParent<Health>();
     if (health && health->IsAlive()) {
         glm::vec3 direction = HitDirection(*target);
-        float damage =
-            MinDamageCaused >= MaxDamageCaused ? MinDamageCaused : engine::Random::Range(MinDamageCaused, MaxDamageCaused);
+        float damage = MinDamageCaused >= MaxDamageCaused ? MinDamageCaused
+                                                          : engine::Random::Range(MinDamageCaused, MaxDamageCaused);
         health->Damage(damage, projectile ? projectile->Instigator() : &Owner(), DamageCausedFlickerDuration,
                        InvincibilityDuration, direction);
         if (PushPower > 0.0f) Push(other, direction);

@@ -15,7 +15,8 @@ void Projectile::Launch(const glm::vec3& position, const glm::vec3& direction, W
     _weapon = weapon;
     GetTransform().SetPosition(position);
     SetDirection(direction);
-    if (auto* touch = Owner().GetComponent<DamageOnTouch>()) touch->IgnoredObject = weapon ? weapon->Instigator() : nullptr;
+    if (auto* touch = Owner().GetComponent<DamageOnTouch>())
+        touch->IgnoredObject = weapon ? weapon->Instigator() : nullptr;
     Owner().SetActive(true);
 }
 

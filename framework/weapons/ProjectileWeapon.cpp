@@ -42,7 +42,8 @@ engine::GameObject* ProjectileWeapon::AddOneObjectToThePool() {
     } else if (auto tmpl = engine::Resources::Template(ProjectileTemplate.Path)) {
         object = engine::ContentLoader::Instantiate(world, *tmpl, nullptr, Owner().GetScene());
     } else {
-        engine::Log::Warning("[weapons] " + Owner().Path() + ": no projectile template '" + ProjectileTemplate.Path + "'");
+        engine::Log::Warning("[weapons] " + Owner().Path() + ": no projectile template '" + ProjectileTemplate.Path +
+                             "'");
     }
     if (!object) return nullptr;
     auto* projectile = object->GetComponent<Projectile>();

@@ -30,7 +30,9 @@ public:
     int AvailableProjectiles() const;
     Projectile* LastProjectile() const { return _lastProjectile; }
 
-    int AddOnProjectileAdded(std::function<void(engine::GameObject&)> cb) { return _projectileAdded.Add(std::move(cb)); }
+    int AddOnProjectileAdded(std::function<void(engine::GameObject&)> cb) {
+        return _projectileAdded.Add(std::move(cb));
+    }
     void RemoveOnProjectileAdded(int id) { _projectileAdded.Remove(id); }
 
     void OnStart() override;
@@ -41,7 +43,6 @@ private:
     void ForgetProjectile(engine::GameObject& projectile);
 
 public:
-
 protected:
     void WeaponUse() override;
     // The fill step: PoolSize times AddOneObjectToThePool.

@@ -191,7 +191,9 @@ void Weapon::SetState(WeaponState state) {
     _stateListeners.Invoke(*this, state);
 }
 
-int Weapon::AddOnStateChange(std::function<void(Weapon&, WeaponState)> cb) { return _stateListeners.Add(std::move(cb)); }
+int Weapon::AddOnStateChange(std::function<void(Weapon&, WeaponState)> cb) {
+    return _stateListeners.Add(std::move(cb));
+}
 void Weapon::RemoveOnStateChange(int id) { _stateListeners.Remove(id); }
 
 glm::vec3 Weapon::ShootOrigin() const { return GetTransform().TransformPoint(ShootOffset); }

@@ -48,8 +48,8 @@ void WeaponAim3D::GetCurrentAim() {
 
 void WeaponAim3D::GetOffAim() {
     auto* weapon = Owner().GetComponent<Weapon>();
-    const engine::Transform* holder = weapon && weapon->WeaponOwner() ? &weapon->WeaponOwner()->GetTransform()
-                                                                      : GetTransform().Parent();
+    const engine::Transform* holder =
+        weapon && weapon->WeaponOwner() ? &weapon->WeaponOwner()->GetTransform() : GetTransform().Parent();
     _currentAim = holder ? holder->Forward() : _lastNonNullMovement;
 }
 
@@ -83,7 +83,8 @@ bool WeaponAim3D::AimFromCamera(bool centre, glm::vec3& aim) const {
 
 DM_REGISTER(WeaponAim3D) {
     using A = AimControls;
-    engine::EnumNames::Register<A>({{"Off", A::Off}, {"Script", A::Script}, {"Mouse", A::Mouse}, {"Center", A::Center}});
+    engine::EnumNames::Register<A>(
+        {{"Off", A::Off}, {"Script", A::Script}, {"Mouse", A::Mouse}, {"Center", A::Center}});
     engine::RegisterComponent<WeaponAim3D>("WeaponAim3D")
         .Field("AimControl", &WeaponAim3D::AimControl)
         .Field("Unrestricted3DAim", &WeaponAim3D::Unrestricted3DAim)

@@ -33,9 +33,7 @@ void WeaponAmmo::RefreshCurrentAmmoAvailable() {
     CurrentAmmoAvailable = _source ? std::max(0, _source->Available(AmmoID)) : 0;
 }
 
-bool WeaponAmmo::EnoughAmmoToFire(int perShot) const {
-    return _source && _source->Available(AmmoID) >= perShot;
-}
+bool WeaponAmmo::EnoughAmmoToFire(int perShot) const { return _source && _source->Available(AmmoID) >= perShot; }
 
 void WeaponAmmo::ConsumeAmmo(int count) {
     if (_source && count > 0) _source->Take(AmmoID, count);

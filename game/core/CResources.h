@@ -23,8 +23,7 @@ public:
 
     template <class T> static std::shared_ptr<T> Load(const std::string& path) {
         auto it = ResourceCache.find(path);
-        if (it == ResourceCache.end())
-            it = ResourceCache.emplace(path, engine::Resources::Load<T>(path)).first;
+        if (it == ResourceCache.end()) it = ResourceCache.emplace(path, engine::Resources::Load<T>(path)).first;
         return std::dynamic_pointer_cast<T>(it->second);
     }
 

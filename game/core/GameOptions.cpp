@@ -156,9 +156,7 @@ void GameOptions::Save() {
     engine::Log::Info("<color=#FFA100>[settings]</color> Saved");
 }
 
-int GameOptions::GetInt(const std::string& key, int limit) {
-    return Clamp(Prefs::Get().GetInt(key, 0), 0, limit);
-}
+int GameOptions::GetInt(const std::string& key, int limit) { return Clamp(Prefs::Get().GetInt(key, 0), 0, limit); }
 
 bool GameOptions::GetBool(const std::string& key) { return Prefs::Get().GetInt(key, 0) > 0; }
 
@@ -303,7 +301,8 @@ std::string GameOptions::ActivateFog(GameLevelFog fog, engine::SeededRandom* gen
         engine::SeededRandom& gen = generator ? *generator : fresh;
         chosen = FOGS[gen.Next(FOG_COUNT * 100) % FOG_COUNT];
     }
-    for (const char* name : FOGS) RenderPipelineUtils::SetRendererFeatureActive(std::string("Fog") + name, chosen == name);
+    for (const char* name : FOGS)
+        RenderPipelineUtils::SetRendererFeatureActive(std::string("Fog") + name, chosen == name);
     engine::Log::Info("<color=#FFA100>[settings]</color> Fog: " + chosen);
     return chosen;
 }

@@ -12,7 +12,8 @@ void RenderPipelineUtils::BuildCache() {
         _renderDataListFieldInfo = true;
         return;
     }
-    std::string message = asset ? "pipeline '" + asset->Name + "' has no renderer data list" : "no render pipeline is active";
+    std::string message =
+        asset ? "pipeline '" + asset->Name + "' has no renderer data list" : "no render pipeline is active";
     engine::Log::Error("RenderPipelineUtils reflection cache build failed. Maybe the API has changed? \n" + message);
 }
 

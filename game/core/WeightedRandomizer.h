@@ -59,4 +59,3 @@ private:
 
     Map& _weights;
 };
-

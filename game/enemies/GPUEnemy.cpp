@@ -157,7 +157,8 @@ void GPUEnemy::WanderScan(double now) {
         _lastIdleScan = now + WANDER_OFF_MESH_DELAY;
         return;
     }
-    _ai->SetDestination(GPUSpawner::GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), WalkDistance));
+    _ai->SetDestination(
+        GPUSpawner::GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), WalkDistance));
     _ai->SetStopped(false);
     _lastIdleScan = now;
     AnimationUpdate();

@@ -65,8 +65,7 @@ engine::Routine GPUSpawner::SpawnCheck() {
         co_await engine::WaitForSeconds{_checkFrequency};
         engine::GameObject* target = _checkTarget.Get();
         if (!target) continue;
-        if (VideoMode)
-            _distance = true;
+        if (VideoMode) _distance = true;
         else if (glm::distance(GetTransform().Position(), target->GetTransform().Position()) < EnableDistance + Radius)
             _distance = true;
     }
@@ -75,10 +74,8 @@ engine::Routine GPUSpawner::SpawnCheck() {
         co_await engine::WaitForSeconds{EvaluationFrequency};
         if (!_manager) _manager = FindManager(); // the level may make its manager after this spawner started
         if (!_manager || !_manager->IsInitialized()) continue;
-        if (Quantity <= 0)
-            _spawned = true;
-        else
-            Spawn();
+        if (Quantity <= 0) _spawned = true;
+        else Spawn();
     }
 }
 
@@ -121,7 +118,8 @@ GPUEnemy* GPUSpawner::CreateEnemy(const glm::vec3& at) {
     const auto& path = ObjectsToInstantiate[static_cast<size_t>(engine::Random::Range(0, 3 * n) % n)].Path;
     auto tmpl = engine::Resources::Template(path);
     engine::GameObject* made =
-        tmpl ? engine::ContentLoader::Instantiate(GetWorld(), *tmpl, at, glm::quat(1, 0, 0, 0), &GetTransform()) : nullptr;
+        tmpl ? engine::ContentLoader::Instantiate(GetWorld(), *tmpl, at, glm::quat(1, 0, 0, 0), &GetTransform())
+             : nullptr;
     GPUEnemy* enemy = made ? made->GetComponent<GPUEnemy>() : nullptr;
     if (!enemy) {
         if (!_reportedContent)

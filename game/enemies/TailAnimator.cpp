@@ -2,4 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-DM_REGISTER(TailAnimator) { engine::RegisterComponent<TailAnimator>("TailAnimator").Field("IKBlend", &TailAnimator::IKBlend); }
+DM_REGISTER(TailAnimator) {
+    engine::RegisterComponent<TailAnimator>("TailAnimator").Field("IKBlend", &TailAnimator::IKBlend);
+}

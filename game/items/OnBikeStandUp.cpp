@@ -4,7 +4,9 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameBase.h"
 
-DM_REGISTER(OnBikeStandUp) { engine::RegisterComponent<OnBikeStandUp>("OnBikeStandUp").Method("StandUp", &OnBikeStandUp::StandUp); }
+DM_REGISTER(OnBikeStandUp) {
+    engine::RegisterComponent<OnBikeStandUp>("OnBikeStandUp").Method("StandUp", &OnBikeStandUp::StandUp);
+}
 
 void OnBikeStandUp::StandUp() {
     float y = GetTransform().LocalEulerAngles().y;

@@ -4,7 +4,11 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameBase.h"
 
-DM_REGISTER(OnBunkerOpen) { engine::RegisterComponent<OnBunkerOpen>("OnBunkerOpen").Field("Bunker", &OnBunkerOpen::Bunker).Method("OpenBunker", &OnBunkerOpen::OpenBunker); }
+DM_REGISTER(OnBunkerOpen) {
+    engine::RegisterComponent<OnBunkerOpen>("OnBunkerOpen")
+        .Field("Bunker", &OnBunkerOpen::Bunker)
+        .Method("OpenBunker", &OnBunkerOpen::OpenBunker);
+}
 
 void OnBunkerOpen::OnCreate() {
     if (!Bunker) return;
@@ -14,5 +18,7 @@ void OnBunkerOpen::OnCreate() {
 
 void OnBunkerOpen::OpenBunker() {
     if (!Bunker) return;
-    engine::Tween::LocalRotate(Bunker->GetTransform(), _rotation, 0.6f).OnComplete([] { GameBase::EndGame(true, 100); });
+    engine::Tween::LocalRotate(Bunker->GetTransform(), _rotation, 0.6f).OnComplete([] {
+        GameBase::EndGame(true, 100);
+    });
 }

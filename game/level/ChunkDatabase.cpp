@@ -18,11 +18,12 @@ ChunkDatabase& ChunkDatabase::Instance() {
 void ChunkDatabase::ResetStatics() { Slot().reset(); }
 
 ChunkDatabase::ChunkDatabase()
-    : _random(std::make_unique<engine::SeededRandom>(engine::Random::Range(0, 100000000))),
-      _1x1{{"1x1_ammo_case", 7}, {"1x1_ammo_box", 5}},
+    : _random(std::make_unique<engine::SeededRandom>(engine::Random::Range(0, 100000000))), _1x1{{"1x1_ammo_case", 7},
+                                                                                                 {"1x1_ammo_box", 5}},
       _2x2{{"2x2_barrels", 5}, {"2x2_barricade", 5}, {"2x2_sandbags", 5}, {"2x2_barbedwire", 5}},
-      _3x3{{"3x3_trash", 5}, {"3x3_trash_loot", 5}},
-      _4x4{{"4x4_rocks", 5}, {"4x4_rocks_bush", 5}, {"4x4_rocks_bush_small", 5}},
+      _3x3{{"3x3_trash", 5}, {"3x3_trash_loot", 5}}, _4x4{{"4x4_rocks", 5},
+                                                          {"4x4_rocks_bush", 5},
+                                                          {"4x4_rocks_bush_small", 5}},
       _5x3{{"5x3_sedan", 5}, {"5x3_pickup", 5}, {"5x3_van", 5}, {"5x3_police", 5}, {"5x3_con1", 1}, {"5x3_con2", 1}} {}
 
 engine::SeededRandom* ChunkDatabase::SetSeed(int32_t seed) {
@@ -36,7 +37,9 @@ static std::string ShortestText(float v) {
     return std::string(buf, r.ptr);
 }
 
-std::string ChunkDatabase::Footprint(const glm::vec3& size) { return ShortestText(size.x) + "x" + ShortestText(size.z); }
+std::string ChunkDatabase::Footprint(const glm::vec3& size) {
+    return ShortestText(size.x) + "x" + ShortestText(size.z);
+}
 
 ChunkDatabase::Group* ChunkDatabase::FindGroup(const std::string& footprint) {
     if (footprint == "1x1") return &_1x1;

@@ -2,4 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-DM_REGISTER(ChunkResourceArea) { engine::RegisterComponent<ChunkResourceArea>("ChunkResourceArea").Base<ChunkSpawnArea>(); }
+DM_REGISTER(ChunkResourceArea) {
+    engine::RegisterComponent<ChunkResourceArea>("ChunkResourceArea").Base<ChunkSpawnArea>();
+}

@@ -162,7 +162,8 @@ void GameLevel::PlacePlayer() {
         return;
     }
     glm::vec3 u = engine::Random::InsideUnitSphere();
-    glm::vec3 at = area->GetTransform().Position() + glm::vec3(u.x * area->Radius * 0.5f, 0.0f, u.z * area->Radius * 0.5f);
+    glm::vec3 at =
+        area->GetTransform().Position() + glm::vec3(u.x * area->Radius * 0.5f, 0.0f, u.z * area->Radius * 0.5f);
     CResources::Instantiate("Player", at, glm::quat(1, 0, 0, 0), nullptr);
     if (!NoPlayerBike) CResources::Instantiate("PlayerBike", at, glm::quat(1, 0, 0, 0), nullptr);
 }
@@ -172,7 +173,8 @@ void GameLevel::BuildNavigation() {
     bool built = GetWorld().EnsureService<engine::Navigation>().Build();
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Stats.NavBuildMs = built ? ms : -1;
-    if (built) engine::Log::Info("[level] navigation built in " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+    if (built)
+        engine::Log::Info("[level] navigation built in " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
 }
 
 void GameLevel::SpawnPool() {
@@ -182,8 +184,8 @@ void GameLevel::SpawnPool() {
 std::string GameLevel::StatsText() {
     if (!_instance) return "";
     char text[160];
-    std::snprintf(text, sizeof text, " live_zombies=%d parked_zombies=%zu nav_build_ms=%.1f kills=%d headshots=%d", LiveZombie,
-                  _instance->DeadEnemyCount(), Stats.NavBuildMs, Stats.Kills, Stats.Headshots);
+    std::snprintf(text, sizeof text, " live_zombies=%d parked_zombies=%zu nav_build_ms=%.1f kills=%d headshots=%d",
+                  LiveZombie, _instance->DeadEnemyCount(), Stats.NavBuildMs, Stats.Kills, Stats.Headshots);
     return text;
 }
 
@@ -230,7 +232,8 @@ void GameLevel::OnEvent(const framework::GameEvent& e) {
 }
 
 void GameLevel::OnEvent(const framework::LevelEvent& e) {
-    if (e.EventType != framework::LevelEventType::SpawnComplete && e.EventType != framework::LevelEventType::CharacterSwap)
+    if (e.EventType != framework::LevelEventType::SpawnComplete &&
+        e.EventType != framework::LevelEventType::CharacterSwap)
         return;
     auto* manager = framework::LevelManager::Instance();
     framework::Character* first = manager && !manager->Players().empty() ? manager->Players().front() : nullptr;

@@ -28,13 +28,17 @@ void LevelCamera::OnDisable() {
 void LevelCamera::OnStart() {
     // A level manager that spawned before this camera woke has already sent its events.
     auto* manager = framework::LevelManager::Instance();
-    if (!_following && manager && manager->Spawned() && !manager->Players().empty()) StartFollowing(manager->Players().front());
+    if (!_following && manager && manager->Spawned() && !manager->Players().empty())
+        StartFollowing(manager->Players().front());
 }
 
 void LevelCamera::OnEvent(const framework::LevelEvent& e) {
-    if (e.EventType != framework::LevelEventType::SpawnComplete && e.EventType != framework::LevelEventType::CharacterSwap) return;
+    if (e.EventType != framework::LevelEventType::SpawnComplete &&
+        e.EventType != framework::LevelEventType::CharacterSwap)
+        return;
     auto* manager = framework::LevelManager::Instance();
-    framework::Character* first = manager && !manager->Players().empty() ? manager->Players().front() : e.OriginCharacter;
+    framework::Character* first =
+        manager && !manager->Players().empty() ? manager->Players().front() : e.OriginCharacter;
     if (first) StartFollowing(first);
 }
 

@@ -40,7 +40,8 @@ void LevelEnemiesChunk::OnLateUpdate() {
 }
 
 void LevelEnemiesChunk::Spawn() {
-    engine::GameObject* enemy = CResources::Instantiate(ObjectToInstantiate.Path, _farAway, glm::quat(1, 0, 0, 0), nullptr);
+    engine::GameObject* enemy =
+        CResources::Instantiate(ObjectToInstantiate.Path, _farAway, glm::quat(1, 0, 0, 0), nullptr);
     _spawnedObject = enemy;
     // A missing template is logged by the loader; counting an enemy that is not there would
     // take room under the spawners' cap for the rest of the level.

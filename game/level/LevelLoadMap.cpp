@@ -4,7 +4,9 @@
 #include "framework/managers/GameManager.h"
 #include "game/core/GameBase.h"
 
-DM_REGISTER(LevelLoadMap) { engine::RegisterComponent<LevelLoadMap>("LevelLoadMap").Method("LoadMap", &LevelLoadMap::LoadMap); }
+DM_REGISTER(LevelLoadMap) {
+    engine::RegisterComponent<LevelLoadMap>("LevelLoadMap").Method("LoadMap", &LevelLoadMap::LoadMap);
+}
 
 void LevelLoadMap::LoadMap() {
     // The game manager sends UnPause itself, and only its UnPause gives the time back.

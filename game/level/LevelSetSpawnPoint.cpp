@@ -17,7 +17,8 @@ void LevelSetSpawnPoint::OnCreate() {
     if (!manager) manager = framework::LevelManager::Instance();
     auto* point = area->Owner().GetComponent<framework::CheckPoint>();
     if (!manager || !point) {
-        engine::Log::Warning("[level] " + Owner().Name() + ": no " + (manager ? "check point on the spawn area" : "level manager") +
+        engine::Log::Warning("[level] " + Owner().Name() + ": no " +
+                             (manager ? "check point on the spawn area" : "level manager") +
                              ", the player spawns where the level manager stands");
         return;
     }

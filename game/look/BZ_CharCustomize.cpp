@@ -53,9 +53,9 @@ void BZ_CharCustomizeBP::charCustomize(int body, int top, int bottom) {
     SetMaterials(Child("BigZombieParts/Body"), {look.skin, look.bottom});
     SetMaterials(Child("BigZombieParts/Leg_L"), {look.bottom});
     SetMaterials(Child("BigZombieParts/Leg_R"), {look.bottom});
-    for (const char* part : {"BigZombieParts/Hand_L", "BigZombieParts/Hand_R", "BigZombieParts/Foot_L", "BigZombieParts/Foot_R",
-                             "BigZombieParts/Arm_R", "BigZombieParts/ForeArm_L", "BigZombieParts/ForeArm_R",
-                             "BigZombieParts/Knee_L", "BigZombieParts/Knee_R"})
+    for (const char* part : {"BigZombieParts/Hand_L", "BigZombieParts/Hand_R", "BigZombieParts/Foot_L",
+                             "BigZombieParts/Foot_R", "BigZombieParts/Arm_R", "BigZombieParts/ForeArm_L",
+                             "BigZombieParts/ForeArm_R", "BigZombieParts/Knee_L", "BigZombieParts/Knee_R"})
         SetMaterials(Child(part), {look.skin});
     auto* head = Child("BigZombieParts/Head");
     skinnedMeshRenderer = head ? head->GetComponent<engine::ModelRenderer>() : nullptr;

@@ -11,10 +11,15 @@
 
 DM_REGISTER(BZ_Customize) {
     using C = BZ_Customize;
-    engine::EnumNames::Register<C::BodyType>({{"V1", C::BodyType::V1}, {"V2", C::BodyType::V2}, {"V3", C::BodyType::V3}, {"V4", C::BodyType::V4}});
-    engine::EnumNames::Register<C::ShirtType>({{"V1", C::ShirtType::V1}, {"V2", C::ShirtType::V2}, {"V3", C::ShirtType::V3},
-                                               {"V4", C::ShirtType::V4}, {"No", C::ShirtType::No}});
-    engine::EnumNames::Register<C::ShortsType>({{"V1", C::ShortsType::V1}, {"V2", C::ShortsType::V2}, {"V3", C::ShortsType::V3}, {"V4", C::ShortsType::V4}});
+    engine::EnumNames::Register<C::BodyType>(
+        {{"V1", C::BodyType::V1}, {"V2", C::BodyType::V2}, {"V3", C::BodyType::V3}, {"V4", C::BodyType::V4}});
+    engine::EnumNames::Register<C::ShirtType>({{"V1", C::ShirtType::V1},
+                                               {"V2", C::ShirtType::V2},
+                                               {"V3", C::ShirtType::V3},
+                                               {"V4", C::ShirtType::V4},
+                                               {"No", C::ShirtType::No}});
+    engine::EnumNames::Register<C::ShortsType>(
+        {{"V1", C::ShortsType::V1}, {"V2", C::ShortsType::V2}, {"V3", C::ShortsType::V3}, {"V4", C::ShortsType::V4}});
     engine::RegisterRecord<C>("BZ_Customize")
         .Field("bodyType", &C::bodyType)
         .Field("shirtType", &C::shirtType)
@@ -46,7 +51,8 @@ BZ_Customize::Look BZ_Customize::Pick(int body, int top, int bottom) {
         return look;
     }
     auto at = [this](const std::vector<std::shared_ptr<engine::Material>>& list, int i, const char* what) {
-        if (i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)]) return list[static_cast<size_t>(i)];
+        if (i >= 0 && static_cast<size_t>(i) < list.size() && list[static_cast<size_t>(i)])
+            return list[static_cast<size_t>(i)];
         engine::Log::Error("[look] " + Owner().Path() + ": no " + what + " material " + std::to_string(i));
         return std::shared_ptr<engine::Material>();
     };

@@ -82,7 +82,8 @@ void Map::OnStart() {
         inventory->LoadSavedInventory();
         _fuelCount = (FuelItem ? inventory->GetQuantity(FuelItem->ItemID) : 0) + MIN_FUEL;
     }
-    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount) canvas->FuelCount->SetText(std::to_string(_fuelCount));
+    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount)
+        canvas->FuelCount->SetText(std::to_string(_fuelCount));
 }
 
 std::optional<std::string> Map::GetRandomFrom(std::vector<std::string>& data) {
@@ -132,10 +133,8 @@ void Map::GenerateMap() {
     for (auto* node : _mapNodes) {
         if (node->Owner().Name() == current) continue;
         float z = node->GetTransform().Position().z;
-        if (z <= r.z)
-            node->Burn();
-        else if (z < r.z + 7.0f)
-            node->Possible();
+        if (z <= r.z) node->Burn();
+        else if (z < r.z + 7.0f) node->Possible();
     }
 
     _graph = engine::PointGraph::Find("Map");
@@ -184,7 +183,6 @@ void Map::Register(MapNode* node) {
     node->Current = true;
     node->UpdateUI();
 }
-
 
 void Map::ShowPath(bool shown) {
     if (PlayerPath) PlayerPath->Owner().SetActive(shown);

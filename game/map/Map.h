@@ -47,9 +47,9 @@ public:
     int Seed = 0;
     std::string CurrentMap;
 
-    static inline const std::vector<std::string> LAND_LEVELS = {
-        "plane", "cars", "radio", "city", "heli", "tank", "nuke", "road",
-        "church", "tents", "power", "bridge_broken", "sign", "dinner", "barrels"};
+    static inline const std::vector<std::string> LAND_LEVELS = {"plane", "cars",          "radio", "city",   "heli",
+                                                                "tank",  "nuke",          "road",  "church", "tents",
+                                                                "power", "bridge_broken", "sign",  "dinner", "barrels"};
     static inline const std::vector<std::string> FOREST_LEVELS = {"barrels", "camp", "water", "guard", "shop", "pylon"};
     static constexpr int NO_ROUTE_PRICE = 99;
 

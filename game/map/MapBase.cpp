@@ -59,7 +59,8 @@ void MapBase::ShowTravel(bool shown) {
     if (canvas->TravelBg) canvas->TravelBg->SetActive(shown);
 }
 
-void MapBase::PlaceOnNode(engine::Component* rig, const glm::vec3& at, std::initializer_list<engine::GameObject*> movers) {
+void MapBase::PlaceOnNode(engine::Component* rig, const glm::vec3& at,
+                          std::initializer_list<engine::GameObject*> movers) {
     if (rig) rig->SetEnabled(false);
     for (auto* o : movers)
         if (o) o->GetTransform().SetPosition(at);

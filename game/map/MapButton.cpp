@@ -8,7 +8,9 @@ DM_REGISTER(MapButton) {
         .Field("Interactable", &MapButton::Interactable)
         .Field("Calls", &MapButton::Calls)
         .Method("Press", &MapButton::Click);
-    engine::RegisterComponent<MapLabel>("MapLabel").Field("Text", &MapLabel::Text).Field("TextColor", &MapLabel::TextColor);
+    engine::RegisterComponent<MapLabel>("MapLabel")
+        .Field("Text", &MapLabel::Text)
+        .Field("TextColor", &MapLabel::TextColor);
 }
 
 bool MapButton::Press() {

@@ -12,7 +12,6 @@ public:
     engine::Callbacks<> OnClick;
     engine::CallList Calls; // content's listeners, after the code's
 
-
     // Refused while not interactable, disabled or hidden.
     bool Press() override;
     void Click() { Press(); }

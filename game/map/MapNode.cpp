@@ -103,9 +103,9 @@ void MapNode::SetSelected(bool select) {
         if (Point) {
             engine::CanvasGroup* point = Point;
             engine::Tween::Kill(static_cast<const void*>(Point));
-            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME)
-                .SetId(static_cast<const void*>(Point))
-                .OnComplete([point] { point->Owner().SetActive(false); });
+            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME).SetId(static_cast<const void*>(Point)).OnComplete([point] {
+                point->Owner().SetActive(false);
+            });
         }
         MapBase::SetSelected(this, false);
         if (_selectable) _selectable->Deselect();

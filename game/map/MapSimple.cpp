@@ -47,9 +47,7 @@ void MapSimple::OnCreate() {
     GameOptions::ActivateOutline(false);
 }
 
-void MapSimple::OnDestroy() {
-    MapBase::OnDestroy();
-}
+void MapSimple::OnDestroy() { MapBase::OnDestroy(); }
 
 void MapSimple::OnStart() {
     GameOptions::SetSound(GameOptions::Sound());
@@ -103,15 +101,14 @@ void MapSimple::GenerateMap() {
         }
         node->SetNode(placer);
         object->SetName(placer->Name);
-        node->Model = CResources::Instantiate("Map/Levels/" + placer->Name, at, glm::quat(1, 0, 0, 0), &object->GetTransform());
+        node->Model =
+            CResources::Instantiate("Map/Levels/" + placer->Name, at, glm::quat(1, 0, 0, 0), &object->GetTransform());
         Register(node);
         if (placer->Name == CurrentMap)
             if (auto* limit = Center ? Center->GetComponent<MapCenterLimit>() : nullptr) limit->MinZ = at.z + 2.0f;
         if (previous) DrawRoad(&GetTransform(), previous->GetTransform().Position(), at);
-        if (placer->Name == _nextMap)
-            node->SetSelected(true);
-        else
-            node->SetActive(false);
+        if (placer->Name == _nextMap) node->SetSelected(true);
+        else node->SetActive(false);
         previous = node;
     }
 }
@@ -163,4 +160,3 @@ void MapSimple::OnPlayerReach() {
     if (BikeFeedback) BikeFeedback->StopFeedbacks();
     if (_selected) GameBase::LoadLevel("level_" + _selected->Owner().Name());
 }
-

@@ -49,7 +49,6 @@ public:
     MapNode* Selected() const { return _selected; }
 
 private:
-
     std::shared_ptr<LevelsJson> _levels;
     std::vector<MapNode*> _nodes;
     std::string _nextMap;

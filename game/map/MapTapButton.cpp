@@ -4,7 +4,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/map/MapButton.h"
 
-DM_REGISTER(MapTapButton) { engine::RegisterComponent<MapTapButton>("MapTapButton").Field("Button", &MapTapButton::Button); }
+DM_REGISTER(MapTapButton) {
+    engine::RegisterComponent<MapTapButton>("MapTapButton").Field("Button", &MapTapButton::Button);
+}
 
 void MapTapButton::OnCreate() {
     _selectable = Owner().GetComponent<engine::Selectable>();

@@ -7,7 +7,9 @@
 #include <string>
 
 DM_REGISTER(UIMapLevel) {
-    engine::RegisterComponent<MapGradient>("MapGradient").Field("ColorA", &MapGradient::ColorA).Field("ColorB", &MapGradient::ColorB);
+    engine::RegisterComponent<MapGradient>("MapGradient")
+        .Field("ColorA", &MapGradient::ColorA)
+        .Field("ColorB", &MapGradient::ColorB);
     engine::RegisterComponent<UIMapLevel>("UIMapLevel")
         .Field("Bg", &UIMapLevel::Bg)
         .Field("BgGradient", &UIMapLevel::BgGradient)

@@ -114,7 +114,8 @@ void CharacterPathMovement::Scan() {
     _numberOfEnemies = 0;
     auto& self = _character->Owner();
     glm::vec3 at = self.GetTransform().Position();
-    _numberOfHits = engine::Physics::OverlapSphere(at, ScanRadius, _hits.data(), static_cast<int>(_hits.size()), TargetsMask);
+    _numberOfHits =
+        engine::Physics::OverlapSphere(at, ScanRadius, _hits.data(), static_cast<int>(_hits.size()), TargetsMask);
     if (_numberOfHits > 0) {
         _minDistance = std::numeric_limits<float>::max();
         int examined = std::min(static_cast<int>(_hits.size()), _numberOfHits);
@@ -156,7 +157,8 @@ void CharacterPathMovement::HandleDirection() {
     }
 
     auto condition = _character->ConditionState.CurrentState();
-    if (condition == framework::CharacterConditions::Frozen || condition == framework::CharacterConditions::Dead) return;
+    if (condition == framework::CharacterConditions::Frozen || condition == framework::CharacterConditions::Dead)
+        return;
 
     if (!_splineProjector) {
         glm::vec3 d = _orientation ? _orientation->ForcedRotationDirection : glm::vec3(0.0f);

@@ -13,8 +13,8 @@ void Explosion::Explode() {
     int count = 0;
     for (;;) {
         int capacity = static_cast<int>(_hits.size());
-        count = engine::Physics::OverlapSphere(GetTransform().Position(), Radius, _hits.data(), capacity,
-                                               TargetLayerMask);
+        count =
+            engine::Physics::OverlapSphere(GetTransform().Position(), Radius, _hits.data(), capacity, TargetLayerMask);
         if (count < capacity) break;
         _hits.resize(_hits.size() * 2);
     }

@@ -5,10 +5,8 @@
 
 void HapticFeedbackItem::CustomPlayFeedback(const glm::vec3&, float) {
     if (!Authorized()) return;
-    if (Emphasis)
-        GameBase::DoHapticEmphasis(EMPHASIS_AMPLITUDE, EMPHASIS_FREQUENCY);
-    else
-        GameBase::DoHaptic(Type);
+    if (Emphasis) GameBase::DoHapticEmphasis(EMPHASIS_AMPLITUDE, EMPHASIS_FREQUENCY);
+    else GameBase::DoHaptic(Type);
 }
 
 namespace {

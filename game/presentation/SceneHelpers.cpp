@@ -13,10 +13,8 @@ void ParticleSoundEffect::OnLateUpdate() {
     if (Sound) {
         if (Particle && Particle->ParticleCount() > 0) {
             // A paused sound picks up where it stopped.
-            if (Sound->IsPaused())
-                Sound->UnPause();
-            else if (!Sound->IsPlaying())
-                Sound->Play();
+            if (Sound->IsPaused()) Sound->UnPause();
+            else if (!Sound->IsPlaying()) Sound->Play();
             _lastReset = now;
         } else if (Sound->IsPlaying()) {
             Sound->Pause();

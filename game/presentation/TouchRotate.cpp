@@ -44,10 +44,8 @@ void TouchRotate::FingerDown(const engine::Finger& finger) {
 }
 
 void TouchRotate::OnEvent(const framework::LevelEvent& event) {
-    if (event.EventType == framework::LevelEventType::Pause)
-        _paused = true;
-    else if (event.EventType == framework::LevelEventType::UnPause)
-        _paused = false;
+    if (event.EventType == framework::LevelEventType::Pause) _paused = true;
+    else if (event.EventType == framework::LevelEventType::UnPause) _paused = false;
 }
 
 void TouchRotate::OnFixedUpdate() {

@@ -16,8 +16,8 @@ struct Finger;
 // down about x; dragging right turns it right about y. Still while the level is paused.
 class TouchRotate : public engine::Component, public engine::EventListener<framework::LevelEvent> {
 public:
-    float Speed = 0.15f;        // rotation gain per pixel of drag per second
-    glm::vec3 Limit{0.0f};      // degrees about local x, y, z
+    float Speed = 0.15f;   // rotation gain per pixel of drag per second
+    glm::vec3 Limit{0.0f}; // degrees about local x, y, z
 
     // Clamps the rotation's angle about each axis (as 2 atan of the component over w).
     static glm::quat ClampRotation(const glm::quat& q, const glm::vec3& bounds);

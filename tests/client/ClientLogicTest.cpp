@@ -22,8 +22,8 @@ using engine::HapticPreset;
 // ---------------------------------------------------------------- haptics
 
 TEST(ClientHaptics, EveryPresetRumblesAndNoneDoesNot) {
-    const HapticPreset all[] = {HapticPreset::Selection,   HapticPreset::Success,      HapticPreset::Warning,
-                                HapticPreset::Failure,     HapticPreset::LightImpact,  HapticPreset::MediumImpact,
+    const HapticPreset all[] = {HapticPreset::Selection,   HapticPreset::Success,     HapticPreset::Warning,
+                                HapticPreset::Failure,     HapticPreset::LightImpact, HapticPreset::MediumImpact,
                                 HapticPreset::HeavyImpact, HapticPreset::RigidImpact, HapticPreset::SoftImpact};
     for (HapticPreset p : all) {
         client::Rumble r = client::RumbleForPreset(p);
@@ -31,7 +31,8 @@ TEST(ClientHaptics, EveryPresetRumblesAndNoneDoesNot) {
         EXPECT_GT(r.Low + r.High, 0) << engine::HapticPresetName(p);
         for (HapticPreset q : all) {
             if (q == p) continue;
-            EXPECT_NE(r, client::RumbleForPreset(q)) << engine::HapticPresetName(p) << " feels like " << engine::HapticPresetName(q);
+            EXPECT_NE(r, client::RumbleForPreset(q))
+                << engine::HapticPresetName(p) << " feels like " << engine::HapticPresetName(q);
         }
     }
     EXPECT_EQ(client::RumbleForPreset(HapticPreset::None), client::Rumble{});
@@ -76,10 +77,10 @@ TEST(ClientInput, WindowPointsBecomeBottomLeftDrawablePixels) {
         glm::vec2 Expected;
     };
     const Case cases[] = {
-        {0, 0, 1280, 720, 1280, 720, {0, 720}},          // top-left corner
-        {1280, 720, 1280, 720, 1280, 720, {1280, 0}},    // bottom-right corner
-        {100, 50, 1280, 720, 2560, 1440, {200, 1340}},   // high-DPI: twice the pixels
-        {10, 10, 0, 0, 640, 480, {10, 470}},             // a zero-sized window does not divide by zero
+        {0, 0, 1280, 720, 1280, 720, {0, 720}},        // top-left corner
+        {1280, 720, 1280, 720, 1280, 720, {1280, 0}},  // bottom-right corner
+        {100, 50, 1280, 720, 2560, 1440, {200, 1340}}, // high-DPI: twice the pixels
+        {10, 10, 0, 0, 640, 480, {10, 470}},           // a zero-sized window does not divide by zero
     };
     for (const Case& c : cases) {
         glm::vec2 p = client::WindowToScreen(c.X, c.Y, c.WinW, c.WinH, c.DrawW, c.DrawH);
@@ -122,7 +123,7 @@ TEST(ClientInput, FireStaysPressedWhileAnySourceHoldsIt) {
 
 TEST(ClientInput, TriggerPressesAboveHalfAndReleasesOnlyWellBelow) {
     client::TriggerButton trigger;
-    const std::pair<float, bool> steps[] = {{0.0f, false}, {0.45f, false}, {0.5f, true}, {0.4f, true},
+    const std::pair<float, bool> steps[] = {{0.0f, false}, {0.45f, false}, {0.5f, true},   {0.4f, true},
                                             {0.31f, true}, {0.29f, false}, {0.45f, false}, {1.0f, true}};
     for (auto [value, down] : steps) EXPECT_EQ(trigger.Update(value), down) << value;
 }
@@ -204,7 +205,9 @@ TEST(ClientOrbitCamera, TakingOverAViewKeepsItsEyeAndDirection) {
         float Distance; // to the point circled
     };
     const Case cases[] = {
-        {{0, 70, -120}, glm::normalize(glm::vec3(0, -0.53f, 0.85f)), 70.0f / 0.53f * glm::length(glm::vec3(0, -0.53f, 0.85f))},
+        {{0, 70, -120},
+         glm::normalize(glm::vec3(0, -0.53f, 0.85f)),
+         70.0f / 0.53f * glm::length(glm::vec3(0, -0.53f, 0.85f))},
         {{5, 2, 5}, glm::normalize(glm::vec3(1, 0, 1)), 20.0f}, // level: a point ahead
     };
     for (const Case& c : cases) {

@@ -51,7 +51,9 @@ TEST_F(InspectorEdit, FieldsChangeThroughTheRegistryAndBadValuesAreRefused) {
         const char* field;
         const char* json;
         const char* why;
-    } bad[] = {{"FillAmount", "\"half\"", "expected"}, {"NoSuchField", "1", "no field"}, {"Fill", "{", "not JSON"},
+    } bad[] = {{"FillAmount", "\"half\"", "expected"},
+               {"NoSuchField", "1", "no field"},
+               {"Fill", "{", "not JSON"},
                {"Fill", "\"Diagonal\"", "unknown value"}};
     for (auto& b : bad) {
         EXPECT_FALSE(client::SetFieldFromJson(*img, b.field, b.json, error)) << b.field;

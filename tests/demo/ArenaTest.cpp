@@ -21,8 +21,7 @@ protected:
         auto* target = W().FindObjectOfType<demo::ArenaTarget>();
         double sum = 0;
         auto agents = W().FindObjectsOfType<engine::NavAgent>();
-        for (auto* a : agents)
-            sum += glm::distance(a->GetTransform().Position(), target->GetTransform().Position());
+        for (auto* a : agents) sum += glm::distance(a->GetTransform().Position(), target->GetTransform().Position());
         return agents.empty() ? 0.0 : sum / static_cast<double>(agents.size());
     }
 };

@@ -126,9 +126,9 @@ TEST_F(BootFlowTest, SavedProgressChoosesTheScene) {
 }
 
 TEST_F(BootFlowTest, BadOptionExitsWithAMessage) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--no-such-option"},
-                                          std::vector<std::string>{"--frames", "lots"},
-                                          std::vector<std::string>{"--frames"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--no-such-option"}, std::vector<std::string>{"--frames", "lots"},
+          std::vector<std::string>{"--frames"}}) {
         SCOPED_TRACE(args[0]);
         args.push_back("--data-dir");
         args.push_back(data.Path().string());
@@ -154,9 +154,9 @@ TEST_F(BootFlowTest, StatsLineComesLastWithEveryKey) {
         keys.push_back(field.substr(0, eq));
         EXPECT_NO_THROW((void)std::stod(field.substr(eq + 1))) << field;
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame",
-                                              "alloc_frames", "allocs_max_frame", "allocs_max_frame_at", "boot_ms",
-                                              "peak_rss_mb"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame", "alloc_frames",
+                                        "allocs_max_frame", "allocs_max_frame_at", "boot_ms", "peak_rss_mb"}));
     EXPECT_NE(last.find("frames=120 "), std::string::npos) << last;
 }
 

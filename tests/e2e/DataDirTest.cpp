@@ -45,8 +45,8 @@ protected:
 TEST_F(DataDirTest, IsPrivateWithABackupAndTheLastRunsLogs) {
     for (int run = 0; run < 5; ++run) ASSERT_EQ(Boot().exitCode, 0);
     EXPECT_EQ(Mode(data), 0700u);
-    for (const char* name : {"deadmiles.db", "deadmiles.db.bak", "deadmiles.log", "deadmiles.log.1",
-                             "deadmiles.log.2", "deadmiles.log.3"})
+    for (const char* name :
+         {"deadmiles.db", "deadmiles.db.bak", "deadmiles.log", "deadmiles.log.1", "deadmiles.log.2", "deadmiles.log.3"})
         EXPECT_EQ(Mode(data / name), 0600u) << name;
     EXPECT_FALSE(fs::exists(data / "deadmiles.log.4"));
     // One run per file: each ends with its own stop line and holds no other run's start.

@@ -34,7 +34,8 @@ std::map<std::string, double> LevelStats(const std::string& output) {
     if (at == std::string::npos) return out;
     std::string line = output.substr(at, output.find('\n', at) - at);
     static const std::regex KEY(R"((live_zombies|parked_zombies|nav_build_ms|kills|headshots)=([-0-9.]+))");
-    for (std::sregex_iterator it(line.begin(), line.end(), KEY), end; it != end; ++it) out[(*it)[1]] = std::stod((*it)[2]);
+    for (std::sregex_iterator it(line.begin(), line.end(), KEY), end; it != end; ++it)
+        out[(*it)[1]] = std::stod((*it)[2]);
     return out;
 }
 

@@ -14,7 +14,8 @@ TEST(MapScenes, LoadAndRunWithoutAContentError) {
     for (const char* scene : {"map", "map_linear", "bigzombies"}) {
         SCOPED_TRACE(scene);
         dmtest::TempDir data;
-        auto r = dmtest::RunDeadmiles({"--headless", "--frames", "90", "--data-dir", data.Path().string(), "--scene", scene});
+        auto r = dmtest::RunDeadmiles(
+            {"--headless", "--frames", "90", "--data-dir", data.Path().string(), "--scene", scene});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         for (const char* bad : {"[content]", "dangling", "[model]", "[look]", "[map] the", "[res]"})
             EXPECT_EQ(r.output.find(bad), std::string::npos) << bad << "\n" << r.output;

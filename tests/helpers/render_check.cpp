@@ -89,7 +89,8 @@ int Fail(const std::string& why) {
 int CheckNotBlank(const Image& img) {
     std::map<unsigned, int> colours;
     for (size_t i = 0; i + 2 < img.Px.size(); i += 3 * 7)
-        ++colours[(unsigned(img.Px[i]) >> 3) << 10 | (unsigned(img.Px[i + 1]) >> 3) << 5 | (unsigned(img.Px[i + 2]) >> 3)];
+        ++colours[(unsigned(img.Px[i]) >> 3) << 10 | (unsigned(img.Px[i + 1]) >> 3) << 5 |
+                  (unsigned(img.Px[i + 2]) >> 3)];
     int biggest = 0, total = 0;
     for (auto& [c, n] : colours) biggest = std::max(biggest, n), total += n;
     std::printf("render_check: %zu colours, the commonest covers %.0f%%\n", colours.size(), 100.0 * biggest / total);
@@ -152,10 +153,12 @@ int CheckScene(const Image& img, const std::string& content, const std::string& 
         for (auto* inst : crowd->Instances)
             if (inst->IsActiveAndEnabled() && inst->IsBound())
                 if (auto* m = crowd->Manager->PrototypeModel(inst->PrototypeIndex()))
-                    agents.push_back({inst->GetTransform().Position(), inst->GetTransform().LossyScale().y, coloursOf(*m)});
+                    agents.push_back(
+                        {inst->GetTransform().Position(), inst->GetTransform().LossyScale().y, coloursOf(*m)});
     for (auto* r : world.FindObjectsOfType<engine::ModelRenderer>())
         if (r->Visible && r->GetModel())
-            agents.push_back({r->GetTransform().Position(), r->GetTransform().LossyScale().y, coloursOf(*r->GetModel())});
+            agents.push_back(
+                {r->GetTransform().Position(), r->GetTransform().LossyScale().y, coloursOf(*r->GetModel())});
     if (agents.empty()) return Fail("no agents in the scene");
     int inView = 0, found = 0;
     for (const Agent& a : agents) {

@@ -5,7 +5,7 @@
 namespace dmtest {
 
 struct RunResult {
-    int exitCode = -1; // -1 when the program could not be started or did not exit normally
+    int exitCode = -1;  // -1 when the program could not be started or did not exit normally
     std::string output; // stdout and stderr together
 };
 

@@ -53,7 +53,8 @@ TEST(AnimationClip, WrapTimeLoopsOrClamps) {
     struct Case {
         bool loop;
         float in, out;
-    } cases[] = {{true, 2.5f, 0.5f}, {true, -0.5f, 1.5f}, {true, 4.0f, 0.0f}, {false, 2.5f, 2.0f}, {false, -1.0f, 0.0f}};
+    } cases[] = {
+        {true, 2.5f, 0.5f}, {true, -0.5f, 1.5f}, {true, 4.0f, 0.0f}, {false, 2.5f, 2.0f}, {false, -1.0f, 0.0f}};
     for (auto c : cases) {
         AnimationClip clip;
         clip.Length = 2.0f;
@@ -94,7 +95,8 @@ TEST(AnimationClip, PoseOffsetsApplyOnTopOfTheRestPoseThroughTheHierarchy) {
         {"name": "Hand", "parent": "Shoulder", "pivot": [0, -0.5, 0]}]})"),
                                  error);
     ASSERT_TRUE(model) << error;
-    auto clip = Parse(R"({"length": 1, "parts": {"Shoulder": [{"time": 0, "rotation": [-90, 0, 0], "position": [1, 0, 0]}]}})");
+    auto clip =
+        Parse(R"({"length": 1, "parts": {"Shoulder": [{"time": 0, "rotation": [-90, 0, 0], "position": [1, 0, 0]}]}})");
     auto tracks = clip->BindTracks(*model);
     ASSERT_EQ(tracks, (std::vector<int>{0, -1}));
     PartPose poses[2];

@@ -47,8 +47,11 @@ const char* const BITE = R"([{"target": "", "type": "TestBiter", "method": "Bite
 
 std::string ClipWithEvents(bool loop, std::vector<float> times, const std::string& calls = BITE) {
     std::string events;
-    for (float t : times) events += (events.empty() ? "" : ",") + std::string("{\"time\": ") + std::to_string(t) + ", \"calls\": " + calls + "}";
-    return std::string(R"({"length": 1, "loop": )") + (loop ? "true" : "false") + R"(, "parts": {}, "events": [)" + events + "]}";
+    for (float t : times)
+        events += (events.empty() ? "" : ",") + std::string("{\"time\": ") + std::to_string(t) +
+                  ", \"calls\": " + calls + "}";
+    return std::string(R"({"length": 1, "loop": )") + (loop ? "true" : "false") + R"(, "parts": {}, "events": [)" +
+           events + "]}";
 }
 
 class ClipEventTest : public dmtest::WorldTest {
@@ -70,16 +73,11 @@ TEST(ClipEvents, PlaybackPassingAClipTimeFiresItOncePerLoop) {
         float from, to;
         std::vector<float> fired;
     } cases[] = {
-        {true, 0.0f, 0.1f, {0.0f}},
-        {true, 0.3f, 0.4f, {}}, // reached at the end of the step: fires on the next one
-        {true, 0.4f, 0.5f, {0.4f}},
-        {true, 0.5f, 0.5f, {}}, // paused
-        {true, 0.6f, 0.5f, {}},
-        {true, 0.9f, 1.5f, {1.0f, 0.0f, 0.4f}},
-        {true, 2.3f, 2.45f, {0.4f}},
-        {true, 0.5f, 2.5f, {1.0f, 0.0f, 0.4f, 1.0f, 0.0f, 0.4f}},
-        {false, 0.0f, 0.1f, {0.0f}},
-        {false, 0.9f, 1.5f, {1.0f}},
+        {true, 0.0f, 0.1f, {0.0f}},  {true, 0.3f, 0.4f, {}}, // reached at the end of the step: fires on the next one
+        {true, 0.4f, 0.5f, {0.4f}},  {true, 0.5f, 0.5f, {}}, // paused
+        {true, 0.6f, 0.5f, {}},      {true, 0.9f, 1.5f, {1.0f, 0.0f, 0.4f}},
+        {true, 2.3f, 2.45f, {0.4f}}, {true, 0.5f, 2.5f, {1.0f, 0.0f, 0.4f, 1.0f, 0.0f, 0.4f}},
+        {false, 0.0f, 0.1f, {0.0f}}, {false, 0.9f, 1.5f, {1.0f}},
         {false, 1.5f, 2.5f, {}},
     };
     for (const Case& c : cases) {

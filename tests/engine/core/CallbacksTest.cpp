@@ -27,7 +27,8 @@ TEST(Callbacks, ACallbackMayRemoveItselfOrGrowTheListAndStillReadItsCaptures) {
     int self = 0;
     self = list.Add([&list, &heard, &self, big](int v) {
         list.Remove(self);
-        for (int i = 0; i < 100; ++i) list.Add([&heard, big](int) { heard.push_back("late " + std::to_string(big.values[7])); });
+        for (int i = 0; i < 100; ++i)
+            list.Add([&heard, big](int) { heard.push_back("late " + std::to_string(big.values[7])); });
         heard.push_back(big.name.substr(0, 6) + " " + std::to_string(v + big.values[7]));
     });
     list.Add([&heard](int v) { heard.push_back("second " + std::to_string(v)); });

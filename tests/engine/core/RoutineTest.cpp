@@ -27,10 +27,8 @@ public:
     }
     Routine Sleeper(float seconds, bool realtime) {
         ++steps;
-        if (realtime)
-            co_await engine::WaitForSecondsRealtime{seconds};
-        else
-            co_await engine::WaitForSeconds{seconds};
+        if (realtime) co_await engine::WaitForSecondsRealtime{seconds};
+        else co_await engine::WaitForSeconds{seconds};
         ++steps;
         finished = true;
     }
@@ -91,8 +89,7 @@ TEST_P(RoutineSleeps, WakeAfterTheirTime) {
     runner->StartRoutine(runner->Sleeper(static_cast<float>(c.wait), c.realtime));
     EXPECT_EQ(runner->steps, 1);
     double start = Time::UnscaledSeconds();
-    while (!runner->finished && Time::UnscaledSeconds() - start < 10.0)
-        Step();
+    while (!runner->finished && Time::UnscaledSeconds() - start < 10.0) Step();
     EXPECT_TRUE(runner->finished) << c.label;
     EXPECT_NEAR(Time::UnscaledSeconds() - start, c.realSecondsNeeded, 1.5 * FRAME) << c.label;
 }

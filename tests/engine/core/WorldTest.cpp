@@ -44,10 +44,9 @@ TEST_F(WorldLifecycle, FrameRunsItsPhasesInOrder) {
     auto* p = Add(W().CreateObject("a"), "a");
     Step(); // one frame in the accumulator, so the next frame has a fixed step
     Take();
-    for (auto phase : {Phase::Input, Phase::FixedStep, Phase::AfterUpdate, Phase::AfterLate,
-                       Phase::EndOfFrame, Phase::Render}) {
-        static const char* names[] = {"Input",     "FixedStep",  "AfterUpdate",
-                                      "AfterLate", "EndOfFrame", "Render"};
+    for (auto phase :
+         {Phase::Input, Phase::FixedStep, Phase::AfterUpdate, Phase::AfterLate, Phase::EndOfFrame, Phase::Render}) {
+        static const char* names[] = {"Input", "FixedStep", "AfterUpdate", "AfterLate", "EndOfFrame", "Render"};
         std::string name = names[static_cast<int>(phase)];
         W().AddPhaseHook(phase, [this, name] { journal.push_back("hook:" + name); });
     }
@@ -59,9 +58,9 @@ TEST_F(WorldLifecycle, FrameRunsItsPhasesInOrder) {
     };
     Take();
     Step();
-    EXPECT_THAT(Take(), ElementsAre("hook:Input", "a:Fixed", "hook:FixedStep", "b:Start", "a:Update",
-                                    "b:Update", "invoke", "hook:AfterUpdate", "b:Late", "hook:AfterLate",
-                                    "a:Disable", "a:Destroy", "hook:EndOfFrame", "hook:Render"));
+    EXPECT_THAT(Take(), ElementsAre("hook:Input", "a:Fixed", "hook:FixedStep", "b:Start", "a:Update", "b:Update",
+                                    "invoke", "hook:AfterUpdate", "b:Late", "hook:AfterLate", "a:Disable", "a:Destroy",
+                                    "hook:EndOfFrame", "hook:Render"));
 }
 
 struct FixedCase {
@@ -148,8 +147,7 @@ TEST_F(WorldLifecycle, DisabledComponentWaitsForItsStartUntilEnabled) {
     EXPECT_FALSE(p->Started());
     p->SetEnabled(true);
     Step();
-    EXPECT_THAT(Take(), ElementsAre("a:Enable", "a:Start", "a:Update", "a:Late"))
-        << "no fixed step before Start";
+    EXPECT_THAT(Take(), ElementsAre("a:Enable", "a:Start", "a:Update", "a:Late")) << "no fixed step before Start";
 }
 
 TEST_F(WorldLifecycle, ComponentAddedToAnInactiveObjectWaitsForActivation) {
@@ -252,8 +250,8 @@ TEST_F(WorldLifecycle, DestructionStartedByOnDestroyFinishesInTheSameFrame) {
     Take();
     W().Destroy(a);
     Step();
-    EXPECT_THAT(Take(), ElementsAre("b:Start", "b:Update", "b:Late", "a:Disable", "a:Destroy", "b:Disable",
-                                    "b:Destroy"));
+    EXPECT_THAT(Take(),
+                ElementsAre("b:Start", "b:Update", "b:Late", "a:Disable", "a:Destroy", "b:Disable", "b:Destroy"));
     EXPECT_EQ(W().ObjectCount(), before - 2);
 }
 
@@ -281,8 +279,7 @@ TEST_F(WorldLifecycle, ComponentCreatedInAHookStartsNextFrame) {
         self.Owner().AddComponent<Probe>(journal, "b");
     };
     Step();
-    EXPECT_THAT(Take(),
-                ElementsAre("a:Create", "a:Enable", "a:Start", "a:Update", "b:Create", "b:Enable", "a:Late"));
+    EXPECT_THAT(Take(), ElementsAre("a:Create", "a:Enable", "a:Start", "a:Update", "b:Create", "b:Enable", "a:Late"));
     Step();
     EXPECT_THAT(Take(), ElementsAre("a:Fixed", "b:Start", "a:Update", "b:Update", "a:Late", "b:Late"));
 }
@@ -412,8 +409,8 @@ TEST_F(WorldScenes, UnloadedSceneGoesAtTheEndOfTheFrame) {
     EXPECT_EQ(W().ActiveScene(), &second);
     EXPECT_EQ(W().FindScene("first"), nullptr);
     Step();
-    EXPECT_THAT(Take(), ElementsAre("a:Fixed", "b:Fixed", "a:Update", "b:Update", "a:Late", "b:Late",
-                                    "a:Disable", "a:Destroy"));
+    EXPECT_THAT(Take(), ElementsAre("a:Fixed", "b:Fixed", "a:Update", "b:Update", "a:Late", "b:Late", "a:Disable",
+                                    "a:Destroy"));
     EXPECT_EQ(W().FindScene("second"), &second);
     EXPECT_EQ(W().Scenes().size(), 2u) << "the persistent scene and second";
 }

@@ -154,7 +154,8 @@ TEST_F(CrowdTest, TransformIsReadEachFrameOnlyWhenMarkedModified) {
     manager->RefreshTransform(*still);
     Step();
     EXPECT_NEAR(still->CachedWorld()[3].x, 10.0f, 1e-5f);
-    for (size_t i = 0; i < Count("Hips"); ++i) EXPECT_NEAR(manager->Batch("Zombie", "Hips")->Matrices[i][3].x, 10.0f, 0.3f);
+    for (size_t i = 0; i < Count("Hips"); ++i)
+        EXPECT_NEAR(manager->Batch("Zombie", "Hips")->Matrices[i][3].x, 10.0f, 0.3f);
 }
 
 TEST_F(CrowdTest, StartAnimationCrossFadesAndKeepsTimeOnRequest) {
@@ -241,7 +242,8 @@ TEST_F(CrowdTest, MaterialColourOverridesRecolourOnlyThatSlot) {
     Step();
     EXPECT_EQ(manager->Batch("Zombie", "Head")->Colors[0], glm::vec4(1, 0, 0, 1));
     const Model& m = *Model::Get("Models/Zombie");
-    EXPECT_EQ(manager->Batch("Zombie", "Torso")->Colors[0], m.Parts[static_cast<size_t>(m.FindPart("Torso"))].Colour.ToVec4());
+    EXPECT_EQ(manager->Batch("Zombie", "Torso")->Colors[0],
+              m.Parts[static_cast<size_t>(m.FindPart("Torso"))].Colour.ToVec4());
 }
 
 TEST_F(CrowdTest, InstanceOfAnUnknownPrototypeIsSkipped) {

@@ -73,8 +73,8 @@ TEST_F(InputTest, FingerLifeCycleAcrossFrames) {
 TEST_F(InputTest, TapsNeedAShortStillTouch) {
     TapRecorder rec;
     int64_t f = Next();
-    script.Tap(f, 1, {50, 50});                                  // quick and still: a tap
-    script.FingerDown(f, 2, {200, 200}).FingerUp(f + 1, 2, {260, 200}); // moved too far
+    script.Tap(f, 1, {50, 50});                                          // quick and still: a tap
+    script.FingerDown(f, 2, {200, 200}).FingerUp(f + 1, 2, {260, 200});  // moved too far
     script.FingerDown(f, 3, {400, 400}).FingerUp(f + 40, 3, {400, 400}); // held too long
     Step(45);
     ASSERT_EQ(rec.taps.size(), 1u);

@@ -32,7 +32,9 @@ TEST(LogEscape, ControlCharactersFromOutsideCannotForgeOrColourALine) {
         {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {std::string("nul\0byte", 8), "nul\\x00byte"},
         {"del\x7f", "del\\x7f"},
-        {"c1 \xc2\x9b" "31m", "c1 \\u009b31m"},
+        {"c1 \xc2\x9b"
+         "31m",
+         "c1 \\u009b31m"},
         {"Grüße, 世界", "Grüße, 世界"},
     };
     for (const auto& c : cases) EXPECT_EQ(Log::Escape(c.in), c.out) << c.out;
@@ -63,7 +65,9 @@ TEST_F(LogFile, EachRunStartsAFileAndTheLastRunsAreKept) {
     const struct {
         const char* name;
         const char* run;
-    } expected[] = {{"deadmiles.log", "run 5"}, {"deadmiles.log.1", "run 4"}, {"deadmiles.log.2", "run 3"},
+    } expected[] = {{"deadmiles.log", "run 5"},
+                    {"deadmiles.log.1", "run 4"},
+                    {"deadmiles.log.2", "run 3"},
                     {"deadmiles.log.3", "run 2"}};
     for (const auto& e : expected) {
         const std::string text = ReadFile(dir / e.name);

@@ -56,8 +56,8 @@ TEST_F(JsonAssetTest, EveryKindLoadsWithItsPathAndNamesTheFileOfABadOne) {
     } cases[] = {
         {"Models/Bad.json", "{\"parts\": [", [this] { return Load<Model>("Models/Bad") != nullptr; }, "[model] "},
         {"Models/Empty.json", "[]", [this] { return Load<Model>("Models/Empty") != nullptr; }, "[model] "},
-        {"Clips/Bad.json", "{\"length\": -1, \"parts\": {}}", [this] { return Load<AnimationClip>("Clips/Bad") != nullptr; },
-         "[animation] "},
+        {"Clips/Bad.json", "{\"length\": -1, \"parts\": {}}",
+         [this] { return Load<AnimationClip>("Clips/Bad") != nullptr; }, "[animation] "},
         {"Animators/Bad.json", "nope", [this] { return Load<AnimatorController>("Animators/Bad") != nullptr; },
          "[animation] "},
     };

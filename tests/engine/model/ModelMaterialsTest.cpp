@@ -35,10 +35,10 @@ TEST_F(ModelMaterials, AListFillsSlotsInOrderAndOneMaterialCoversTheWholeModel) 
         std::vector<float> red;  // red each part is drawn in
     };
     const Case cases[] = {
-        {{}, {0.1f, 0.2f, 0.3f, 0.4f}},                   // the model's own colours
-        {{0.9f}, {0.9f, 0.9f, 0.9f, 0.9f}},               // one material is the whole renderer's
-        {{0.7f, 0.8f}, {0.7f, 0.8f, 0.3f, 0.7f}},         // slot past the list keeps; no slot is slot 0
-        {{-1.0f, 0.8f, 0.6f}, {0.1f, 0.8f, 0.6f, 0.4f}},  // a null entry keeps its slot's colours
+        {{}, {0.1f, 0.2f, 0.3f, 0.4f}},                  // the model's own colours
+        {{0.9f}, {0.9f, 0.9f, 0.9f, 0.9f}},              // one material is the whole renderer's
+        {{0.7f, 0.8f}, {0.7f, 0.8f, 0.3f, 0.7f}},        // slot past the list keeps; no slot is slot 0
+        {{-1.0f, 0.8f, 0.6f}, {0.1f, 0.8f, 0.6f, 0.4f}}, // a null entry keeps its slot's colours
     };
     for (const auto& c : cases) {
         auto* r = Make(THREE_SLOTS);

@@ -56,7 +56,8 @@ TEST(ModelContent, ZombieIsHumanSizedWithLosableHeadAndHands) {
     EXPECT_TRUE(zombie->IsBelow(zombie->FindPart("HandL"), zombie->FindPart("Torso")));
     // The look variants recolour these slots.
     for (const char* material : {"Skin", "Shirt", "Shorts"})
-        EXPECT_TRUE(std::any_of(zombie->Parts.begin(), zombie->Parts.end(), [&](const ModelPart& p) { return p.Material == material; }));
+        EXPECT_TRUE(std::any_of(zombie->Parts.begin(), zombie->Parts.end(),
+                                [&](const ModelPart& p) { return p.Material == material; }));
 }
 
 TEST(ModelContent, SurvivorLoadsAndStandsOnTheGround) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 using engine::NavAgent;
-using engine::NavMeshSource;
 using engine::Navigation;
+using engine::NavMeshSource;
 
 namespace {
 
@@ -87,11 +87,11 @@ TEST_F(NavigationTest, FailedRebuildDropsTheOldMesh) {
 
 TEST_F(NavigationTest, SamplePositionFindsTheNearestMeshPointInRange) {
     Ground();
-    Box(glm::vec3(0, 1, 0), glm::vec3(2, 2, 2), false);                                   // square pillar
-    Box(glm::vec3(10, 1, 0), glm::vec3(10, 2, 1), false, glm::vec3(0, 90, 0));          // wall along z
+    Box(glm::vec3(0, 1, 0), glm::vec3(2, 2, 2), false);                                     // square pillar
+    Box(glm::vec3(10, 1, 0), glm::vec3(10, 2, 1), false, glm::vec3(0, 90, 0));              // wall along z
     Box(glm::vec3(-10, 1, 0), glm::vec3(1, 2, 1), false, glm::vec3(0), glm::vec3(6, 1, 1)); // wall along x
-    Box(glm::vec3(-10, 0.5f, -10), glm::vec3(4, 1, 4), true);                              // platform, top at 1
-    Box(glm::vec3(10, 1.5f, -12), glm::vec3(6, 3, 6), false);                              // block, top at 3
+    Box(glm::vec3(-10, 0.5f, -10), glm::vec3(4, 1, 4), true);                               // platform, top at 1
+    Box(glm::vec3(10, 1.5f, -12), glm::vec3(6, 3, 6), false);                               // block, top at 3
     ASSERT_TRUE(Nav().Build());
 
     struct Case {

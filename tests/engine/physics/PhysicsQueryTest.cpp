@@ -9,7 +9,8 @@ namespace {
 class PhysicsQueryTest : public dmtest::PhysicsTest {};
 
 TEST_F(PhysicsQueryTest, RayReportsTheFirstHitThatPassesTheFilters) {
-    // Along +z from the origin: a trigger at 3, a box on layer 2 at 5, a sphere on layer 3 at 10, a box on layer 4 at 15.
+    // Along +z from the origin: a trigger at 3, a box on layer 2 at 5, a sphere on layer 3 at 10, a box on layer 4
+    // at 15.
     Sphere("Trigger", {0, 0, 3}, 0.5f, true, 1);
     Box("Near", {0, 0, 5}, {1, 1, 1}, false, 2);
     Sphere("Middle", {0, 0, 10}, 1.0f, false, 3);
@@ -87,38 +88,58 @@ TEST_F(PhysicsQueryTest, OverlapSphereTestsTheTrueShapes) {
     struct Case {
         const char* name;
         std::function<void(PhysicsQueryTest&)> make; // one object named "o" near the origin
-        bool inside;                                  // does a unit sphere at the origin touch it
+        bool inside;                                 // does a unit sphere at the origin touch it
     };
     const Case cases[] = {
-        {"sphere just touching", [](auto& t) { t.Sphere("o", {1.45f, 0, 0}, 0.5f); }, true},
-        {"sphere just apart", [](auto& t) { t.Sphere("o", {1.55f, 0, 0}, 0.5f); }, false},
+        {"sphere just touching",
+         [](auto& t) {
+             t.Sphere("o", {1.45f, 0, 0}, 0.5f);
+         },
+         true},
+        {"sphere just apart",
+         [](auto& t) {
+             t.Sphere("o", {1.55f, 0, 0}, 0.5f);
+         },
+         false},
         {"box corner outside the sphere, bounds inside",
-         [](auto& t) { t.Box("o", {0.9f, 0.9f, 0.9f}, {0.6f, 0.6f, 0.6f}); }, false},
-        {"box face in reach", [](auto& t) { t.Box("o", {1.25f, 0, 0}, {0.6f, 0.6f, 0.6f}); }, true},
-        {"turned box", [](auto& t) {
+         [](auto& t) {
+             t.Box("o", {0.9f, 0.9f, 0.9f}, {0.6f, 0.6f, 0.6f});
+         },
+         false},
+        {"box face in reach",
+         [](auto& t) {
+             t.Box("o", {1.25f, 0, 0}, {0.6f, 0.6f, 0.6f});
+         },
+         true},
+        {"turned box",
+         [](auto& t) {
              auto* o = t.Box("o", {1.6f, 0, 0}, {1, 1, 1});
              o->GetTransform().SetEulerAngles({0, 45, 0}); // its corner reaches x = 1.6 - 0.707
          },
          true},
-        {"capsule end", [](auto& t) {
+        {"capsule end",
+         [](auto& t) {
              auto* o = t.Make("o");
              o->GetTransform().SetPosition({0, 2.4f, 0}); // lower cap centre at 1.9, surface at 1.4
              o->template AddComponent<CapsuleCollider>()->Height = 2.0f;
          },
          false},
-        {"capsule lying down", [](auto& t) {
+        {"capsule lying down",
+         [](auto& t) {
              auto* o = t.Make("o");
              o->GetTransform().SetPosition({0, 1.4f, 0});
              o->GetTransform().SetEulerAngles({0, 0, 90});
              o->template AddComponent<CapsuleCollider>();
          },
          true},
-        {"scaled sphere", [](auto& t) {
+        {"scaled sphere",
+         [](auto& t) {
              auto* o = t.Sphere("o", {2.5f, 0, 0}, 0.5f);
              o->GetTransform().SetLocalScale({3, 3, 3});
          },
          true},
-        {"centre offset", [](auto& t) {
+        {"centre offset",
+         [](auto& t) {
              auto* o = t.Sphere("o", {5, 0, 0}, 0.5f);
              o->template GetComponent<SphereCollider>()->Center = {-4, 0, 0};
          },
@@ -203,8 +224,14 @@ TEST_F(PhysicsQueryTest, PenetrationGivesTheWayOutOfEachShape) {
         {"beside a ball", ball, {1.2f, -1, 0}, {1.2f, 1, 0}, 0.5f, true, {1, 0, 0}, 0.3f},
         {"clear of a ball", ball, {1.6f, -1, 0}, {1.6f, 1, 0}, 0.5f, false, {}, 0},
         {"on top of a ball", ball, {0, 1.3f, 0}, {0, 3, 0}, 0.5f, true, {0, 1, 0}, 0.2f},
-        {"against a turned crate's face", box, {10 + s2 + 0.2f, 0, s2 + 0.2f}, {10 + s2 + 0.2f, 0.5f, s2 + 0.2f}, 0.5f,
-         true, {s2, 0, s2}, 0.5f - 0.4f * s2},
+        {"against a turned crate's face",
+         box,
+         {10 + s2 + 0.2f, 0, s2 + 0.2f},
+         {10 + s2 + 0.2f, 0.5f, s2 + 0.2f},
+         0.5f,
+         true,
+         {s2, 0, s2},
+         0.5f - 0.4f * s2},
         {"inside a crate, nearer its top", box, {10, 0.8f, 0}, {10, 0.8f, 0}, 0.1f, true, {0, 1, 0}, 0.3f},
         {"beside a post", capsule, {20.4f, -3, 0}, {20.4f, 3, 0}, 0.3f, true, {1, 0, 0}, 0.4f},
         {"above a post", capsule, {20, 1.7f, 0}, {20, 4, 0}, 0.3f, true, {0, 1, 0}, 0.1f},
@@ -223,7 +250,8 @@ TEST_F(PhysicsQueryTest, PenetrationGivesTheWayOutOfEachShape) {
         if (std::string(c.name) == "across a post") continue;
         glm::vec3 d2;
         float again = 0.0f;
-        if (PhysicsWorld::ComputePenetration(*c.collider, c.a + direction * depth, c.b + direction * depth, c.radius, d2, again)) {
+        if (PhysicsWorld::ComputePenetration(*c.collider, c.a + direction * depth, c.b + direction * depth, c.radius,
+                                             d2, again)) {
             EXPECT_LT(again, 1e-3f);
         }
     }
@@ -237,7 +265,8 @@ TEST_F(PhysicsQueryTest, PenetrationGivesTheWayOutOfEachShape) {
                 float depth = 0.0f;
                 bool pen = PhysicsWorld::ComputePenetration(*collider, p, p, 0.4f, direction, depth);
                 if (pen && depth < 1e-3f) continue;
-                EXPECT_EQ(pen, collider->OverlapsSphere(p, 0.4f)) << collider->Owner().Name() << " at " << x << ", " << y;
+                EXPECT_EQ(pen, collider->OverlapsSphere(p, 0.4f))
+                    << collider->Owner().Name() << " at " << x << ", " << y;
             }
     }
 }

@@ -21,7 +21,8 @@ public:
     engine::PhysicsWorld& Physics() { return W().EnsureService<engine::PhysicsWorld>(); }
     void PhysicsSteps(int steps = 1) { W().RunFrames(steps, PHYSICS_FRAME); }
 
-    engine::GameObject* Sphere(const std::string& name, glm::vec3 pos, float radius, bool trigger = false, int layer = 0) {
+    engine::GameObject* Sphere(const std::string& name, glm::vec3 pos, float radius, bool trigger = false,
+                               int layer = 0) {
         auto* o = Make(name);
         o->SetLayer(layer);
         o->GetTransform().SetPosition(pos);
@@ -30,7 +31,8 @@ public:
         c->IsTrigger = trigger;
         return o;
     }
-    engine::GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger = false, int layer = 0) {
+    engine::GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool trigger = false,
+                            int layer = 0) {
         auto* o = Make(name);
         o->SetLayer(layer);
         o->GetTransform().SetPosition(pos);
@@ -52,7 +54,8 @@ public:
     void OnTriggerExit(engine::Collider& other) override { Note("Exit", other, OnExit); }
 
 private:
-    void Note(const char* hook, engine::Collider& other, const std::function<void(TriggerLog&, engine::Collider&)>& then) {
+    void Note(const char* hook, engine::Collider& other,
+              const std::function<void(TriggerLog&, engine::Collider&)>& then) {
         if (Journal) Journal->push_back(Owner().Name() + ":" + hook + ":" + other.Owner().Name());
         if (then) then(*this, other);
     }

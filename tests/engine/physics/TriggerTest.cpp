@@ -55,7 +55,11 @@ TEST_F(TriggerTest, WhichCollidersPair) {
     };
     auto self = this;
     std::vector<Case> cases = {
-        {"static solid", [self](auto&, glm::vec3 p) { return self->Box("o", p, {1, 1, 1}); }, true},
+        {"static solid",
+         [self](auto&, glm::vec3 p) {
+             return self->Box("o", p, {1, 1, 1});
+         },
+         true},
         {"dynamic body",
          [self](auto&, glm::vec3 p) {
              auto* o = self->Sphere("o", p, 0.5f);
@@ -63,7 +67,8 @@ TEST_F(TriggerTest, WhichCollidersPair) {
              return o;
          },
          true},
-        {"capsule", [self](auto&, glm::vec3 p) {
+        {"capsule",
+         [self](auto&, glm::vec3 p) {
              auto* o = self->Make("o");
              o->GetTransform().SetPosition(p + glm::vec3(0, 1.8f, 0)); // only the lower cap reaches the zone
              o->template AddComponent<CapsuleCollider>();
@@ -124,24 +129,39 @@ void DisableCollider(GameObject& o) { o.GetComponent<Collider>()->SetEnabled(fal
 INSTANTIATE_TEST_SUITE_P(
     TriggerEnds, TriggerEndInsideHook,
     ::testing::Values(
-        EndCase{"ZoneDisablesWalkerCollider", false, [](auto&, auto& w) { DisableCollider(w); },
+        EndCase{"ZoneDisablesWalkerCollider",
+                false,
+                [](auto&, auto& w) { DisableCollider(w); },
                 {"Zone:Enter:Walker", "Zone:Exit:Walker"}},
-        EndCase{"ZoneDeactivatesWalker", false, [](auto&, auto& w) { w.SetActive(false); },
+        EndCase{"ZoneDeactivatesWalker",
+                false,
+                [](auto&, auto& w) { w.SetActive(false); },
                 {"Zone:Enter:Walker", "Zone:Exit:Walker"}},
-        EndCase{"ZoneDestroysWalker", false, [](auto&, auto& w) { w.GetWorld().Destroy(&w); },
+        EndCase{"ZoneDestroysWalker",
+                false,
+                [](auto&, auto& w) { w.GetWorld().Destroy(&w); },
                 {"Zone:Enter:Walker", "Zone:Exit:Walker"}},
-        EndCase{"ZoneDestroysWalkerCollider", false,
+        EndCase{"ZoneDestroysWalkerCollider",
+                false,
                 [](auto&, auto& w) { w.GetWorld().Destroy(w.template GetComponent<Collider>()); },
                 {"Zone:Enter:Walker", "Zone:Exit:Walker"}},
-        EndCase{"ZoneDisablesOwnCollider", false, [](auto& z, auto&) { DisableCollider(z); },
+        EndCase{"ZoneDisablesOwnCollider",
+                false,
+                [](auto& z, auto&) { DisableCollider(z); },
                 {"Zone:Enter:Walker", "Zone:Exit:Walker"}},
         EndCase{"ZoneDeactivatesItself", false, [](auto& z, auto&) { z.SetActive(false); }, {"Zone:Enter:Walker"}},
         EndCase{"ZoneDestroysItself", false, [](auto& z, auto&) { z.GetWorld().Destroy(&z); }, {"Zone:Enter:Walker"}},
-        EndCase{"WalkerDestroysItself", true, [](auto&, auto& w) { w.GetWorld().Destroy(&w); },
+        EndCase{"WalkerDestroysItself",
+                true,
+                [](auto&, auto& w) { w.GetWorld().Destroy(&w); },
                 {"Zone:Enter:Walker", "Walker:Enter:Zone", "Zone:Exit:Walker"}},
-        EndCase{"WalkerDisablesOwnCollider", true, [](auto&, auto& w) { DisableCollider(w); },
+        EndCase{"WalkerDisablesOwnCollider",
+                true,
+                [](auto&, auto& w) { DisableCollider(w); },
                 {"Zone:Enter:Walker", "Walker:Enter:Zone", "Zone:Exit:Walker", "Walker:Exit:Zone"}},
-        EndCase{"WalkerDeactivatesZone", true, [](auto& z, auto&) { z.SetActive(false); },
+        EndCase{"WalkerDeactivatesZone",
+                true,
+                [](auto& z, auto&) { z.SetActive(false); },
                 {"Zone:Enter:Walker", "Walker:Enter:Zone", "Walker:Exit:Zone"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -52,8 +52,8 @@ TEST_P(PreferenceStoreContract, IntsRoundTrip) {
 }
 
 TEST_P(PreferenceStoreContract, StringsRoundTrip) {
-    const std::string values[] = {"", "hello", "42", "  7 ", "Grüße, 世界", std::string("nul\0inside", 10),
-                                  std::string(100000, 'z')};
+    const std::string values[] = {
+        "", "hello", "42", "  7 ", "Grüße, 世界", std::string("nul\0inside", 10), std::string(100000, 'z')};
     for (const auto& value : values) {
         store->SetString("k", value);
         EXPECT_EQ(store->GetString("k", "default"), value);

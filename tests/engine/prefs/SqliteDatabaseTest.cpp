@@ -67,7 +67,8 @@ const BrokenCase BROKEN_CASES[] = {
          std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xab');
          WriteFile(file, bytes);
      }},
-    {"WrongColumns", [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "CREATE TABLE prefs (a, b)"); }},
+    {"WrongColumns",
+     [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "CREATE TABLE prefs (a, b)"); }},
     // TEXT affinity would silently turn stored ints into strings.
     {"ValueColumnWithAffinity",
      [](const fs::path&, const fs::path& file) {
@@ -108,8 +109,7 @@ TEST_P(SqliteBrokenFile, IsMovedAsideAndTheBackupOrAFreshDatabaseServes) {
     EXPECT_FALSE(db->InMemory());
     ASSERT_FALSE(db->MovedAsidePath().empty());
     EXPECT_TRUE(fs::exists(db->MovedAsidePath()));
-    EXPECT_EQ(db->MovedAsidePath().filename().string().rfind("deadmiles.db.broken-", 0), 0u)
-        << db->MovedAsidePath();
+    EXPECT_EQ(db->MovedAsidePath().filename().string().rfind("deadmiles.db.broken-", 0), 0u) << db->MovedAsidePath();
     if (wasRegularFile) {
         EXPECT_TRUE(ReadFile(db->MovedAsidePath()) == original) << "moved aside untouched";
     }
@@ -181,7 +181,8 @@ const LeftAloneCase LEFT_ALONE_CASES[] = {
     {"DataDirClosed", [](const fs::path& dir, const fs::path&) { SetMode(dir, fs::perms::none); },
      [](const fs::path& dir, const fs::path&) { SetMode(dir, fs::perms::owner_all); }},
     // Going back to an older build must not lose what the newer one saved.
-    {"NewerSchemaVersion", [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "PRAGMA user_version = 99"); },
+    {"NewerSchemaVersion",
+     [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "PRAGMA user_version = 99"); },
      [](const fs::path&, const fs::path& file) { prefs_test::RawExec(file, "PRAGMA user_version = 1"); }, true},
 };
 
@@ -323,26 +324,26 @@ protected:
 
 TEST_P(SqliteUnwritable, FallsBackToMemoryWithOneError) {
     dmtest::RunUnprivileged(dir.Path(), [&] {
-    const fs::path dataDir = GetParam().prepare(dir.Path());
-    const fs::path file = dataDir / SqliteDatabase::DefaultFileName;
-    const std::string before = fs::exists(file) ? ReadFile(file) : "";
+        const fs::path dataDir = GetParam().prepare(dir.Path());
+        const fs::path file = dataDir / SqliteDatabase::DefaultFileName;
+        const std::string before = fs::exists(file) ? ReadFile(file) : "";
 
-    Log::ClearRecent();
-    auto db = std::make_shared<SqliteDatabase>(dataDir);
-    EXPECT_TRUE(db->InMemory());
-    EXPECT_EQ(Log::Count("kept in memory only"), 1u);
-    EXPECT_TRUE(Log::Contains(dataDir.string()));
+        Log::ClearRecent();
+        auto db = std::make_shared<SqliteDatabase>(dataDir);
+        EXPECT_TRUE(db->InMemory());
+        EXPECT_EQ(Log::Count("kept in memory only"), 1u);
+        EXPECT_TRUE(Log::Contains(dataDir.string()));
 
-    SqlitePreferenceStore store(db);
-    store.SetInt("volume", 10);
-    store.SetString("name", "x");
-    EXPECT_EQ(store.GetInt("volume"), 10);
-    EXPECT_TRUE(db->WriteSave("slot", "data"));
-    std::string save;
-    EXPECT_TRUE(db->ReadSave("slot", save));
-    EXPECT_EQ(save, "data");
-    store.Flush();
-    EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "", before);
+        SqlitePreferenceStore store(db);
+        store.SetInt("volume", 10);
+        store.SetString("name", "x");
+        EXPECT_EQ(store.GetInt("volume"), 10);
+        EXPECT_TRUE(db->WriteSave("slot", "data"));
+        std::string save;
+        EXPECT_TRUE(db->ReadSave("slot", save));
+        EXPECT_EQ(save, "data");
+        store.Flush();
+        EXPECT_EQ(fs::exists(file) ? ReadFile(file) : "", before);
     });
 }
 

@@ -17,17 +17,14 @@ namespace {
 TEST(Random, GeneratorMatchesTheReferenceSequence) {
     engine::Pcg32 r(42u, 54u);
     std::vector<uint32_t> got;
-    for (int i = 0; i < 6; ++i)
-        got.push_back(r.Next());
-    EXPECT_THAT(got,
-                ElementsAre(0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu));
+    for (int i = 0; i < 6; ++i) got.push_back(r.Next());
+    EXPECT_THAT(got, ElementsAre(0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu));
 }
 
 TEST(Random, SeededDrawsArePinned) {
     engine::SeededRandom s(12345);
     std::vector<int> got;
-    for (int i = 0; i < 5; ++i)
-        got.push_back(s.Next(100));
+    for (int i = 0; i < 5; ++i) got.push_back(s.Next(100));
     EXPECT_THAT(got, ElementsAre(66, 40, 15, 16, 65));
     EXPECT_DOUBLE_EQ(s.NextDouble(), 0.59458414418622851);
 

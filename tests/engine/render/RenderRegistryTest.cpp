@@ -79,8 +79,9 @@ TEST_F(RenderRegistryTest, MeshNamesResolveWhenSetInContentOrCode) {
         {"Teapot", ResolvedMesh::Primitive::Cube, false, false},
     };
     for (const Case& c : cases) {
-        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Mesh": ")") +
-                                         c.name + R"("}]}]})");
+        auto doc = nlohmann::json::parse(
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Mesh": ")") + c.name +
+            R"("}]}]})");
         auto roots = engine::ContentLoader::LoadScene(W(), W().CreateScene(c.name), doc, "test.scene.json");
         ASSERT_EQ(roots.size(), 1u);
         auto* fromContent = roots[0]->GetComponent<MeshRenderer>();

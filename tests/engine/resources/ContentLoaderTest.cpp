@@ -110,9 +110,7 @@ protected:
         Write("scenes/" + name + ".scene.json", "{\"objects\": " + objectsJson + "}");
         return SceneManager::Load(name);
     }
-    std::string SceneFile(const std::string& name = "test") const {
-        return SceneManager::FileOf(name).string();
-    }
+    std::string SceneFile(const std::string& name = "test") const { return SceneManager::FileOf(name).string(); }
     Crate* CrateAt(const std::string& path) {
         GameObject* o = W().FindByPath(path);
         return o ? o->GetComponent<Crate>() : nullptr;
@@ -226,19 +224,16 @@ struct BadCase {
     const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
 class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadContent, IsLoggedWithFileAndPathAndTheRestLoads) {
     const auto& c = GetParam();
     Write("templates/ok.json", R"({"name": "Fine", "components": [{"type": "TestMarker"}]})");
-    ASSERT_NE(
-        LoadScene(std::string("[{\"name\": \"Root\", \"children\": [") + c.object +
-                  "]}, {\"name\": \"Good\", \"components\": [{\"type\": \"TestCrate\", \"count\": 1}]}]"),
-        nullptr);
+    ASSERT_NE(LoadScene(std::string("[{\"name\": \"Root\", \"children\": [") + c.object +
+                        "]}, {\"name\": \"Good\", \"components\": [{\"type\": \"TestCrate\", \"count\": 1}]}]"),
+              nullptr);
     std::string expected = SceneFile() + ": " + c.path + ": ";
     EXPECT_TRUE(Log::Contains(expected)) << c.label << "\nwanted: " << expected << "\ngot:\n" << Errors();
     EXPECT_TRUE(Log::Contains(c.message)) << c.label << "\nwanted: " << c.message << "\ngot:\n" << Errors();
@@ -256,14 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown component type 'NoSuchThing'"},
         BadCase{"component without type", R"({"name": "Box", "components": [{"count": 1}]})", "Root/Box",
                 "needs a \"type\""},
-        BadCase{"unknown field", R"({"name": "Box", "components": [{"type": "TestCrate", "cuont": 1}]})",
-                "Root/Box", "unknown field 'cuont' of TestCrate"},
-        BadCase{"int given text",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "count": "four"}]})", "Root/Box",
-                "field 'count' of TestCrate: expected int, got a string"},
-        BadCase{"int given a fraction",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "count": 1.5}]})", "Root/Box",
-                "expected int, got a number"},
+        BadCase{"unknown field", R"({"name": "Box", "components": [{"type": "TestCrate", "cuont": 1}]})", "Root/Box",
+                "unknown field 'cuont' of TestCrate"},
+        BadCase{"int given text", R"({"name": "Box", "components": [{"type": "TestCrate", "count": "four"}]})",
+                "Root/Box", "field 'count' of TestCrate: expected int, got a string"},
+        BadCase{"int given a fraction", R"({"name": "Box", "components": [{"type": "TestCrate", "count": 1.5}]})",
+                "Root/Box", "expected int, got a number"},
         BadCase{"int too large for the field",
                 R"({"name": "Box", "components": [{"type": "TestCrate", "count": 3000000000}]})", "Root/Box",
                 "field 'count' of TestCrate: number 3000000000 is out of range"},
@@ -274,12 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Root/Box", "field 'open' of TestCrate: expected bool"},
         BadCase{"short vector", R"({"name": "Box", "components": [{"type": "TestCrate", "offset": [1, 2]}]})",
                 "Root/Box", "expected vector of 3, got a list"},
-        BadCase{"unknown enum name",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "mood": "Sad"}]})", "Root/Box",
-                "unknown value 'Sad'"},
-        BadCase{"bad list element",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "codes": [1, "x"]}]})", "Root/Box",
-                "element 1: expected int, got a string"},
+        BadCase{"unknown enum name", R"({"name": "Box", "components": [{"type": "TestCrate", "mood": "Sad"}]})",
+                "Root/Box", "unknown value 'Sad'"},
+        BadCase{"bad list element", R"({"name": "Box", "components": [{"type": "TestCrate", "codes": [1, "x"]}]})",
+                "Root/Box", "element 1: expected int, got a string"},
         BadCase{"unknown record field",
                 R"({"name": "Box", "components": [{"type": "TestCrate", "loot": {"gold": 1}}]})", "Root/Box",
                 "unknown field 'gold' of TestLoot"},
@@ -289,23 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "Box", "components": [{"type": "TestCrate", "mask": ["Nope"]}]})", "Root/Box",
                 "unknown layer 'Nope'"},
         BadCase{"dangling reference",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "target": "Root/Gone"}]})",
-                "Root/Box", "dangling reference 'Root/Gone'"},
+                R"({"name": "Box", "components": [{"type": "TestCrate", "target": "Root/Gone"}]})", "Root/Box",
+                "dangling reference 'Root/Gone'"},
         BadCase{"reference without the component",
                 R"({"name": "Box", "components": [{"type": "TestCrate", "partner": "Root"}]})", "Root/Box",
                 "no component of the expected type"},
         BadCase{"path leaving the folder",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "spawn": "../outside"}]})",
+                R"({"name": "Box", "components": [{"type": "TestCrate", "spawn": "../outside"}]})", "Root/Box",
+                "leaves the resource folder"},
+        BadCase{"absolute path", R"({"name": "Box", "components": [{"type": "TestCrate", "sound": "/etc/passwd"}]})",
                 "Root/Box", "leaves the resource folder"},
-        BadCase{"absolute path",
-                R"({"name": "Box", "components": [{"type": "TestCrate", "sound": "/etc/passwd"}]})",
-                "Root/Box", "leaves the resource folder"},
-        BadCase{"template leaving the folder", R"({"name": "Inst", "template": "../templates/ok"})",
-                "Root/Inst", "missing template '../templates/ok'"},
+        BadCase{"template leaving the folder", R"({"name": "Inst", "template": "../templates/ok"})", "Root/Inst",
+                "missing template '../templates/ok'"},
         BadCase{"missing template", R"({"name": "Inst", "template": "templates/none"})", "Root/Inst",
                 "missing template 'templates/none'"},
-        BadCase{"unknown object key", R"({"name": "Box", "colour": 1})", "Root/Box",
-                "unknown object key 'colour'"},
+        BadCase{"unknown object key", R"({"name": "Box", "colour": 1})", "Root/Box", "unknown object key 'colour'"},
         BadCase{"bad transform", R"({"name": "Box", "transform": {"position": [1, "a", 3]}})", "Root/Box",
                 "transform 'position' must be a list of 3 numbers"},
         BadCase{"unknown layer", R"({"name": "Box", "layer": "Nowhere"})", "Root/Box", "unknown layer"},
@@ -314,16 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "Inst", "template": "templates/ok", "overrides": {"Nope": {"TestMarker": {}}}})",
                 "Root/Inst", "override of a missing object 'Nope'"},
         BadCase{"override on an unnamed instance",
-                R"({"template": "templates/ok", "overrides": {"": {"TestMarker": {"size": 1}}}})",
-                "Root/Fine", "unknown field 'size' of TestMarker"},
-        BadCase{
-            "override of a missing component",
-            R"({"name": "Inst", "template": "templates/ok", "overrides": {"": {"TestCrate": {"count": 2}}}})",
-            "Root/Inst", "no component TestCrate"},
-        BadCase{
-            "error deeper down",
-            R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TestCrate", "count": true}]}]})",
-            "Root/A/B", "field 'count' of TestCrate"}));
+                R"({"template": "templates/ok", "overrides": {"": {"TestMarker": {"size": 1}}}})", "Root/Fine",
+                "unknown field 'size' of TestMarker"},
+        BadCase{"override of a missing component",
+                R"({"name": "Inst", "template": "templates/ok", "overrides": {"": {"TestCrate": {"count": 2}}}})",
+                "Root/Inst", "no component TestCrate"},
+        BadCase{"error deeper down",
+                R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TestCrate", "count": true}]}]})",
+                "Root/A/B", "field 'count' of TestCrate"}));
 
 TEST_F(Content, MalformedSceneIsRefusedWithItsFile) {
     Write("scenes/broken.scene.json", R"({"objects": [{"name": "A",})");
@@ -346,11 +333,9 @@ TEST_F(Content, MalformedTemplateIsLoggedAndItsInstanceLeftOut) {
 }
 
 TEST_F(Content, ErrorsInsideATemplateNameTheTemplateFile) {
-    Write("templates/t.json",
-          R"({"name": "T", "children": [{"name": "Part", "components": [{"type": "Nope"}]}]})");
+    Write("templates/t.json", R"({"name": "T", "children": [{"name": "Part", "components": [{"type": "Nope"}]}]})");
     LoadScene(R"([{"name": "Inst", "template": "templates/t"}])");
-    EXPECT_TRUE(
-        Log::Contains((dir / "templates/t.json").string() + ": T/Part: unknown component type 'Nope'"))
+    EXPECT_TRUE(Log::Contains((dir / "templates/t.json").string() + ": T/Part: unknown component type 'Nope'"))
         << Errors();
     EXPECT_NE(W().FindByPath("Inst/Part"), nullptr);
 }
@@ -428,8 +413,8 @@ TEST_F(Content, InstantiateMakesAWokenCopy) {
     EXPECT_EQ(kept->GetTransform().Position(), glm::vec3(10, 2, 0)) << "keeps the template's own placement";
     EXPECT_EQ(kept->GetComponent<Crate>()->creates, 1);
 
-    GameObject* placed = engine::ContentLoader::Instantiate(W(), *tmpl, glm::vec3(1, 1, 1),
-                                                            engine::Transform::Euler({0, 90, 0}));
+    GameObject* placed =
+        engine::ContentLoader::Instantiate(W(), *tmpl, glm::vec3(1, 1, 1), engine::Transform::Euler({0, 90, 0}));
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(1, 1, 1));
     Crate* c = placed->GetComponent<Crate>();
@@ -490,8 +475,7 @@ TEST_P(SceneNames, WithPathPartsAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneNames,
-                         ::testing::Values("../outside", "sub/inner", "sub\\inner", "..", ".", "", "c:level",
-                                           "a..b"));
+                         ::testing::Values("../outside", "sub/inner", "sub\\inner", "..", ".", "", "c:level", "a..b"));
 
 TEST(SceneNameRules, PlainNamesAreFine) {
     for (const char* name : {"level_1", "Main Menu", "boss-fight", "x.y"})

@@ -142,8 +142,10 @@ TEST_F(CallListTest, BadEntriesAreNamedAtLoadAndTheRestStillRuns) {
          "TestSwitch.SetCount takes an int, given a string"},
         {R"({"target": "Lamp", "type": "TestSwitch", "method": "SetCount", "arg": 1.5})",
          "TestSwitch.SetCount takes an int, given a float"},
-        {R"({"target": "Lamp", "type": "TestSwitch", "method": "SetCount"})", "TestSwitch.SetCount takes an int, given no argument"},
-        {R"({"target": "Lamp", "type": "TestSwitch", "method": "Ping", "arg": 1})", "TestSwitch.Ping takes no argument, given an int"},
+        {R"({"target": "Lamp", "type": "TestSwitch", "method": "SetCount"})",
+         "TestSwitch.SetCount takes an int, given no argument"},
+        {R"({"target": "Lamp", "type": "TestSwitch", "method": "Ping", "arg": 1})",
+         "TestSwitch.Ping takes no argument, given an int"},
         {R"({"target": "Lamp", "type": "TestSwitch", "method": "SetFlag", "arg": 1})", "takes a bool, given an int"},
         {R"({"target": "Lamp", "type": "TestSwitch", "method": "Say", "arg": [1]})", "an argument must be an int"},
         {R"({"target": "Lamp", "type": "TestSwitch", "method": "SetCount", "arg": 4000000000})", "out of range"},
@@ -156,7 +158,8 @@ TEST_F(CallListTest, BadEntriesAreNamedAtLoadAndTheRestStillRuns) {
         Log::ClearRecent();
         W().UnloadAllScenes();
         g_heard.clear();
-        CallList* list = Load(std::string("[") + c.call + R"(, {"target": "Lamp", "type": "TestSwitch", "method": "Ping"}])");
+        CallList* list =
+            Load(std::string("[") + c.call + R"(, {"target": "Lamp", "type": "TestSwitch", "method": "Ping"}])");
         ASSERT_NE(list, nullptr);
         EXPECT_THAT(Errors(), HasSubstr(c.error));
         EXPECT_THAT(Errors(), HasSubstr("call 0"));
@@ -176,7 +179,8 @@ TEST_F(CallListTest, MissingTargetsAreReportedOnceAndNeverCrash) {
     ASSERT_NE(list, nullptr);
     EXPECT_THAT(Errors(), HasSubstr("dangling reference 'Nowhere'"));
     EXPECT_THAT(Errors(), HasSubstr("reference 'Bare' has no component of the expected type"));
-    EXPECT_THAT(Errors(), HasSubstr("reference 'Lamp' has no component of the expected type")) << "a base is not a derived";
+    EXPECT_THAT(Errors(), HasSubstr("reference 'Lamp' has no component of the expected type"))
+        << "a base is not a derived";
     Log::ClearRecent();
     list->Invoke();
     EXPECT_THAT(g_heard, ElementsAre("Lamp.Vanish()")) << "a destroyed target gets no more calls";

@@ -16,9 +16,8 @@ constexpr float EPS = 1e-4f;
     if (std::abs(actual.x - expected.x) <= eps && std::abs(actual.y - expected.y) <= eps &&
         std::abs(actual.z - expected.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Same rotation (q and -q are the same turn).
@@ -34,9 +33,7 @@ struct EulerCase {
     glm::vec3 out;
 };
 
-void PrintTo(const EulerCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.label; }
 
 class EulerTurns : public ::testing::TestWithParam<EulerCase> {};
 
@@ -71,16 +68,14 @@ TEST_P(EulerRoundTrip, ReadsBackInZeroTo360) {
     EXPECT_TRUE(SameTurn(Transform::Euler(back), Transform::Euler(c.in)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transform, EulerRoundTrip,
-                         ::testing::Values(RoundTripCase{{10, 20, 30}, {10, 20, 30}},
-                                           RoundTripCase{{-10, -20, -30}, {350, 340, 330}},
-                                           RoundTripCase{{0, 370, 0}, {0, 10, 0}},
-                                           RoundTripCase{{0, -0.0001f, 0}, {0, 0, 0}},
-                                           RoundTripCase{{45, 180, 270}, {45, 180, 270}},
-                                           // Looking straight down or up folds roll into yaw.
-                                           RoundTripCase{{90, 30, 0}, {90, 30, 0}},
-                                           RoundTripCase{{90, 30, 20}, {90, 10, 0}},
-                                           RoundTripCase{{270, 0, 40}, {270, 40, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Transform, EulerRoundTrip,
+    ::testing::Values(RoundTripCase{{10, 20, 30}, {10, 20, 30}}, RoundTripCase{{-10, -20, -30}, {350, 340, 330}},
+                      RoundTripCase{{0, 370, 0}, {0, 10, 0}}, RoundTripCase{{0, -0.0001f, 0}, {0, 0, 0}},
+                      RoundTripCase{{45, 180, 270}, {45, 180, 270}},
+                      // Looking straight down or up folds roll into yaw.
+                      RoundTripCase{{90, 30, 0}, {90, 30, 0}}, RoundTripCase{{90, 30, 20}, {90, 10, 0}},
+                      RoundTripCase{{270, 0, 40}, {270, 40, 0}}));
 
 class TransformTest : public dmtest::WorldTest {
 protected:

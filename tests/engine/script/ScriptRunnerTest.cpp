@@ -82,7 +82,9 @@ public:
 };
 
 DM_REGISTER(ScriptTestDial) {
-    engine::RegisterRecord<DialSettings>("ScriptTestDialSettings").Field("Steps", &DialSettings::Steps).Field("Marks", &DialSettings::Marks);
+    engine::RegisterRecord<DialSettings>("ScriptTestDialSettings")
+        .Field("Steps", &DialSettings::Steps)
+        .Field("Marks", &DialSettings::Marks);
     engine::RegisterComponent<ScriptTestDial>("ScriptTestDial")
         .Field("Count", &ScriptTestDial::Count)
         .Field("Speed", &ScriptTestDial::Speed)
@@ -91,7 +93,8 @@ DM_REGISTER(ScriptTestDial) {
         .Field("Offset", &ScriptTestDial::Offset)
         .Field("Target", &ScriptTestDial::Target)
         .Field("Settings", &ScriptTestDial::Settings);
-    engine::RegisterComponent<ScriptTestButton>("ScriptTestButton").Field("Interactable", &ScriptTestButton::Interactable);
+    engine::RegisterComponent<ScriptTestButton>("ScriptTestButton")
+        .Field("Interactable", &ScriptTestButton::Interactable);
     engine::RegisterComponent<ScriptTestLabel>("ScriptTestLabel").Field("Text", &ScriptTestLabel::Text);
 }
 
@@ -160,7 +163,8 @@ TEST_F(ScriptRunnerTest, ConditionsHoldOrFailWithWhatWasThere) {
     const Case cases[] = {
         {"expect exists /Root/Child", true, ""},
         {"expect exists Root/Child/", true, ""},
-        {"expect exists /Root/Child/Deeper/Still", false, "got no object at /Root/Child/Deeper/Still (nearest existing: /Root/Child)"},
+        {"expect exists /Root/Child/Deeper/Still", false,
+         "got no object at /Root/Child/Deeper/Still (nearest existing: /Root/Child)"},
         {"expect exists /Nope", false, "(no root object 'Nope')"},
         {"expect not exists /Root/Nope", true, ""},
         {"expect active /Root/Child false", true, ""},
@@ -208,11 +212,12 @@ TEST_F(ScriptRunnerTest, ConditionsHoldOrFailWithWhatWasThere) {
 TEST_F(ScriptRunnerTest, EveryFailureIsListedAndTheRunGoesOn) {
     auto o = Run("expect exists /A\nframes 2\nexpect exists /B\necho still here\n");
     EXPECT_EQ(o.Status, ScriptRunner::EXIT_FAILED);
-    EXPECT_EQ(o.Output,
-              "script: test.txt:1: expect exists /A: expected an object at /A, got no object at /A (no root object 'A')\n"
-              "script: test.txt:3: expect exists /B: expected an object at /B, got no object at /B (no root object 'B')\n"
-              "script: still here\n"
-              "script: failed, 2 failures in 4 commands, 2 frames\n");
+    EXPECT_EQ(
+        o.Output,
+        "script: test.txt:1: expect exists /A: expected an object at /A, got no object at /A (no root object 'A')\n"
+        "script: test.txt:3: expect exists /B: expected an object at /B, got no object at /B (no root object 'B')\n"
+        "script: still here\n"
+        "script: failed, 2 failures in 4 commands, 2 frames\n");
 }
 
 TEST_F(ScriptRunnerTest, UntilWaitsForTheConditionAndFailsAtItsTimeout) {
@@ -227,9 +232,7 @@ TEST_F(ScriptRunnerTest, UntilWaitsForTheConditionAndFailsAtItsTimeout) {
     EXPECT_THAT(late.Output, HasSubstr("got no object at /Later (no root object 'Later') (timed out after 0.5 s)"));
 
     // An object that shows up while waiting ends the wait.
-    auto appears = Run("until exists /Later/Part timeout 2\n", [this] {
-        Make("Part", Make("Later"));
-    });
+    auto appears = Run("until exists /Later/Part timeout 2\n", [this] { Make("Part", Make("Later")); });
     EXPECT_EQ(appears.Status, 0) << appears.Output;
 }
 

@@ -48,10 +48,10 @@ TEST(EaseTest, ShapesInBetween) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InSine, 0.5f, 0.29289f},
-        {Ease::OutSine, 0.5f, 0.70711f}, {Ease::InOutSine, 0.5f, 0.5f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f},  {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InSine, 0.5f, 0.29289f},
+        {Ease::OutSine, 0.5f, 0.70711f},  {Ease::InOutSine, 0.5f, 0.5f},  {Ease::OutBounce, 0.5f, 0.765625f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -121,8 +121,8 @@ TEST_F(TweenTest, KillByIdWithOrWithoutCompleting) {
         bool complete;
     };
     const Case cases[] = {
-        {"text", "fade", false}, {"text", "fade", true},   {"number", 7, false},
-        {"number", 7, true},     {"object", o, false},     {"object", o, true},
+        {"text", "fade", false}, {"text", "fade", true}, {"number", 7, false},
+        {"number", 7, true},     {"object", o, false},   {"object", o, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.complete ? " completing" : " stopping"));
@@ -301,11 +301,8 @@ TEST_F(TweenTest, LookAtEndsFacingThePointWhateverTheUp) {
     struct Case {
         glm::vec3 point, up, forward;
     } cases[] = {
-        {{1, 0, -5}, {0, 1, 0}, {0, 0, -1}},
-        {{1, 0, 7}, {0, 0, 1}, {0, 0, 1}},
-        {{1, 0, 7}, {0, 0, -1}, {0, 0, 1}},
-        {{4, 0, 1}, {0, 0, 0}, {1, 0, 0}},
-        {{1, 9, 1}, {0, 1, 0}, {0, 1, 0}},
+        {{1, 0, -5}, {0, 1, 0}, {0, 0, -1}}, {{1, 0, 7}, {0, 0, 1}, {0, 0, 1}}, {{1, 0, 7}, {0, 0, -1}, {0, 0, 1}},
+        {{4, 0, 1}, {0, 0, 0}, {1, 0, 0}},   {{1, 9, 1}, {0, 1, 0}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         auto* o = Make("Rider");
@@ -324,7 +321,13 @@ TEST_F(TweenTest, LookAtEndsFacingThePointWhateverTheUp) {
 TEST_F(TweenTest, IntTweenStepsThroughWholeValues) {
     std::vector<int> seen;
     int shown = 0;
-    Tween::Int([] { return 0; }, [&](int v) { seen.push_back(v); shown = v; }, 5, 0.8f).SetEase(Ease::Linear);
+    Tween::Int([] { return 0; },
+               [&](int v) {
+                   seen.push_back(v);
+                   shown = v;
+               },
+               5, 0.8f)
+        .SetEase(Ease::Linear);
     StepSeconds(1.0);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(shown, 5);
@@ -360,9 +363,9 @@ TEST_F(TweenTest, PathMovesAtAnEvenSpeedThroughItsPoints) {
     auto* o = Make("Enemy");
     const std::array<glm::vec3, 3> points{glm::vec3(0, 0, 0), glm::vec3(2, 0, 0), glm::vec3(2, 0, 6)};
     bool done = false;
-    Tween::Path(o->GetTransform(), points, 1.0f, engine::PathType::Linear, 10)
-        .SetEase(Ease::Linear)
-        .OnComplete([&] { done = true; });
+    Tween::Path(o->GetTransform(), points, 1.0f, engine::PathType::Linear, 10).SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
     StepSeconds(0.5 - FRAME / 2);
     ExpectNear(o->GetTransform().Position(), {2, 0, 2}, 0.1f); // half of 8 units
     StepSeconds(0.6);

@@ -23,8 +23,20 @@ struct AnchorCase {
 
 const AnchorCase ANCHOR_CASES[] = {
     {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {{540, 310}, {740, 410}}},
-    {"moved from the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -50}, {200, 100}, {{640, 260}, {840, 360}}},
-    {"top-left corner, pivot at its own top-left", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {100, 40}, {{20, 660}, {120, 700}}},
+    {"moved from the centre",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {100, -50},
+     {200, 100},
+     {{640, 260}, {840, 360}}},
+    {"top-left corner, pivot at its own top-left",
+     {0, 1},
+     {0, 1},
+     {0, 1},
+     {20, -20},
+     {100, 40},
+     {{20, 660}, {120, 700}}},
     {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {{1220, 10}, {1270, 60}}},
     {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}},
     {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {{20, 20}, {1260, 700}}},
@@ -52,21 +64,20 @@ TEST_P(AnchorLayout, PlacesTheBoxOnTheScreen) {
     EXPECT_NEAR(rt->GetTransform().Position().y, pivot.y, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnchorLayout, ::testing::ValuesIn(ANCHOR_CASES),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, AnchorLayout, ::testing::ValuesIn(ANCHOR_CASES), [](const auto& info) {
+    std::string n = info.param.name;
+    for (auto& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(UiLayout, ScaleBlendsWidthAndHeightSoPortraitAndLandscapeReadAlike) {
     struct {
         int w, h;
         float match, scale;
     } cases[] = {
-        {1280, 720, 0.5f, 1.0f},  {720, 1280, 0.5f, 1.0f}, {2560, 1440, 0.5f, 2.0f},
-        {640, 360, 0.5f, 0.5f},   {720, 1280, 0.0f, 0.5625f}, {720, 1280, 1.0f, 1.7778f},
+        {1280, 720, 0.5f, 1.0f}, {720, 1280, 0.5f, 1.0f},    {2560, 1440, 0.5f, 2.0f},
+        {640, 360, 0.5f, 0.5f},  {720, 1280, 0.0f, 0.5625f}, {720, 1280, 1.0f, 1.7778f},
     };
     for (auto& c : cases) {
         engine::Screen::SetSize(c.w, c.h);

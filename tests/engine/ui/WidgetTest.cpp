@@ -56,11 +56,16 @@ TEST_F(Widgets, FillsCoverTheirShareOfTheBox) {
         float amount;
         glm::vec2 size;
     } cases[] = {
-        {engine::FillMethod::Horizontal, false, 0.25f, {100, 60}}, {engine::FillMethod::Horizontal, true, 0.6f, {100, 60}},
-        {engine::FillMethod::Vertical, false, 0.5f, {100, 60}},    {engine::FillMethod::None, false, 0.2f, {100, 60}},
-        {engine::FillMethod::Radial, false, 0.125f, {80, 80}},     {engine::FillMethod::Radial, false, 0.375f, {80, 80}},
-        {engine::FillMethod::Radial, true, 0.5f, {80, 80}},        {engine::FillMethod::Radial, false, 0.875f, {80, 80}},
-        {engine::FillMethod::Radial, false, 0.0f, {80, 80}},       {engine::FillMethod::Radial, false, 1.0f, {80, 80}},
+        {engine::FillMethod::Horizontal, false, 0.25f, {100, 60}},
+        {engine::FillMethod::Horizontal, true, 0.6f, {100, 60}},
+        {engine::FillMethod::Vertical, false, 0.5f, {100, 60}},
+        {engine::FillMethod::None, false, 0.2f, {100, 60}},
+        {engine::FillMethod::Radial, false, 0.125f, {80, 80}},
+        {engine::FillMethod::Radial, false, 0.375f, {80, 80}},
+        {engine::FillMethod::Radial, true, 0.5f, {80, 80}},
+        {engine::FillMethod::Radial, false, 0.875f, {80, 80}},
+        {engine::FillMethod::Radial, false, 0.0f, {80, 80}},
+        {engine::FillMethod::Radial, false, 1.0f, {80, 80}},
     };
     for (auto& c : cases) {
         img->Rect()->SizeDelta = c.size;
@@ -98,7 +103,8 @@ TEST_F(Widgets, AtlasFilesAreCheckedAsTheyLoad) {
         const char* json;
         const char* error; // nullptr: loads
     } cases[] = {
-        {R"({"texture":"UI/S","width":64,"height":32,"sprites":{"a":{"rect":[0,0,32,32],"border":[4,4,4,4]}}})", nullptr},
+        {R"({"texture":"UI/S","width":64,"height":32,"sprites":{"a":{"rect":[0,0,32,32],"border":[4,4,4,4]}}})",
+         nullptr},
         {R"({"texture":"UI/S","width":64,"height":32,"sprites":{"a":{"rect":[40,0,32,32]}}})", "inside the texture"},
         {R"({"texture":"UI/S","width":0,"height":32,"sprites":{}})", "positive"},
         {R"({"width":64,"height":32,"sprites":{}})", "texture"},

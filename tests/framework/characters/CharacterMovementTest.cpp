@@ -7,10 +7,10 @@
 
 namespace {
 
+using dmtest::Ability;
 using framework::Character;
 using framework::CharacterController3D;
 using framework::CharacterMovement;
-using dmtest::Ability;
 
 class CharacterMovementTest : public dmtest::CharacterTest {};
 
@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   4, framework::CharacterMovementStates::Walking},
         SpeedCase{"ForcedCrouch",
-                  [](Character* c) { dmtest::Ability<framework::CharacterCrouch>(c)->StartForcedCrouch(); },
-                  2, framework::CharacterMovementStates::Crouching},
+                  [](Character* c) { dmtest::Ability<framework::CharacterCrouch>(c)->StartForcedCrouch(); }, 2,
+                  framework::CharacterMovementStates::Crouching},
         SpeedCase{"CrouchRefusesToRun",
                   [](Character* c) {
                       dmtest::Ability<framework::CharacterCrouch>(c)->StartForcedCrouch();
@@ -145,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   4, framework::CharacterMovementStates::Walking},
         SpeedCase{"Frozen", [](Character* c) { c->Freeze(); }, 0, framework::CharacterMovementStates::Idle},
-        SpeedCase{"NotPermitted",
-                  [](Character* c) { dmtest::Ability<CharacterMovement>(c)->PermitAbility(false); }, 0,
+        SpeedCase{"NotPermitted", [](Character* c) { dmtest::Ability<CharacterMovement>(c)->PermitAbility(false); }, 0,
                   framework::CharacterMovementStates::Idle}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -177,7 +176,7 @@ TEST_F(CharacterMovementTest, AForcedRotationTurnsTheCharacterTowardsItsDirectio
     orientation->ForcedRotationDirection = {3, 2, 0}; // the height is ignored
     Step();
     float turned = glm::dot(c->GetTransform().Forward(), glm::vec3(1, 0, 0));
-    EXPECT_GT(turned, 0.0f); // on the way...
+    EXPECT_GT(turned, 0.0f);  // on the way...
     EXPECT_LT(turned, 0.99f); // ...but not at once
     StepSeconds(1.0);
     EXPECT_NEAR(glm::dot(c->GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-3f);

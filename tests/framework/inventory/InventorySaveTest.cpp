@@ -32,7 +32,7 @@ Slots SlotsOf(const Inventory& inv) {
 }
 
 class InventorySaveTest : public dmtest::InventoryTest {
-  protected:
+protected:
     engine::SqliteDatabase& Db() { return engine::SaveDatabase::Get(); }
 };
 
@@ -73,12 +73,9 @@ TEST_F(InventorySaveTest, OneSavePerInventoryNameAndPlayer) {
     mine->AddItem(Content("ItemFuel"), 1);
     theirs->AddItem(Content("ItemFuel"), 2);
     other->AddItem(Content("ItemFuel"), 3);
-    for (auto* inv : {mine, theirs, other})
-        inv->SaveInventory();
-    for (auto* inv : {mine, theirs, other})
-        inv->EmptyInventory();
-    for (auto* inv : {mine, theirs, other})
-        inv->LoadSavedInventory();
+    for (auto* inv : {mine, theirs, other}) inv->SaveInventory();
+    for (auto* inv : {mine, theirs, other}) inv->EmptyInventory();
+    for (auto* inv : {mine, theirs, other}) inv->LoadSavedInventory();
     EXPECT_EQ(mine->GetQuantity("ItemFuel"), 1);
     EXPECT_EQ(theirs->GetQuantity("ItemFuel"), 2);
     EXPECT_EQ(other->GetQuantity("ItemFuel"), 3);
@@ -182,8 +179,7 @@ int RunHelper(const fs::path& binary, const std::vector<std::string>& args) {
         std::string bin = binary.string();
         argv.push_back(bin.data());
         std::vector<std::string> copies = args;
-        for (auto& a : copies)
-            argv.push_back(a.data());
+        for (auto& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(bin.c_str(), argv.data());
         _exit(127);

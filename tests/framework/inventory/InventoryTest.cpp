@@ -96,12 +96,10 @@ TEST_F(InventorySlotsTest, AddingStacksUpToTheLimitThenFillsEmptySlots) {
         auto* inv = MakeInventory(std::string("Main") + c.name, "Player1", c.slots);
         auto item = Stackable("Thing", c.maximumStack);
         bool all = true;
-        for (int q : c.adds)
-            all = inv->AddItem(item, q) && all;
+        for (int q : c.adds) all = inv->AddItem(item, q) && all;
         EXPECT_EQ(all, c.allFit);
         std::vector<int> stacks;
-        for (auto& slot : inv->Content)
-            stacks.push_back(slot ? slot->Quantity : 0);
+        for (auto& slot : inv->Content) stacks.push_back(slot ? slot->Quantity : 0);
         EXPECT_EQ(stacks, c.stacks);
         EXPECT_EQ(engine::Log::Contains("is full"), !c.allFit);
     }
@@ -226,8 +224,7 @@ TEST_F(InventoryRequestTest, UseRequestSendsItemUsedAndTakesOne) {
     main->AddItem(Content("ItemFuel"), 1);
     main->AddItem(Content("ItemAid"), 2); // slot 1
     InventoryEventLog log;
-    InventoryEvent::Trigger(Type::UseRequest, nullptr, "VantrelMainInventory", Content("ItemAid"), 1, 0,
-                            "Player1");
+    InventoryEvent::Trigger(Type::UseRequest, nullptr, "VantrelMainInventory", Content("ItemAid"), 1, 0, "Player1");
     auto used = log.Of(Type::ItemUsed);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0].EventItem->ItemID, "ItemAid");
@@ -243,14 +240,13 @@ TEST_F(InventoryRequestTest, UseRequestSendsItemUsedAndTakesOne) {
 }
 
 class EquipTest : public dmtest::InventoryTest {
-  protected:
+protected:
     EquipTest() {
         main = MakeInventory("VantrelMainInventory");
         weapons = MakeInventory("VantrelWeaponInventory", "Player1", 1);
     }
     void RequestEquip(const std::string& id) {
-        InventoryEvent::Trigger(Type::EquipRequest, nullptr, "VantrelMainInventory", Content(id), 1, 0,
-                                "Player1");
+        InventoryEvent::Trigger(Type::EquipRequest, nullptr, "VantrelMainInventory", Content(id), 1, 0, "Player1");
     }
     Inventory* main;
     Inventory* weapons;
@@ -304,8 +300,7 @@ TEST_F(EquipTest, RefusedEquipsKeepEverythingWhereItWas) {
         const char* item;
         bool removeWeaponInventory;
     };
-    const Case cases[] = {{"not equippable", "ItemFood", false},
-                          {"no weapon inventory", "WeaponHandgun", true}};
+    const Case cases[] = {{"not equippable", "ItemFood", false}, {"no weapon inventory", "WeaponHandgun", true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         main->EmptyInventory();
@@ -325,8 +320,8 @@ TEST_F(EquipTest, UnEquipRequestPutsTheWeaponBack) {
     main->AddItem(Content("WeaponHandgun"), 1);
     RequestEquip("WeaponHandgun");
     InventoryEventLog log;
-    InventoryEvent::Trigger(Type::UnEquipRequest, nullptr, "VantrelWeaponInventory", Content("WeaponHandgun"),
-                            1, 0, "Player1");
+    InventoryEvent::Trigger(Type::UnEquipRequest, nullptr, "VantrelWeaponInventory", Content("WeaponHandgun"), 1, 0,
+                            "Player1");
     EXPECT_TRUE(weapons->IsEmpty());
     EXPECT_EQ(main->GetQuantity("WeaponHandgun"), 1);
     EXPECT_EQ(log.Count(Type::ItemUnEquipped), 1u);
@@ -347,7 +342,7 @@ TEST_F(InventoryRequestTest, WeaponsDrawAmmunitionFromTheInventory) {
 // ---------------------------------------------------------------- pick-ups
 
 class ItemPickerTest : public dmtest::InventoryTest {
-  protected:
+protected:
     ItemPicker* MakePicker(const std::string& id, int quantity) {
         auto* picker = Make("PickUp")->AddComponent<ItemPicker>();
         picker->Item = Content(id);

@@ -16,7 +16,7 @@ namespace dmtest {
 
 // Every inventory event sent while it lives.
 class InventoryEventLog : public engine::EventListener<framework::InventoryEvent> {
-  public:
+public:
     InventoryEventLog() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
     ~InventoryEventLog() override { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
     InventoryEventLog(const InventoryEventLog&) = delete;
@@ -38,7 +38,7 @@ class InventoryEventLog : public engine::EventListener<framework::InventoryEvent
 // A world with the game's content folder, a fresh in-memory save database and no items
 // loaded yet.
 class InventoryTest : public WorldTest {
-  protected:
+protected:
     InventoryTest() : _savedRoot(engine::Resources::Root()) {
         engine::Resources::SetRoot(DM_CONTENT_DIR);
         engine::SaveDatabase::Reset();
@@ -74,7 +74,7 @@ class InventoryTest : public WorldTest {
         return item;
     }
 
-  private:
+private:
     std::filesystem::path _savedRoot;
 };
 

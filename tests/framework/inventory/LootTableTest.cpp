@@ -13,7 +13,7 @@ using namespace framework;
 namespace {
 
 class LootTableTest : public dmtest::InventoryTest {
-  protected:
+protected:
     InventoryLootTable Table(std::vector<std::pair<const char*, float>> entries) {
         InventoryLootTable table;
         for (auto& [id, weight] : entries) {
@@ -67,8 +67,7 @@ TEST_F(LootTableTest, QuantityIsDrawnBetweenMinAndMaxInclusive) {
     engine::Random::InitState(3);
     InventoryLoot loot{Content("ItemAmmo"), 1.0f, 10, 12};
     std::map<int, int> seen;
-    for (int i = 0; i < 300; ++i)
-        ++seen[InventoryLootTable::DrawQuantity(loot)];
+    for (int i = 0; i < 300; ++i) ++seen[InventoryLootTable::DrawQuantity(loot)];
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen.begin()->first, 10);
     EXPECT_EQ(seen.rbegin()->first, 12);
@@ -77,8 +76,7 @@ TEST_F(LootTableTest, QuantityIsDrawnBetweenMinAndMaxInclusive) {
 }
 
 TEST_F(LootTableTest, ATableIsContent) {
-    const engine::TypeInfo* type =
-        engine::ComponentRegistry::Find(std::type_index(typeid(InventoryLootTable)));
+    const engine::TypeInfo* type = engine::ComponentRegistry::Find(std::type_index(typeid(InventoryLootTable)));
     ASSERT_TRUE(type);
     InventoryLootTable table;
     engine::LoadContext ctx;

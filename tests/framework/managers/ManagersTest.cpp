@@ -28,10 +28,10 @@
 
 namespace {
 
+using dmtest::LevelEventLog;
 using framework::Character;
 using framework::LevelEvent;
 using framework::LevelEventType;
-using dmtest::LevelEventLog;
 
 class ManagersTest : public dmtest::ContentWorldTest {
 protected:
@@ -71,7 +71,7 @@ TEST_F(ManagersTest, TheLevelManagerSpawnsThePlayerAtTheCheckPointThenSendsSpawn
     EXPECT_NE(framework::Inventory::FindInventory("VantrelWeaponInventory", "Player1"), nullptr);
     Step(60);
     EXPECT_NEAR(player->GetTransform().Position().y, 0.0f, 0.02f); // standing on the ground
-    EXPECT_EQ(level->Players().size(), 1u); // spawned once
+    EXPECT_EQ(level->Players().size(), 1u);                        // spawned once
 }
 
 TEST_F(ManagersTest, WithoutTemplatesTheSceneCharactersArePlayersAndAMissingTemplateIsSkipped) {

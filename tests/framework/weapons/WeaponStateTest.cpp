@@ -96,7 +96,8 @@ TEST_F(WeaponStateTest, EmptyMagazineWaitsForAReloadThatRefillsIt) {
     StepSeconds(0.25);
     EXPECT_EQ(w->State(), WeaponState::WeaponIdle);
     EXPECT_EQ(w->CurrentAmmoLoaded, 3);
-    EXPECT_EQ(states, (std::vector<std::string>{"WeaponReloadStart", "WeaponReload", "WeaponReloadStop", "WeaponIdle"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"WeaponReloadStart", "WeaponReload", "WeaponReloadStop", "WeaponIdle"}));
 
     Hold(*w, 2);
     EXPECT_EQ(w->shotFrames.size(), 4u);

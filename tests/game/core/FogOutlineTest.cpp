@@ -45,7 +45,8 @@ TEST_F(FogOutlineTest, ActivateFogSwitchesOnOnlyTheChosenFog) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Start from every fog on, so a switch-off that is missing shows.
-        for (const char* n : {"FogGreen", "FogBlue", "FogDark", "FogRed"}) RenderPipelineUtils::SetRendererFeatureActive(n, true);
+        for (const char* n : {"FogGreen", "FogBlue", "FogDark", "FogRed"})
+            RenderPipelineUtils::SetRendererFeatureActive(n, true);
         engine::Log::ClearRecent();
         EXPECT_EQ(GameOptions::ActivateFog(c.fog), c.name);
         EXPECT_EQ(FogState(), c.state);

@@ -54,7 +54,8 @@ public:
         journal.push_back("game:" + e.EventName);
     }
     int LevelEnds() const {
-        return static_cast<int>(std::count(levelEvents.begin(), levelEvents.end(), framework::LevelEventType::LevelEnd));
+        return static_cast<int>(
+            std::count(levelEvents.begin(), levelEvents.end(), framework::LevelEventType::LevelEnd));
     }
     int Named(const std::string& name) const {
         return static_cast<int>(std::count(gameEvents.begin(), gameEvents.end(), name));

@@ -233,7 +233,9 @@ std::vector<HapticCase> HapticCases() {
     using P = engine::RecordingHaptics::Played;
     return {
         {"DoHaptic", [] { GameBase::DoHaptic(HapticPreset::Success); }, {P{false, HapticPreset::Success, 0, 0}}},
-        {"DoHapticEmphasis", [] { GameBase::DoHapticEmphasis(0.5f, 0.25f); }, {P{true, HapticPreset::None, 0.5f, 0.25f}}},
+        {"DoHapticEmphasis",
+         [] { GameBase::DoHapticEmphasis(0.5f, 0.25f); },
+         {P{true, HapticPreset::None, 0.5f, 0.25f}}},
         {"DoVibrate", [] { GameBase::DoVibrate(); }, {P{false, HapticPreset::SoftImpact, 0, 0}}},
         {"LightImpact", [] { GameBase::LightImpact(); }, {P{false, HapticPreset::LightImpact, 0, 0}}},
         {"HeavyImpact", [] { GameBase::HeavyImpact(); }, {P{false, HapticPreset::HeavyImpact, 0, 0}}},
@@ -294,13 +296,8 @@ TEST_F(GameFlowTest, LoadPicksTheSceneFromTheSavedProgress) {
         const char* scene;
     };
     const std::vector<Case> cases = {
-        {0, nullptr, "character"},
-        {0, "", "character"},
-        {0, "man", "level_start"},
-        {0, "girl", "level_start"},
-        {1, nullptr, "map"},
-        {1, "girl", "map"},
-        {25, "man", "map"},
+        {0, nullptr, "character"}, {0, "", "character"}, {0, "man", "level_start"}, {0, "girl", "level_start"},
+        {1, nullptr, "map"},       {1, "girl", "map"},   {25, "man", "map"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + "/" + (c.character ? c.character : "(absent)"));

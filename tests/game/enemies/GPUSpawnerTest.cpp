@@ -28,19 +28,17 @@ TEST_P(SpawnerScaling, QuantityAndRadiusFollowTheLevel) {
     EXPECT_FLOAT_EQ(s->Radius, c.wantRadius);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SpawnerScaling,
-                         ::testing::Values(ScalingCase{3, false, 5, 5, 3, 2.5f},   // halved, rounded up
-                                           ScalingCase{1, false, 1, 4, 1, 2},      // never rounds to none
-                                           ScalingCase{4, false, 10, 6, 5, 3},
-                                           ScalingCase{5, false, 5, 5, 5, 5},      // divisor 1
-                                           ScalingCase{9, false, 7, 5, 7, 5},
-                                           ScalingCase{0, false, 5, 5, 5, 5},      // outside 1..9
-                                           ScalingCase{12, false, 5, 5, 5, 5},
-                                           ScalingCase{3, true, 5, 5, 5, 5}),      // recording mode
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) + (info.param.video ? "Video" : "") + "Q" +
-                                    std::to_string(info.param.quantity);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SpawnerScaling,
+    ::testing::Values(ScalingCase{3, false, 5, 5, 3, 2.5f},                                  // halved, rounded up
+                      ScalingCase{1, false, 1, 4, 1, 2},                                     // never rounds to none
+                      ScalingCase{4, false, 10, 6, 5, 3}, ScalingCase{5, false, 5, 5, 5, 5}, // divisor 1
+                      ScalingCase{9, false, 7, 5, 7, 5}, ScalingCase{0, false, 5, 5, 5, 5},  // outside 1..9
+                      ScalingCase{12, false, 5, 5, 5, 5}, ScalingCase{3, true, 5, 5, 5, 5}), // recording mode
+    [](const auto& info) {
+        return "Level" + std::to_string(info.param.level) + (info.param.video ? "Video" : "") + "Q" +
+               std::to_string(info.param.quantity);
+    });
 
 class GPUSpawnerTest : public CrowdWorld {};
 

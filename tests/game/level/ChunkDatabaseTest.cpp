@@ -25,8 +25,8 @@ struct SizeCase {
 
 TEST_F(ChunkDatabaseTest, FootprintFromWidthAndDepthOnly) {
     const SizeCase cases[] = {
-        {{2, 0.5f, 2}, "2x2", true},  {{5, 1, 3}, "5x3", true},    {{1, 7, 1}, "1x1", true},
-        {{2, 1, 3}, "2x3", false},    {{3, 1, 5}, "3x5", false},   {{0.5f, 1, 1}, "0.5x1", false},
+        {{2, 0.5f, 2}, "2x2", true},    {{5, 1, 3}, "5x3", true},      {{1, 7, 1}, "1x1", true},
+        {{2, 1, 3}, "2x3", false},      {{3, 1, 5}, "3x5", false},     {{0.5f, 1, 1}, "0.5x1", false},
         {{2.1f, 1, 2}, "2.1x2", false}, {{-2, 1, -2}, "-2x-2", false},
     };
     for (auto& c : cases) {

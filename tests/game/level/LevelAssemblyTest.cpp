@@ -64,7 +64,8 @@ protected:
     std::vector<engine::GameObject*> Chunks() const {
         std::vector<engine::GameObject*> out;
         for (auto* c : root->GetTransform().Children())
-            if (c->Owner().GetComponent<ChunkSpawnArea>() == nullptr && c->Owner().Name().find('x') == 1) out.push_back(&c->Owner());
+            if (c->Owner().GetComponent<ChunkSpawnArea>() == nullptr && c->Owner().Name().find('x') == 1)
+                out.push_back(&c->Owner());
         return out;
     }
     static int LinesWith(const std::string& text) {
@@ -128,7 +129,8 @@ TEST_F(LevelAssemblyTest, MarkersAreReplacedByChunksOfTheirFootprintInPlace) {
         EXPECT_NEAR(glm::distance(t.LocalPosition(), glm::vec3(0, 0, 10.0f * i)), 0.0f, 1e-4f);
         EXPECT_NEAR(t.LocalEulerAngles().y, 30.0f, 1e-3f);
         EXPECT_EQ(chunks[static_cast<size_t>(i)]->Name().substr(0, 3), markers[i]->GetSize());
-        EXPECT_EQ(LinesWith("[level] chunk:" + markers[i]->GetSize() + " name: Parts/" + markers[i]->GetSize() + "/"), 1);
+        EXPECT_EQ(LinesWith("[level] chunk:" + markers[i]->GetSize() + " name: Parts/" + markers[i]->GetSize() + "/"),
+                  1);
     }
     EXPECT_TRUE(odd->Owner().ActiveSelf()) << "a footprint with no group is left as it is";
 }
@@ -206,7 +208,8 @@ TEST_F(LevelAssemblyTest, NavigationIsBuiltFromTheGroundAndThePlacedObstacles) {
     glm::vec3 out;
     ASSERT_TRUE(nav->SamplePosition({0, 0, 0}, 10.0f, out));
     EXPECT_GT(glm::distance(glm::vec2(out.x, out.z), glm::vec2(0, 0)), 0.9f)
-        << "the vehicle is cut out of the mesh: " << Chunks().at(0)->Name() << " at " << out.x << "," << out.y << "," << out.z;
+        << "the vehicle is cut out of the mesh: " << Chunks().at(0)->Name() << " at " << out.x << "," << out.y << ","
+        << out.z;
 }
 
 TEST_F(LevelAssemblyTest, PaidEvents) {
@@ -214,7 +217,7 @@ TEST_F(LevelAssemblyTest, PaidEvents) {
         const char* name;
         int money, headshots, progress, kills;
     };
-    const Case cases[] = {{"Headshot", 10, 1, 2, 0}, {"Explode", 3, 0, 0, 0},   {"KillSmall", 1, 0, 1, 1},
+    const Case cases[] = {{"Headshot", 10, 1, 2, 0},  {"Explode", 3, 0, 0, 0},  {"KillSmall", 1, 0, 1, 1},
                           {"KillNormal", 3, 0, 1, 1}, {"KillBig", 10, 0, 1, 1}, {"Nothing", 0, 0, 0, 0}};
     Level(true);
     Step();

@@ -88,10 +88,10 @@ TEST_F(ZombieLook, EveryBodyTypeSetsItsSkinShortsAndTheHeavyShape) {
         EXPECT_EQ(Materials(At(parts, "BigZombieParts/Body")), L({Skin(body), Cloth(shorts)})) << "skin first here";
         for (const char* leg : {"BigZombieParts/Leg_L", "BigZombieParts/Leg_R"})
             EXPECT_EQ(Materials(At(parts, leg)), L({Cloth(shorts)})) << leg;
-        for (const char* p : {"BigZombieParts/Arm_L", "BigZombieParts/Hand_L", "BigZombieParts/Hand_R", "BigZombieParts/Foot_L",
-                              "BigZombieParts/Foot_R", "BigZombieParts/Arm_R", "BigZombieParts/ForeArm_L",
-                              "BigZombieParts/ForeArm_R", "BigZombieParts/Knee_L", "BigZombieParts/Knee_R",
-                              "BigZombieParts/Head"})
+        for (const char* p :
+             {"BigZombieParts/Arm_L", "BigZombieParts/Hand_L", "BigZombieParts/Hand_R", "BigZombieParts/Foot_L",
+              "BigZombieParts/Foot_R", "BigZombieParts/Arm_R", "BigZombieParts/ForeArm_L", "BigZombieParts/ForeArm_R",
+              "BigZombieParts/Knee_L", "BigZombieParts/Knee_R", "BigZombieParts/Head"})
             EXPECT_EQ(Materials(At(parts, p)), L({Skin(body)})) << p;
         EXPECT_EQ(bp->skinnedMeshRenderer, At(parts, "BigZombieParts/Head")->GetComponent<engine::ModelRenderer>());
         EXPECT_EQ(bp->skinnedMeshRenderer->GetBlendShapeWeight(2), heavy) << body;
@@ -129,7 +129,8 @@ TEST_F(ZombieLook, EveryBodyMeshOfTheDetailLevelsGetsTheSameTwoMaterials) {
     auto& meshes = At(lod, "Geo/BigZombie")->GetTransform().Children();
     ASSERT_EQ(meshes.size(), 3u);
     for (auto* m : meshes) EXPECT_EQ(Materials(&m->Owner()), L({Cloth(3), Skin(2)})) << m->Owner().Name();
-    EXPECT_EQ(look->skinnedMeshRenderer, At(lod, "Geo/BigZombie/BigZombie_LOD0")->GetComponent<engine::ModelRenderer>());
+    EXPECT_EQ(look->skinnedMeshRenderer,
+              At(lod, "Geo/BigZombie/BigZombie_LOD0")->GetComponent<engine::ModelRenderer>());
 }
 
 TEST_F(ZombieLook, APlacerPrefersTheDetailLayoutAndItsChoiceIsNotUndoneByTheModelsOwn) {

@@ -24,13 +24,14 @@ protected:
         auto objects = CommonObjects();
         nlohmann::json children = nlohmann::json::array(), chain = nlohmann::json::array();
         for (int i = 0; i < placers; ++i) {
-            children.push_back(Placer("C" + std::to_string(i), {0, 5.0f * static_cast<float>(i), i == 0 ? "start" : ""}, "Untagged"));
+            children.push_back(
+                Placer("C" + std::to_string(i), {0, 5.0f * static_cast<float>(i), i == 0 ? "start" : ""}, "Untagged"));
             chain.push_back("Map/C" + std::to_string(i));
         }
-        objects.push_back({{"name", "Map"},
-                           {"components",
-                            {{{"type", "MapSimple"}, {"Player", "Player"}, {"Center", "Center"}, {"Nodes", chain}}}},
-                           {"children", children}});
+        objects.push_back(
+            {{"name", "Map"},
+             {"components", {{{"type", "MapSimple"}, {"Player", "Player"}, {"Center", "Center"}, {"Nodes", chain}}}},
+             {"children", children}});
         Load(objects);
         Step();
         return dynamic_cast<MapSimple*>(MapBase::_instance);
@@ -45,11 +46,11 @@ TEST_F(LinearMap, ShowsTheWindowAroundTheStoredLevel) {
         int firstPlacer, nodes;
     };
     const Case cases[] = {
-        {0, 6, 8, "start", "start", 0, 8},  // the start node is current and chosen at once
-        {1, 6, 8, "start", "L1", 0, 8},     // b = 0: placer i carries the name at i
-        {3, 6, 8, "L2", "L3", 1, 7},        // the window starts one before the current node
-        {17, 20, 24, "L16", "L17", 2, 10},  // b = 13: placer 3 carries the name at 16
-        {2, 6, 30, "L1", "L2", 0, 10},      // never more than ten; L1 at placers 1 and 7
+        {0, 6, 8, "start", "start", 0, 8}, // the start node is current and chosen at once
+        {1, 6, 8, "start", "L1", 0, 8},    // b = 0: placer i carries the name at i
+        {3, 6, 8, "L2", "L3", 1, 7},       // the window starts one before the current node
+        {17, 20, 24, "L16", "L17", 2, 10}, // b = 13: placer 3 carries the name at 16
+        {2, 6, 30, "L1", "L2", 0, 10},     // never more than ten; L1 at placers 1 and 7
     };
     for (const auto& c : cases) {
         world.reset();

@@ -10,12 +10,12 @@ namespace {
 class MapButtonTest : public dmtest::WorldTest {};
 
 TEST_F(MapButtonTest, APressReachesCodeAndContentListenersUnlessRefused) {
-    nlohmann::json doc = {{"objects",
-                           {{{"name", "Travel"},
-                             {"components",
-                              {{{"type", "MapButton"},
-                                {"Calls", {{{"target", "Relay"}, {"type", "MapButton"}, {"method", "Press"}}}}}}}},
-                            {{"name", "Relay"}, {"components", {{{"type", "MapButton"}}}}}}}};
+    nlohmann::json doc = {
+        {"objects",
+         {{{"name", "Travel"},
+           {"components",
+            {{{"type", "MapButton"}, {"Calls", {{{"target", "Relay"}, {"type", "MapButton"}, {"method", "Press"}}}}}}}},
+          {{"name", "Relay"}, {"components", {{{"type", "MapButton"}}}}}}}};
     auto roots = engine::ContentLoader::LoadScene(W(), W().CreateScene("Test"), doc, "test.scene.json");
     ASSERT_EQ(roots.size(), 2u);
     auto* travel = roots[0]->GetComponent<MapButton>();

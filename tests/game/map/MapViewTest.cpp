@@ -20,7 +20,7 @@ TEST_F(MapView, TheCentreIsClampedOnEachAxisThatIsSwitchedOn) {
         glm::vec3 from, to;
     };
     const Case cases[] = {
-        {true, -5, 5, {-9, 1, 30}, {-5, 1, 20}},  // below: to the minimum; z above: to the maximum
+        {true, -5, 5, {-9, 1, 30}, {-5, 1, 20}}, // below: to the minimum; z above: to the maximum
         {true, -5, 5, {7, 2, -3}, {5, 2, 0}},
         {false, -5, 5, {-9, 3, 12}, {-9, 3, 12}}, // x off: its limits are ignored
         {true, 4, 1, {0, 0, 5}, {4, 0, 5}},       // minimum above maximum: below the minimum wins
@@ -69,8 +69,10 @@ TEST_F(MapView, ADragPansTheCentreWithinItsLimitsAndSelectsNothingUnderTheFinger
     glm::vec2 onNode(cam->WorldToScreenPoint({0, 0, 0}));
     auto& script = engine::ScriptedInput::Get();
     int64_t f = engine::Time::FrameCount() + 1;
-    script.FingerDown(f, 1, onNode).FingerMove(f + 1, 1, onNode + glm::vec2(40, 0))
-        .FingerMove(f + 2, 1, onNode + glm::vec2(40, -200)).FingerUp(f + 3, 1, onNode + glm::vec2(40, -200));
+    script.FingerDown(f, 1, onNode)
+        .FingerMove(f + 1, 1, onNode + glm::vec2(40, 0))
+        .FingerMove(f + 2, 1, onNode + glm::vec2(40, -200))
+        .FingerUp(f + 3, 1, onNode + glm::vec2(40, -200));
     Step(5);
     EXPECT_FALSE(selectable->IsSelected()) << "a drag is not a tap";
     EXPECT_NEAR(center->GetTransform().Position().x, -2.0f, 1e-4);

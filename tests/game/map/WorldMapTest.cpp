@@ -22,8 +22,8 @@
 #include <set>
 
 using maptest::PlacerSpec;
-using ::testing::ElementsAreArray;
 using ::testing::Each;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -42,20 +42,30 @@ protected:
         auto objects = CommonObjects();
         objects.push_back({{"name", "MapGraph"},
                            {"components",
-                            {{{"type", "PointGraph"}, {"Name", "Map"}, {"SearchTag", "MapPlacer"},
-                              {"MaxDistance", o.linkDistance}, {"ScanOnStart", false}}}}});
+                            {{{"type", "PointGraph"},
+                              {"Name", "Map"},
+                              {"SearchTag", "MapPlacer"},
+                              {"MaxDistance", o.linkDistance},
+                              {"ScanOnStart", false}}}}});
         if (o.inventory)
-            objects.push_back({{"name", "MainInventory"},
-                               {"components",
-                                {{{"type", "Inventory"}, {"InventoryName", "VantrelMainInventory"}, {"PlayerID", "Player1"}}}}});
+            objects.push_back(
+                {{"name", "MainInventory"},
+                 {"components",
+                  {{{"type", "Inventory"}, {"InventoryName", "VantrelMainInventory"}, {"PlayerID", "Player1"}}}}});
         nlohmann::json children = nlohmann::json::array();
         for (size_t i = 0; i < placers.size(); ++i)
             children.push_back(Placer("P" + std::to_string(i), placers[i], "MapPlacer"));
         nlohmann::json map = {{"name", "Map"},
                               {"components",
-                               {{{"type", "Map"}, {"InventoryName", "VantrelMainInventory"}, {"PlayerID", "Player1"},
-                                 {"FuelItem", "Items/ItemFuel"}, {"Player", "Player"}, {"PlayerMan", "Player/Man"},
-                                 {"PlayerGirl", "Player/Girl"}, {"Center", "Center"}, {"Warning", "Warning"},
+                               {{{"type", "Map"},
+                                 {"InventoryName", "VantrelMainInventory"},
+                                 {"PlayerID", "Player1"},
+                                 {"FuelItem", "Items/ItemFuel"},
+                                 {"Player", "Player"},
+                                 {"PlayerMan", "Player/Man"},
+                                 {"PlayerGirl", "Player/Girl"},
+                                 {"Center", "Center"},
+                                 {"Warning", "Warning"},
                                  {"PlayerPath", "PlayerPath"}}}},
                               {"children", children}};
         edit(map["components"][0]);
@@ -92,9 +102,7 @@ protected:
         Step(3);
     }
 
-    static void ExpectColor(engine::Color a, engine::Color b) {
-        dmtest::ExpectNear({a.r, a.g, a.b}, {b.r, b.g, b.b});
-    }
+    static void ExpectColor(engine::Color a, engine::Color b) { dmtest::ExpectNear({a.r, a.g, a.b}, {b.r, b.g, b.b}); }
 
     static std::vector<PlacerSpec> Empty(int count, bool forest, float z0 = 0.0f) {
         std::vector<PlacerSpec> out;
@@ -191,10 +199,11 @@ TEST_F(WorldMap, NodesBehindBurnAndTheBandAheadPulses) {
         float z;
         bool burns, pulses;
     };
-    const Case cases[] = {{-5, true, false}, {10, true, false}, {10.01f, false, true},
+    const Case cases[] = {{-5, true, false},    {10, true, false},  {10.01f, false, true},
                           {16.9f, false, true}, {17, false, false}, {30, false, false}};
     std::vector<PlacerSpec> placers{{0, 10, "start"}};
-    for (size_t i = 0; i < std::size(cases); ++i) placers.push_back({static_cast<float>(i + 1) * 4.0f, cases[i].z, "tank"});
+    for (size_t i = 0; i < std::size(cases); ++i)
+        placers.push_back({static_cast<float>(i + 1) * 4.0f, cases[i].z, "tank"});
     auto* map = Build(placers, {});
     for (size_t i = 0; i < std::size(cases); ++i) {
         MapNode* n = NodeAt(*map, cases[i].z, static_cast<float>(i + 1) * 4.0f);
@@ -255,9 +264,9 @@ TEST_F(WorldMap, RoadsStopShortOfEachNodeAndCrossWhenTheLinkIsShort) {
 TEST_F(WorldMap, EveryReachableLinkIsDrawnOnceAndRoadsFarBehindAreHidden) {
     GameOptions::SetMap("start");
     // A square ahead of the start plus a chain; links within 9 units.
-    auto* map = Build({{0, 9, "start"}, {8, 10, "tank"}, {0, 18, "cars"}, {8, 18, "heli"}, {8, 26, "nuke"},
-                       {40, 40, "road"}},
-                      {.linkDistance = 9.5f});
+    auto* map =
+        Build({{0, 9, "start"}, {8, 10, "tank"}, {0, 18, "cars"}, {8, 18, "heli"}, {8, 26, "nuke"}, {40, 40, "road"}},
+              {.linkDistance = 9.5f});
     auto* graph = engine::PointGraph::Find("Map");
     ASSERT_TRUE(graph);
     int links = 0;
@@ -291,9 +300,10 @@ TEST_F(WorldMap, NoGraphDrawsNoRoads) {
     world = std::make_unique<engine::World>();
     ResetGame();
     auto objects = CommonObjects();
-    objects.push_back({{"name", "Map"},
-                       {"components", {{{"type", "Map"}, {"Player", "Player"}, {"Center", "Center"}}}},
-                       {"children", {Placer("P0", {0, 0, "start"}, "MapPlacer"), Placer("P1", {0, 5, "tank"}, "MapPlacer")}}});
+    objects.push_back(
+        {{"name", "Map"},
+         {"components", {{{"type", "Map"}, {"Player", "Player"}, {"Center", "Center"}}}},
+         {"children", {Placer("P0", {0, 0, "start"}, "MapPlacer"), Placer("P1", {0, 5, "tank"}, "MapPlacer")}}});
     Load(objects);
     Step();
     auto* bare = dynamic_cast<Map*>(MapBase::_instance);
@@ -329,8 +339,8 @@ TEST_F(WorldMap, TheRoutePriceFollowsLengthAndNodeCount) {
         int price;
         bool affordable; // with 4 units
     };
-    const Case cases[] = {{4, 7.3f, 4, true}, {2, 12.0f, 3, true}, {3, 3.0f, 3 - 1, true},
-                          {1, 0.0f, 3, true}, {0, 0.0f, 3, true}, {5, 8.01f, 5, false}, {3, 1e30f, INT_MAX, false}};
+    const Case cases[] = {{4, 7.3f, 4, true}, {2, 12.0f, 3, true},  {3, 3.0f, 3 - 1, true},    {1, 0.0f, 3, true},
+                          {0, 0.0f, 3, true}, {5, 8.01f, 5, false}, {3, 1e30f, INT_MAX, false}};
     for (const auto& c : cases) {
         engine::Route r;
         for (int i = 0; i < c.nodes; ++i) {
@@ -389,7 +399,8 @@ TEST_F(WorldMap, ArrivalSetsTheBalanceAndLoadsTheLocationsLevel) {
         engine::SaveDatabase::Reset();
         GameOptions::SetMap("cars");
         GameOptions::LevelFuelBalance = 42;
-        auto* map = Build({{0, 0, "cars"}, {0, 6, "heli"}, {0, 12, c.kind}}, {.inventory = c.inventory, .fuelItems = c.fuel});
+        auto* map =
+            Build({{0, 0, "cars"}, {0, 6, "heli"}, {0, 12, c.kind}}, {.inventory = c.inventory, .fuelItems = c.fuel});
         MapNode* target = NodeAt(*map, 12);
         SelectAndPrice(target);
         EXPECT_EQ(map->FuelRequire(), 6) << "three graph nodes, 12 units long";
@@ -432,7 +443,8 @@ TEST_F(WorldMap, SelectingTheSelectedNodeAgainStartsNoSearchAndAnotherNodeDesele
 }
 
 TEST_F(WorldMap, TravelWaitsForThePriceOfTheLatestSelection) {
-    auto* map = Build({{0, 0, "start"}, {-3, 5, "tank"}, {3, 5, "cars"}, {0, 40, "nuke"}}, {.linkDistance = 50, .fuelItems = 2});
+    auto* map = Build({{0, 0, "start"}, {-3, 5, "tank"}, {3, 5, "cars"}, {0, 40, "nuke"}},
+                      {.linkDistance = 50, .fuelItems = 2});
     MapNode* near = NodeAt(*map, 5, -3);
     MapNode* far = NodeAt(*map, 40);
     SelectAndPrice(near);

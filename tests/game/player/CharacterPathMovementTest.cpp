@@ -157,7 +157,8 @@ TEST_P(PathHoldTest, NearEnemiesHoldTheCharacterAndCloseOnesStopItsRun) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, PathHoldTest,
                          ::testing::Values(HoldCase{"RifleAt12WalksOn", "WeaponAssaultRifle", 12, false, true},
-                                           HoldCase{"RifleAtExactly10Holds", "WeaponAssaultRifle", 10, true, false, 9.5f},
+                                           HoldCase{"RifleAtExactly10Holds", "WeaponAssaultRifle", 10, true, false,
+                                                    9.5f},
                                            HoldCase{"RifleAt7StopsRunning", "WeaponAssaultRifle", 7, true, false},
                                            HoldCase{"FlameAt7KeepsRunning", "WeaponFlameThrower", 7, true, true},
                                            HoldCase{"FlameAt4StopsRunning", "WeaponFlameThrower", 4, true, false}),

@@ -65,17 +65,15 @@ TEST_P(GyroShift, AccumulatesTheRateWithinPower) {
 }
 
 // Rates about the device's y shift sideways, about x up and down; z is ignored.
-INSTANTIATE_TEST_SUITE_P(Cases, GyroShift,
-                         ::testing::Values(GyroCase{"TurnRight", 2, {{{0, 1, 0}, 30}}, {0.5f, 0}},
-                                           GyroCase{"TiltUp", 2, {{{1, 0, 7}, 30}}, {0, 0.5f}},
-                                           GyroCase{"HeldStillKeepsTheShift", 2, {{{0, 1, 0}, 30}, {{0, 0, 0}, 60}},
-                                                    {0.5f, 0}},
-                                           GyroCase{"TurningBackReturnsToZero", 2,
-                                                    {{{0.5f, 1, 0}, 30}, {{-0.5f, -1, 0}, 30}}, {0, 0}},
-                                           GyroCase{"HeldAtPower", 2, {{{-10, 10, 0}, 60}}, {2, -2}},
-                                           GyroCase{"BackFromTheStopAtOnce", 1, {{{0, 10, 0}, 60}, {{0, -1, 0}, 30}},
-                                                    {0.5f, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GyroShift,
+    ::testing::Values(GyroCase{"TurnRight", 2, {{{0, 1, 0}, 30}}, {0.5f, 0}},
+                      GyroCase{"TiltUp", 2, {{{1, 0, 7}, 30}}, {0, 0.5f}},
+                      GyroCase{"HeldStillKeepsTheShift", 2, {{{0, 1, 0}, 30}, {{0, 0, 0}, 60}}, {0.5f, 0}},
+                      GyroCase{"TurningBackReturnsToZero", 2, {{{0.5f, 1, 0}, 30}, {{-0.5f, -1, 0}, 30}}, {0, 0}},
+                      GyroCase{"HeldAtPower", 2, {{{-10, 10, 0}, 60}}, {2, -2}},
+                      GyroCase{"BackFromTheStopAtOnce", 1, {{{0, 10, 0}, 60}, {{0, -1, 0}, 30}}, {0.5f, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraHelpersTest, FollowOffsetEasesTowardsTheShiftedOffset) {
     auto* o = Make("Cam");
@@ -161,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchDrag,
                          ::testing::Values(DragCase{"RightTurnsRight", {10, 0}, {30, 60, 0}, {0, SMALL, 0}},
                                            DragCase{"UpTiltsDown", {0, 10}, {30, 60, 0}, {-SMALL, 0, 0}},
                                            DragCase{"FarRightStopsAtSixty", {100000, 0}, {30, 60, 0}, {0, 60, 0}},
-                                           DragCase{"FarDownLeftStopsAtBoth", {-100000, -100000}, {30, 60, 0},
-                                                    {30, -60, 0}},
+                                           DragCase{
+                                               "FarDownLeftStopsAtBoth", {-100000, -100000}, {30, 60, 0}, {30, -60, 0}},
                                            DragCase{"ZeroLimitHoldsAnAxis", {100000, 10}, {0, 0, 0}, {0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -229,13 +227,13 @@ const glm::quat YAW_90 = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Clamp,
-    ::testing::Values(ClampCase{"IdentityStays", glm::quat(1, 0, 0, 0), {30, 60, 0}, {0, 0, 0}},
-                      ClampCase{"InsideStays", glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)), {30, 60, 0},
-                                {20, 0, 0}},
-                      ClampCase{"YawHeld", YAW_90, {30, 60, 0}, {0, 60, 0}},
-                      ClampCase{"SameRotationWithNegativeW", -YAW_90, {30, 60, 0}, {0, 60, 0}},
-                      ClampCase{"HalfTurnHasNoW", glm::quat(0, 0, 1, 0), {30, 60, 0}, {0, 60, 0}},
-                      ClampCase{"NegativeBoundsActAsTheirSize", YAW_90, {-30, -60, 0}, {0, 60, 0}}),
+    ::testing::Values(
+        ClampCase{"IdentityStays", glm::quat(1, 0, 0, 0), {30, 60, 0}, {0, 0, 0}},
+        ClampCase{"InsideStays", glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)), {30, 60, 0}, {20, 0, 0}},
+        ClampCase{"YawHeld", YAW_90, {30, 60, 0}, {0, 60, 0}},
+        ClampCase{"SameRotationWithNegativeW", -YAW_90, {30, 60, 0}, {0, 60, 0}},
+        ClampCase{"HalfTurnHasNoW", glm::quat(0, 0, 1, 0), {30, 60, 0}, {0, 60, 0}},
+        ClampCase{"NegativeBoundsActAsTheirSize", YAW_90, {-30, -60, 0}, {0, 60, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- duplicate main camera
