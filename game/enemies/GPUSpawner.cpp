@@ -72,7 +72,8 @@ engine::Routine GPUSpawner::SpawnCheck() {
     while (true) {
         if (_spawned) co_return;
         co_await engine::WaitForSeconds{EvaluationFrequency};
-        if (!_manager) _manager = FindManager(); // the level may make its manager after this spawner started
+        // Asked each time: the level may make its manager after this spawner started, or a scene change may free it.
+        _manager = FindManager();
         if (!_manager || !_manager->IsInitialized()) continue;
         if (Quantity <= 0) _spawned = true;
         else Spawn();
@@ -106,8 +107,8 @@ void GPUSpawner::Spawn() {
     _enemies.push_back(enemy);
     enemy->WalkDistance = Radius;
     enemy->Reset();
-    if (_manager)
-        if (auto* crowd = enemy->Crowd()) _manager->RefreshTransform(*crowd);
+    if (auto* manager = FindManager())
+        if (auto* crowd = enemy->Crowd()) manager->RefreshTransform(*crowd);
     ++GameLevel::LiveZombie;
     --Quantity;
 }
