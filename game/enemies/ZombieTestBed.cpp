@@ -1,5 +1,6 @@
 #include "game/enemies/ZombieTestBed.h"
 
+#include "game/enemies/ShotAtNearest.h"
 #include "engine/core/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/resources/ContentLoader.h"
@@ -70,24 +71,7 @@ void ZombieTestBed::Walk(float dt) {
 }
 
 void ZombieTestBed::Shoot() {
-    const glm::vec3 eye = GetTransform().Position();
-    const glm::vec3 forward = GetTransform().Forward();
-    GPUEnemy* best = nullptr;
-    float bestDistance = ShotRange;
-    for (auto* spawner : _spawners)
-        for (auto* e : spawner->Enemies()) {
-            if (e->IsDead()) continue;
-            glm::vec3 to = e->GetTransform().Position() - eye;
-            const float d = glm::length(to);
-            if (d >= bestDistance || d < 1e-3f || glm::dot(to / d, forward) < 0.7f) continue;
-            best = e;
-            bestDistance = d;
-        }
-    if (!best) return;
-    ++_shots;
-    framework::Health* target = best->Owner().GetComponent<framework::Health>();
-    if (HeadshotEvery > 0 && _shots % HeadshotEvery == 0 && best->Head) target = best->Head;
-    if (target) target->Damage(ShotDamage, &Owner(), 0.0f, 0.0f, forward);
+    ShootNearest(_spawners, Owner(), StandInAim{ShotRange, 0.7f, false, false}, ShotDamage, HeadshotEvery, _shots);
 }
 
 void ZombieTestBed::Report() {

@@ -1,5 +1,6 @@
 #include "game/player/CharacterStandInGun.h"
 
+#include "game/enemies/ShotAtNearest.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
@@ -41,24 +42,6 @@ void CharacterStandInGun::OnUpdate() {
 }
 
 void CharacterStandInGun::Shoot() {
-    glm::vec3 eye = GetTransform().Position();
-    glm::vec3 forward = GetTransform().Forward();
-    GPUEnemy* best = nullptr;
-    float bestDistance = ShotRange;
-    for (auto* spawner : _spawners)
-        for (auto* e : spawner->Enemies()) {
-            if (!e || e->IsDead() || !e->Owner().ActiveInHierarchy()) continue;
-            glm::vec3 to = e->GetTransform().Position() - eye;
-            to.y = 0.0f;
-            float d = glm::length(to);
-            // Ahead in a wide cone: the path walk turns the character towards the road, not the crowd.
-            if (d >= bestDistance || d < 1e-3f || glm::dot(to / d, forward) < 0.3f) continue;
-            best = e;
-            bestDistance = d;
-        }
-    if (!best) return;
-    ++_shots;
-    framework::Health* target = best->Owner().GetComponent<framework::Health>();
-    if (HeadshotEvery > 0 && _shots % HeadshotEvery == 0 && best->Head) target = best->Head;
-    if (target) target->Damage(ShotDamage, &Owner(), 0.0f, 0.0f, forward);
+    // Ahead in a wide cone: the path walk turns the character towards the road, not the crowd.
+    ShootNearest(_spawners, Owner(), StandInAim{ShotRange, 0.3f, true, true}, ShotDamage, HeadshotEvery, _shots);
 }
