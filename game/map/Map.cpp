@@ -24,27 +24,19 @@
 
 DM_REGISTER(Map) {
     engine::RegisterComponent<Map>("Map")
+        .Base<MapBase>()
         .Field("MIN_FUEL", &Map::MIN_FUEL)
         .Field("FUEL_FACTOR", &Map::FUEL_FACTOR)
         .Field("InventoryName", &Map::InventoryName)
         .Field("PlayerID", &Map::PlayerID)
         .Field("FuelItem", &Map::FuelItem)
-        .Field("Camera", &Map::Camera)
-        .Field("CameraRig", &Map::CameraRig)
-        .Field("Player", &Map::Player)
-        .Field("PlayerMan", &Map::PlayerMan)
-        .Field("PlayerGirl", &Map::PlayerGirl)
-        .Field("Center", &Map::Center)
         .Field("Warning", &Map::Warning)
         .Field("PlayerPath", &Map::PlayerPath)
-        .Field("BikeFeedback", &Map::BikeFeedback)
-        .Field("Seed", &Map::Seed)
-        .Field("CurrentMap", &Map::CurrentMap)
         .Method("OnTravel", &Map::OnTravel);
 }
 
 void Map::OnCreate() {
-    _instance = this;
+    MapBase::OnCreate();
     _mapLevelsLand = LAND_LEVELS;
     _mapLevelsForest = FOREST_LEVELS;
     if (PlayerPath) {
@@ -56,9 +48,6 @@ void Map::OnCreate() {
         _reachId = _playerFollower->AddEndReachedListener([this](double percent) { OnPlayerReach(percent); });
         _playerFollower->SetEnabled(false);
     }
-    if (BikeFeedback) BikeFeedback->Initialization(&Owner());
-    GameOptions::ActivateFog(GameLevelFog::None);
-    GameOptions::ActivateOutline(false);
     if (FUEL_FACTOR <= 0.0f)
         engine::Log::Error("[map] " + Owner().Path() + ": FUEL_FACTOR must be above 0; every route is refused");
 }
@@ -69,11 +58,7 @@ void Map::OnDestroy() {
 }
 
 void Map::OnStart() {
-    ShowCharacter(PlayerMan, PlayerGirl);
-    Seed = ChooseSeed();
-    _random = engine::SeededRandom(Seed);
-    ShowTravel(false);
-    ListenTravel([this] { OnTravel(); });
+    StartMap([this] { OnTravel(); });
     GenerateMap();
     CurrentMap = GameOptions::Map();
     _fuelCount = MIN_FUEL;
@@ -97,20 +82,8 @@ std::optional<std::string> Map::GetRandomFrom(std::vector<std::string>& data) {
 void Map::GenerateMap() {
     const std::string current = GameOptions::Map();
     glm::vec3 r(0.0f);
-    auto* self = &GetTransform();
     auto placers = Owner().GetComponentsInChildren<MapNodePlacer>();
     for (auto* placer : placers) {
-        glm::vec3 at = placer->GetTransform().Position();
-        auto* object = CResources::Instantiate("Map/MapNode", at, glm::quat(1, 0, 0, 0), self);
-        MapNode* node = object ? object->GetComponent<MapNode>() : nullptr;
-        if (!node) {
-            engine::Log::Error("[map] the template Map/MapNode is missing or has no MapNode");
-            if (object) GetWorld().Destroy(object);
-            continue;
-        }
-        _mapNodes.push_back(node);
-        node->SetNode(placer);
-
         std::string kind = placer->Name;
         if (kind.empty()) {
             std::optional<std::string> drawn;
@@ -118,10 +91,12 @@ void Map::GenerateMap() {
             if (!drawn) drawn = GetRandomFrom(_mapLevelsLand);
             kind = drawn ? *drawn : "random";
         }
-        object->SetName(kind);
-        node->Model = CResources::Instantiate("Map/Levels/" + kind, at, glm::quat(1, 0, 0, 0), &object->GetTransform());
+        MapNode* node = CreateNode("Map/MapNode", placer, kind);
+        if (!node) continue;
+        _mapNodes.push_back(node);
         Register(node);
         if (kind == current) {
+            glm::vec3 at = placer->GetTransform().Position();
             r = at;
             if (Warning) Warning->GetTransform().SetPosition({0.0f, r.y, r.z});
             if (auto* limit = Center ? Center->GetComponent<MapCenterLimit>() : nullptr) limit->MinZ = r.z + 2.0f;
@@ -175,14 +150,7 @@ void Map::AddRoadToNode(std::set<int>& hash, const engine::GraphNode& start, con
     }
 }
 
-void Map::Register(MapNode* node) {
-    _nodes.push_back(node);
-    if (node->Owner().Name() != GameOptions::Map()) return;
-    glm::vec3 at = node->GetTransform().Position();
-    PlaceOnNode(CameraRig, at, {Player, Center, Camera ? &Camera->Owner() : nullptr});
-    node->Current = true;
-    node->UpdateUI();
-}
+void Map::Register(MapNode* node) { RegisterNode(node, GameOptions::Map()); }
 
 void Map::ShowPath(bool shown) {
     if (PlayerPath) PlayerPath->Owner().SetActive(shown);

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/random/Random.h"
 #include "game/map/MapBase.h"
 
 #include <memory>
@@ -10,17 +9,14 @@
 #include <vector>
 
 namespace engine {
-class Camera;
 class PathGenerator;
 class PointGraph;
 class Spline;
 class SplineFollower;
-class VirtualCamera;
 struct GraphNode;
 struct Route;
 } // namespace engine
 namespace framework {
-class FeedbackPlayer;
 class Inventory;
 class InventoryItem;
 } // namespace framework
@@ -35,17 +31,8 @@ public:
     std::string InventoryName;
     std::string PlayerID;
     std::shared_ptr<framework::InventoryItem> FuelItem;
-    engine::Camera* Camera = nullptr;
-    engine::VirtualCamera* CameraRig = nullptr;
-    engine::GameObject* Player = nullptr;
-    engine::GameObject* PlayerMan = nullptr;
-    engine::GameObject* PlayerGirl = nullptr;
-    engine::GameObject* Center = nullptr;
     engine::GameObject* Warning = nullptr;
     engine::Spline* PlayerPath = nullptr;
-    framework::FeedbackPlayer* BikeFeedback = nullptr;
-    int Seed = 0;
-    std::string CurrentMap;
 
     static inline const std::vector<std::string> LAND_LEVELS = {"plane", "cars",          "radio", "city",   "heli",
                                                                 "tank",  "nuke",          "road",  "church", "tents",
@@ -72,7 +59,6 @@ public:
     const std::vector<MapNode*>& Nodes() const { return _nodes; }
     const std::vector<MapNode*>& GeneratedNodes() const { return _mapNodes; }
     const std::vector<engine::GameObject*>& Roads() const { return _mapRoads; }
-    MapNode* Selected() const { return _selected; }
     bool Busy() const { return _busy; }
     int FuelCount() const { return _fuelCount; }
     int FuelRequire() const { return _fuelRequire; }
@@ -82,8 +68,6 @@ public:
 private:
     void ShowPath(bool shown);
 
-    std::vector<MapNode*> _nodes;
-    MapNode* _selected = nullptr;
     std::vector<std::string> _mapLevelsLand;
     std::vector<std::string> _mapLevelsForest;
     engine::PathGenerator* _playerPathGenerator = nullptr;
@@ -91,7 +75,6 @@ private:
     int _reachId = 0;
     bool _busy = false;
     engine::PointGraph* _graph = nullptr;
-    engine::SeededRandom _random{0};
     std::vector<MapNode*> _mapNodes;
     std::vector<engine::GameObject*> _mapRoads;
     engine::Ref<framework::Inventory> _targetInventory;

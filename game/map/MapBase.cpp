@@ -1,18 +1,37 @@
 #include "game/map/MapBase.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+#include "framework/feedbacks/FeedbackPlayer.h"
 #include "game/core/CResources.h"
+#include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
 #include "game/map/MapButton.h"
+#include "game/map/MapNode.h"
+#include "game/map/MapNodePlacer.h"
 #include "game/ui/UICanvas.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-DM_REGISTER(MapBase) { engine::RegisterComponent<MapBase>("MapBase"); }
+DM_REGISTER(MapBase) {
+    engine::RegisterComponent<MapBase>("MapBase")
+        .Field("Camera", &MapBase::Camera)
+        .Field("CameraRig", &MapBase::CameraRig)
+        .Field("Player", &MapBase::Player)
+        .Field("PlayerMan", &MapBase::PlayerMan)
+        .Field("PlayerGirl", &MapBase::PlayerGirl)
+        .Field("Center", &MapBase::Center)
+        .Field("BikeFeedback", &MapBase::BikeFeedback)
+        .Field("Seed", &MapBase::Seed)
+        .Field("CurrentMap", &MapBase::CurrentMap);
+}
 
 void MapBase::SetSelected(MapNode* node, bool select) {
     if (_instance) _instance->SetSelectedHandle(node, select);
@@ -24,6 +43,13 @@ void MapBase::OnClick(MapNode* node) {
 
 void MapBase::SetSelectedHandle(MapNode*, bool) {}
 void MapBase::OnClickHandle(MapNode*) {}
+
+void MapBase::OnCreate() {
+    _instance = this;
+    if (BikeFeedback) BikeFeedback->Initialization(&Owner());
+    GameOptions::ActivateFog(GameLevelFog::None);
+    GameOptions::ActivateOutline(false);
+}
 
 void MapBase::OnDestroy() {
     if (auto* button = dynamic_cast<MapButton*>(_travelButton.Get())) button->OnClick.Remove(_travelClickId);
@@ -46,10 +72,46 @@ engine::GameObject* MapBase::DrawRoad(engine::Transform* parent, const glm::vec3
     return road;
 }
 
-void MapBase::ShowCharacter(engine::GameObject* man, engine::GameObject* girl) {
+void MapBase::StartMap(std::function<void()> onTravel) {
     bool isGirl = GameOptions::Character() == GameOptions::GIRL;
-    if (girl) girl->SetActive(isGirl);
-    if (man) man->SetActive(!isGirl);
+    if (PlayerGirl) PlayerGirl->SetActive(isGirl);
+    if (PlayerMan) PlayerMan->SetActive(!isGirl);
+    Seed = ChooseSeed();
+    _random = engine::SeededRandom(Seed);
+    ShowTravel(false);
+    auto* canvas = UICanvas::_instance;
+    if (!canvas || !canvas->Travel) return;
+    _travelButton = canvas->Travel;
+    _travelClickId = canvas->Travel->OnClick.Add(std::move(onTravel));
+}
+
+MapNode* MapBase::CreateNode(const std::string& templatePath, MapNodePlacer* placer, const std::string& kind) {
+    glm::vec3 at = placer->GetTransform().Position();
+    auto* object = CResources::Instantiate(templatePath, at, glm::quat(1, 0, 0, 0), &GetTransform());
+    MapNode* node = object ? object->GetComponent<MapNode>() : nullptr;
+    if (!node) {
+        engine::Log::Error("[map] the template " + templatePath + " is missing or has no MapNode");
+        if (object) GetWorld().Destroy(object);
+        return nullptr;
+    }
+    node->SetNode(placer);
+    object->SetName(kind);
+    node->Model = CResources::Instantiate("Map/Levels/" + kind, at, glm::quat(1, 0, 0, 0), &object->GetTransform());
+    return node;
+}
+
+bool MapBase::RegisterNode(MapNode* node, const std::string& current) {
+    _nodes.push_back(node);
+    if (node->Owner().Name() != current) return false;
+    glm::vec3 at = node->GetTransform().Position();
+    // The rig is off while everything moves, so the camera cuts there instead of gliding.
+    if (CameraRig) CameraRig->SetEnabled(false);
+    for (auto* o : {Player, Center, Camera ? &Camera->Owner() : nullptr})
+        if (o) o->GetTransform().SetPosition(at);
+    if (CameraRig) CameraRig->SetEnabled(true);
+    node->Current = true;
+    node->UpdateUI();
+    return true;
 }
 
 void MapBase::ShowTravel(bool shown) {
@@ -57,21 +119,6 @@ void MapBase::ShowTravel(bool shown) {
     if (!canvas) return;
     if (canvas->Travel) canvas->Travel->Owner().SetActive(shown);
     if (canvas->TravelBg) canvas->TravelBg->SetActive(shown);
-}
-
-void MapBase::PlaceOnNode(engine::Component* rig, const glm::vec3& at,
-                          std::initializer_list<engine::GameObject*> movers) {
-    if (rig) rig->SetEnabled(false);
-    for (auto* o : movers)
-        if (o) o->GetTransform().SetPosition(at);
-    if (rig) rig->SetEnabled(true);
-}
-
-void MapBase::ListenTravel(std::function<void()> onTravel) {
-    auto* canvas = UICanvas::_instance;
-    if (!canvas || !canvas->Travel) return;
-    _travelButton = canvas->Travel;
-    _travelClickId = canvas->Travel->OnClick.Add(std::move(onTravel));
 }
 
 int MapBase::ChooseSeed() {

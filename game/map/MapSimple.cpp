@@ -25,42 +25,25 @@
 
 DM_REGISTER(MapSimple) {
     engine::RegisterComponent<MapSimple>("MapSimple")
-        .Field("Camera", &MapSimple::Camera)
-        .Field("CameraRig", &MapSimple::CameraRig)
-        .Field("Player", &MapSimple::Player)
-        .Field("PlayerMan", &MapSimple::PlayerMan)
-        .Field("PlayerGirl", &MapSimple::PlayerGirl)
-        .Field("Center", &MapSimple::Center)
-        .Field("BikeFeedback", &MapSimple::BikeFeedback)
+        .Base<MapBase>()
         .Field("Nodes", &MapSimple::Nodes)
-        .Field("Seed", &MapSimple::Seed)
-        .Field("CurrentMap", &MapSimple::CurrentMap)
         .Method("OnTravel", &MapSimple::OnTravel);
 }
 
 void MapSimple::OnCreate() {
-    _instance = this;
+    MapBase::OnCreate();
     _levels = CResources::LoadFromJson<LevelsJson>("levels");
     engine::Log::Info("<color=#FFA100>[map]</color> Levels: " + (_levels ? _levels->version : std::string()));
-    if (BikeFeedback) BikeFeedback->Initialization(&Owner());
-    GameOptions::ActivateFog(GameLevelFog::None);
-    GameOptions::ActivateOutline(false);
 }
-
-void MapSimple::OnDestroy() { MapBase::OnDestroy(); }
 
 void MapSimple::OnStart() {
     GameOptions::SetSound(GameOptions::Sound());
-    ShowCharacter(PlayerMan, PlayerGirl);
-    Seed = ChooseSeed();
-    _random = engine::SeededRandom(Seed);
+    StartMap([this] { OnTravel(); });
     auto* canvas = UICanvas::_instance;
     if (canvas) {
         canvas->SetActive(canvas->Menu);
         if (canvas->Level) canvas->Level->SetText(GameOptions::LevelText());
     }
-    ShowTravel(false);
-    ListenTravel([this] { OnTravel(); });
     GenerateMap();
     if (canvas && canvas->FuelCount) canvas->FuelCount->SetEnabled(false);
 }
@@ -91,18 +74,9 @@ void MapSimple::GenerateMap() {
     for (size_t i = first > 0 ? first - 1 : 0; i < Nodes.size() && _nodes.size() < WINDOW; ++i) {
         MapNodePlacer* placer = Nodes[i];
         if (!placer) continue;
+        MapNode* node = CreateNode("Map/MapNodeSimple", placer, placer->Name);
+        if (!node) break;
         glm::vec3 at = placer->GetTransform().Position();
-        auto* object = CResources::Instantiate("Map/MapNodeSimple", at, glm::quat(1, 0, 0, 0), &GetTransform());
-        MapNode* node = object ? object->GetComponent<MapNode>() : nullptr;
-        if (!node) {
-            engine::Log::Error("[map] the template Map/MapNodeSimple is missing or has no MapNode");
-            if (object) GetWorld().Destroy(object);
-            break;
-        }
-        node->SetNode(placer);
-        object->SetName(placer->Name);
-        node->Model =
-            CResources::Instantiate("Map/Levels/" + placer->Name, at, glm::quat(1, 0, 0, 0), &object->GetTransform());
         Register(node);
         if (placer->Name == CurrentMap)
             if (auto* limit = Center ? Center->GetComponent<MapCenterLimit>() : nullptr) limit->MinZ = at.z + 2.0f;
@@ -114,12 +88,8 @@ void MapSimple::GenerateMap() {
 }
 
 void MapSimple::Register(MapNode* node) {
-    _nodes.push_back(node);
-    if (node->Owner().Name() != CurrentMap) return;
+    if (!RegisterNode(node, CurrentMap)) return;
     glm::vec3 at = node->GetTransform().Position();
-    PlaceOnNode(CameraRig, at, {Player, Center, Camera ? &Camera->Owner() : nullptr});
-    node->Current = true;
-    node->UpdateUI();
     if (auto* limit = Center ? Center->GetComponent<MapCenterLimit>() : nullptr) limit->MaxZ = at.z + 14.0f;
 }
 
