@@ -1,0 +1,54 @@
+#include "game/items/Inventories.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/inventory/Inventory.h"
+
+DM_REGISTER(Inventories) {
+    engine::RegisterComponent<Inventories>("Inventories")
+        .Field("AutoLoad", &Inventories::AutoLoad)
+        .Field("ResetThisInventorySaveOnStart", &Inventories::ResetThisInventorySaveOnStart)
+        .Field("List", &Inventories::List);
+}
+
+void Inventories::SaveAll() const {
+    for (auto* inventory : List)
+        if (inventory) inventory->SaveInventory();
+}
+
+void Inventories::LoadAll() const {
+    for (auto* inventory : List)
+        if (inventory) inventory->LoadSavedInventory();
+}
+
+void Inventories::ResetAll() const {
+    for (auto* inventory : List)
+        if (inventory) inventory->ResetSavedInventory();
+}
+
+void Inventories::OnCreate() {
+    if (AutoLoad) LoadAll();
+}
+
+void Inventories::OnEnable() {
+    if (_listening) return;
+    engine::EventBus::AddListener<framework::GameEvent>(this);
+    _listening = true;
+}
+
+void Inventories::OnDisable() {
+    if (!_listening) return;
+    engine::EventBus::RemoveListener<framework::GameEvent>(this);
+    _listening = false;
+}
+
+void Inventories::OnEvent(const framework::GameEvent& event) {
+    if (event.EventName == "Save") {
+        engine::Log::Warning("[invs] event: " + event.EventName);
+        SaveAll();
+    } else if (event.EventName == "Load") {
+        engine::Log::Warning("[invs] event: " + event.EventName);
+        if (ResetThisInventorySaveOnStart) ResetAll();
+        LoadAll();
+    }
+}

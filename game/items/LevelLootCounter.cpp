@@ -1,0 +1,35 @@
+#include "game/items/LevelLootCounter.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/inventory/InventoryItem.h"
+
+DM_REGISTER(LevelLootCounter) { engine::RegisterComponent<LevelLootCounter>("LevelLootCounter"); }
+
+int32_t LevelLootCounter::FoundOf(const std::string& itemId) const {
+    for (auto& [item, count] : _found)
+        if (item && item->ItemID == itemId) return count;
+    return 0;
+}
+
+void LevelLootCounter::OnEnable() {
+    if (_listening) return;
+    engine::EventBus::AddListener<framework::InventoryEvent>(this);
+    _listening = true;
+}
+
+void LevelLootCounter::OnDisable() {
+    if (!_listening) return;
+    engine::EventBus::RemoveListener<framework::InventoryEvent>(this);
+    _listening = false;
+}
+
+void LevelLootCounter::OnEvent(const framework::InventoryEvent& event) {
+    if (event.EventType != framework::InventoryEventType::Pick || !event.EventItem) return;
+    for (auto& [item, count] : _found) {
+        if (item->ItemID == event.EventItem->ItemID) {
+            count += event.Quantity;
+            return;
+        }
+    }
+    _found.emplace_back(event.EventItem, event.Quantity);
+}
