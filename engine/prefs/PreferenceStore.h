@@ -2,8 +2,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace engine {
+
+struct PrefWrite {
+    std::string Key;
+    std::variant<int32_t, std::string> Value;
+};
 
 // Key-value store of 32-bit ints and strings that survives restarts.
 // Every Set is written at once; Flush makes all writes so far durable.
@@ -17,6 +24,15 @@ public:
     virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
     virtual void SetInt(const std::string& key, int32_t value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Writes all of them in one transaction, durable on return; on failure nothing is written
+    // and it returns false. This default sets them one by one (a store with nothing to lose).
+    virtual bool SetMany(const std::vector<PrefWrite>& writes) {
+        for (const auto& write : writes) {
+            if (const auto* number = std::get_if<int32_t>(&write.Value)) SetInt(write.Key, *number);
+            else SetString(write.Key, std::get<std::string>(write.Value));
+        }
+        return true;
+    }
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Flush() = 0;

@@ -19,6 +19,7 @@
 #include <exception>
 #include <limits>
 #include <set>
+#include <span>
 
 namespace engine {
 namespace {
@@ -646,7 +647,7 @@ sqlite3_stmt* SqliteDatabase::Prepared(std::string_view sql, int& rc) {
 
 // ---- writes ----
 
-bool SqliteDatabase::Execute(const Operation& op) {
+bool SqliteDatabase::Execute(std::span<const Operation> ops, bool kept) {
     if (!_db) return false;
     auto exec = [&](const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
     const bool began = exec("BEGIN IMMEDIATE");
@@ -667,8 +668,10 @@ bool SqliteDatabase::Execute(const Operation& op) {
     static constexpr const char* OLD_SAVE =
         "SELECT 'saves', name, typeof(data), CAST(data AS BLOB) FROM saves WHERE name = ?";
 
-    bool ok = false;
-    if (began) switch (op.What) {
+    bool ok = began;
+    for (const Operation& op : ops) {
+        if (!ok) break;
+        switch (op.What) {
         case Operation::Kind::SetPreference: {
             // An upsert rather than a replace keeps the columns a later version may have added.
             Statement write(*this, "INSERT INTO prefs (key, value) VALUES (?, ?) "
@@ -700,6 +703,7 @@ bool SqliteDatabase::Execute(const Operation& op) {
             ok = subtract(OLD_SAVE, &op.Key) && Statement(*this, "DELETE FROM saves WHERE name = ?").Bind(op.Key).Run();
             break;
         }
+    }
     if (ok)
         ok = Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
                  .Bind(CHECKSUM_NAME)
@@ -710,7 +714,10 @@ bool SqliteDatabase::Execute(const Operation& op) {
         const int rc = sqlite3_extended_errcode(_db);
         const std::string message = sqlite3_errmsg(_db);
         if (began) exec("ROLLBACK");
-        if (!_writeFailing) {
+        if (!kept) {
+            // The caller hears of it and nothing waits for a retry, so this does not count as failing writes.
+            LogQueryError("writing " + std::to_string(ops.size()) + " values together (none was written)", rc);
+        } else if (!_writeFailing) {
             _writeFailing = true;
             Log::Error("[prefs] cannot write progress to " + (_inMemory ? std::string("memory") : Quote(_path)) +
                        " now (" + message + "); it is kept and written at the next save");
@@ -767,6 +774,8 @@ bool SqliteDatabase::RetryPending() {
     return true;
 }
 
+bool SqliteDatabase::Execute(const Operation& op) { return Execute(std::span<const Operation>(&op, 1), true); }
+
 bool SqliteDatabase::Apply(const Operation& op) {
     // Pending writes go first so that order is kept; while they still fail, this one waits
     // with them rather than meeting the same lock again.
@@ -810,6 +819,21 @@ std::vector<SqliteDatabase::PreferenceRow> SqliteDatabase::ReadPreferences() {
 
 bool SqliteDatabase::WritePreference(const std::string& key, const PreferenceValue& value) {
     return Apply({Operation::Kind::SetPreference, key, value, {}});
+}
+
+bool SqliteDatabase::WritePreferences(const std::vector<PrefWrite>& writes) {
+    if (writes.empty()) return true;
+    std::vector<Operation> ops;
+    ops.reserve(writes.size());
+    for (const auto& write : writes) ops.push_back({Operation::Kind::SetPreference, write.Key, write.Value, {}});
+    // Not kept for a retry: the caller goes on only once all of them are stored, so a purchase
+    // that did not reach the file is one that did not happen.
+    if (!RetryPending() || !Execute(ops, false)) return false;
+    if (_inMemory) return true;
+    // Synced now rather than at the next Flush: money taken and what it bought must not be
+    // lost together with the machine's power either.
+    if (!PrivateFiles::Sync(_path.string() + "-wal")) LogQueryError("syncing a transaction", SQLITE_IOERR_FSYNC);
+    return true;
 }
 
 bool SqliteDatabase::DeletePreference(const std::string& key) {

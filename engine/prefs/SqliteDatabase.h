@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/prefs/PreferenceCache.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,8 @@ struct SaveDatabaseSettings {
 // lock, a newer schema) is left exactly as it is and this session runs from memory. Each
 // case logs one line.
 //
-// Durability: WAL with synchronous=NORMAL. Every write is its own transaction and is in
+// Durability: WAL with synchronous=NORMAL. Every write is its own transaction (values that
+// belong together go through WritePreferences as one, synced at once) and is in
 // the WAL file as soon as the call returns, so a killed process loses nothing; a power cut
 // could lose the unsynced WAL tail. Flush runs a FULL checkpoint. A write that fails (lock,
 // full disk) is kept and tried again at the next write and at every Flush.
@@ -71,6 +74,9 @@ public:
     std::vector<PreferenceRow> ReadPreferences();
     // False when the write did not reach the file now (it is kept and tried again).
     bool WritePreference(const std::string& key, const PreferenceValue& value);
+    // All of them in one transaction, synced to disk before returning; on failure none is
+    // written and none is kept for a retry.
+    bool WritePreferences(const std::vector<PrefWrite>& writes);
     bool DeletePreference(const std::string& key);
     bool DeleteAllPreferences();
 
@@ -109,6 +115,8 @@ private:
 
     bool Apply(const Operation& op);
     bool Execute(const Operation& op);
+    // kept: a failed write waits for a retry (and is reported as such).
+    bool Execute(std::span<const Operation> ops, bool kept);
     bool RetryPending();
     void Remember(const Operation& op);
 

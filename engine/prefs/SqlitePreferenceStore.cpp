@@ -18,6 +18,12 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
     _database->WritePreference(key, value);
 }
 
+bool SqlitePreferenceStore::SetMany(const std::vector<PrefWrite>& writes) {
+    if (!_database->WritePreferences(writes)) return false;
+    for (const auto& write : writes) _cache.Set(write.Key, write.Value);
+    return true;
+}
+
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     _cache.Erase(key);
     _database->DeletePreference(key);

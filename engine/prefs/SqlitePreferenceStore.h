@@ -26,6 +26,8 @@ public:
     }
     void SetInt(const std::string& key, int32_t value) override;
     void SetString(const std::string& key, const std::string& value) override;
+    // The cache changes only once the database has them all.
+    bool SetMany(const std::vector<PrefWrite>& writes) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Flush() override { _database->Flush(); }

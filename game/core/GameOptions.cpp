@@ -231,6 +231,50 @@ void GameOptions::SetVibrate(bool value) {
     Prefs::Get().SetInt("VibrateDisabled", value ? 0 : 1);
 }
 
+template <class T>
+GameOptions::Change& GameOptions::Change::Add(const std::string& key, T value, std::function<void()> keep) {
+    _writes.push_back({key, std::move(value)});
+    if (keep) _keep.push_back(std::move(keep));
+    return *this;
+}
+
+GameOptions::Change& GameOptions::Change::Level(int value) {
+    return Add("Level", int32_t{value}, [value] { _level = value; });
+}
+GameOptions::Change& GameOptions::Change::Map(const std::string& value) {
+    return Add("Map", value, [value] { _map = value; });
+}
+GameOptions::Change& GameOptions::Change::Character(const std::string& value) {
+    return Add("Character", value, [value] { _character = value; });
+}
+GameOptions::Change& GameOptions::Change::Money(int value) {
+    return Add("Money", int32_t{value}, [value] { _money = value; });
+}
+GameOptions::Change& GameOptions::Change::Weapon(const std::string& value) {
+    return Add("Weapon", value, [value] { _weapon = value; });
+}
+GameOptions::Change& GameOptions::Change::Seed(int value) {
+    return Add("Seed", int32_t{value}, [value] { _seed = value; });
+}
+GameOptions::Change& GameOptions::Change::WeaponUnlocked(const std::string& id, bool unlock) {
+    return Add("Weapon_" + id, int32_t{unlock ? 1 : 0}, nullptr);
+}
+GameOptions::Change& GameOptions::Change::WeaponLevel(const std::string& id, int level) {
+    return Add("WeaponLevel_" + id, int32_t{level}, nullptr);
+}
+
+bool GameOptions::Change::Commit() {
+    if (!Prefs::Get().SetMany(_writes)) {
+        engine::Log::Error("<color=#FFA100>[settings]</color> cannot store " + std::to_string(_writes.size()) +
+                           " values together; nothing changed");
+        return false;
+    }
+    for (auto& keep : _keep) keep();
+    _writes.clear();
+    _keep.clear();
+    return true;
+}
+
 bool GameOptions::WeaponUnlocked(const std::string& id) {
     if (id == WEAPON_DEFAULT) return true;
     return Prefs::Get().GetInt("Weapon_" + id, 0) > 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameLevelFog.h"
 
 #include <cstdint>
@@ -18,6 +19,28 @@ class SeededRandom;
 // played. Persisted values load once in Init and are written back on every change.
 class GameOptions {
 public:
+    // Several stored options changed together: Commit stores all of them in one transaction,
+    // and the values GameOptions hands out change only once they are stored.
+    //   GameOptions::Change().Money(m - price).WeaponLevel(id, level + 1).Weapon(id).Commit();
+    class Change {
+    public:
+        Change& Level(int value);
+        Change& Map(const std::string& value);
+        Change& Character(const std::string& value);
+        Change& Money(int value);
+        Change& Weapon(const std::string& value);
+        Change& Seed(int value);
+        Change& WeaponUnlocked(const std::string& id, bool unlock);
+        Change& WeaponLevel(const std::string& id, int level);
+        // False (and nothing changed) when the store could not take them.
+        bool Commit();
+
+    private:
+        template <class T> Change& Add(const std::string& key, T value, std::function<void()> keep);
+        std::vector<engine::PrefWrite> _writes;
+        std::vector<std::function<void()>> _keep;
+    };
+
     static inline const std::string WEAPON_DEFAULT = "WeaponAssaultRifle";
     static constexpr int QUALITY_LOW = 1;
     static constexpr int QUALITY_HIGH = 2;
