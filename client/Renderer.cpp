@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/PathGenerator.h"
+#include "engine/render/MeshFilter.h"
 
 #include <stb_image.h>
 
@@ -384,6 +385,23 @@ void Renderer::AddPath(engine::PathGenerator* path) {
     }
 }
 
+void Renderer::AddMeshFilter(const engine::MeshFilter* filter) {
+    const engine::Mesh* mesh = filter->SharedMesh.get();
+    if (!mesh) return;
+    const glm::mat4 toWorld = filter->GetTransform().LocalToWorld();
+    const glm::vec4 color = Vec(filter->MeshColor);
+    const size_t count = mesh->Triangles.size() - mesh->Triangles.size() % 3;
+    for (size_t i = 0; i < count; i += 3) {
+        const uint32_t* t = &mesh->Triangles[i];
+        if (t[0] >= mesh->Vertices.size() || t[1] >= mesh->Vertices.size() || t[2] >= mesh->Vertices.size()) continue;
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 p(toWorld * glm::vec4(mesh->Vertices[t[k]], 1.0f));
+            _dyn.push_back({p, color, glm::vec2(0.0f)});
+            Grow(p);
+        }
+    }
+}
+
 GLuint Renderer::TextureFor(const std::string& path) {
     auto it = _textures.find(path);
     if (it != _textures.end()) return it->second;
@@ -422,6 +440,7 @@ void Renderer::Gather(engine::World& world, const ViewPoint& view) {
     for (const auto* r : registry->Sprites.Items()) AddSprite(r, right, up);
     for (const auto* r : registry->Particles.Items()) AddParticles(r, right, up);
     for (auto* r : registry->Paths.Items()) AddPath(r);
+    for (const auto* r : registry->Filters.Items()) AddMeshFilter(r);
 }
 
 void Renderer::Collect(engine::World& world) {

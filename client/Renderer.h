@@ -20,6 +20,7 @@ class LineRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class PathGenerator;
+class MeshFilter;
 } // namespace engine
 
 namespace client {
@@ -94,6 +95,7 @@ private:
     void AddSprite(const engine::SpriteRenderer* sprite, const glm::vec3& right, const glm::vec3& up);
     void AddParticles(const engine::ParticleSystem* particles, const glm::vec3& right, const glm::vec3& up);
     void AddPath(engine::PathGenerator* path);
+    void AddMeshFilter(const engine::MeshFilter* filter);
     GLuint TextureFor(const std::string& path);
     void Grow(const glm::vec3& p);
 

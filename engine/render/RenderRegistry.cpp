@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/model/ModelRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/spline/PathGenerator.h"
@@ -25,6 +26,7 @@ DM_DRAWABLE(LineRenderer)
 DM_DRAWABLE(SpriteRenderer)
 DM_DRAWABLE(ParticleSystem)
 DM_DRAWABLE(PathGenerator)
+DM_DRAWABLE(MeshFilter)
 #undef DM_DRAWABLE
 
 } // namespace engine

@@ -13,6 +13,7 @@ class LineRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class PathGenerator;
+class MeshFilter;
 
 // Everything in a world that draws, by kind: each drawable component joins its list
 // when it is enabled (active in the hierarchy) and leaves it when disabled or
@@ -27,6 +28,7 @@ public:
     DrawList<SpriteRenderer> Sprites;
     DrawList<ParticleSystem> Particles;
     DrawList<PathGenerator> Paths;
+    DrawList<MeshFilter> Filters;
 
     DrawList<MeshRenderer>& ListFor(MeshRenderer*) { return Meshes; }
     DrawList<ModelRenderer>& ListFor(ModelRenderer*) { return Models; }
@@ -34,6 +36,7 @@ public:
     DrawList<SpriteRenderer>& ListFor(SpriteRenderer*) { return Sprites; }
     DrawList<ParticleSystem>& ListFor(ParticleSystem*) { return Particles; }
     DrawList<PathGenerator>& ListFor(PathGenerator*) { return Paths; }
+    DrawList<MeshFilter>& ListFor(MeshFilter*) { return Filters; }
 
     // From a component's OnEnable and OnDisable (T: one of the kinds above).
     template <class T> static void Enable(T* c);
