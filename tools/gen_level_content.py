@@ -322,6 +322,7 @@ def level_scene(name, path_points, markers_, extras, spawners=()):
             {"type": "LevelManager", "PlayerPrefabs": ["Characters/Man"], "AutoSpawn": True}, {"type": "LevelSetSpawnPoint"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
         {"name": "ProximityManager", "components": [{"type": "ProximityManager", "EvaluationFrequency": 0.5}]},
+        {"template": "UI/Canvas", "name": "Canvas"},  # tools/canvas_content.py
     ]}
     write(f"scenes/{name}.scene.json", scene)
 

@@ -184,11 +184,11 @@ def common_objects(center_limits):
 def canvas(extra=None):
     children = [
         {"name": "TravelBg", "active": False},
-        {"name": "Travel", "active": False, "components": [{"type": "MapButton"}]},
-        {"name": "FuelCount", "components": [{"type": "MapLabel"}]},
-        {"name": "FuelRequire", "components": [{"type": "MapLabel"}]},
-        {"name": "Level", "components": [{"type": "MapLabel"}]},
-        {"name": "Menu", "active": False},
+        {"name": "Travel", "active": False, "components": [{"type": "Button"}]},
+        {"name": "FuelCount", "components": [{"type": "Text"}]},
+        {"name": "FuelRequire", "components": [{"type": "Text"}]},
+        {"name": "Level", "components": [{"type": "Text"}]},
+        {"name": "Menu", "active": False, "components": [{"type": "CanvasGroup"}]},
     ]
     return {"name": "Canvas", "components": [{"type": "UICanvas", "Travel": "Canvas/Travel", "TravelBg": "Canvas/TravelBg",
                                               "FuelCount": "Canvas/FuelCount", "FuelRequire": "Canvas/FuelRequire",

@@ -21,6 +21,9 @@
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
 #include "game/ui/UICanvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 DM_REGISTER(Map) {
     engine::RegisterComponent<Map>("Map")

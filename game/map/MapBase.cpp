@@ -12,6 +12,7 @@
 #include "game/core/CResources.h"
 #include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
+#include "engine/ui/Button.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
@@ -52,7 +53,7 @@ void MapBase::OnCreate() {
 }
 
 void MapBase::OnDestroy() {
-    if (auto* button = dynamic_cast<MapButton*>(_travelButton.Get())) button->OnClick.Remove(_travelClickId);
+    if (auto* button = dynamic_cast<engine::Button*>(_travelButton.Get())) button->OnClick.Remove(_travelClickId);
     // Nodes of the next scene must not reach a freed map.
     if (_instance == this) _instance = nullptr;
 }

@@ -14,6 +14,9 @@
 #include "game/map/MapLabel.h"
 #include "game/map/MapNode.h"
 #include "game/ui/UICanvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 #include <climits>
 #include <cmath>

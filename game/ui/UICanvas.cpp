@@ -1,21 +1,398 @@
 #include "game/ui/UICanvas.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogConsole.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/map/MapButton.h"
-#include "game/map/MapLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/characters/Character.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/inventory/InventoryDisplay.h"
+#include "framework/managers/GameManager.h"
+#include "framework/managers/LevelManager.h"
+#include "game/core/CResources.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameOptions.h"
+#include "game/ui/UILevelLootList.h"
+#include "game/ui/UIUpgrade.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+using engine::Log;
+
+const std::array<const char*, UICanvas::AMAZING_COUNT> UICanvas::AMAZING_TEXTS = {
+    "Amazing!",   "Beautiful!", "Wonderful!",  "Gorgeous!",    "Incredible!", "Sparkling!", "Unbelievable!",
+    "Brilliant!", "Fabulous!",  "Impressive!", "Magnificent!", "Fantastic!",  "Stunning!"};
 
 DM_REGISTER(UICanvas) {
     engine::RegisterComponent<UICanvas>("UICanvas")
-        .Field("Travel", &UICanvas::Travel)
-        .Field("TravelBg", &UICanvas::TravelBg)
-        .Field("FuelCount", &UICanvas::FuelCount)
-        .Field("FuelRequire", &UICanvas::FuelRequire)
+        .Field("Menu", &UICanvas::Menu)
         .Field("Level", &UICanvas::Level)
-        .Field("Menu", &UICanvas::Menu);
+        .Field("FuelCount", &UICanvas::FuelCount)
+        .Field("Travel", &UICanvas::Travel)
+        .Field("ShopOpenButton", &UICanvas::ShopOpenButton)
+        .Field("SettingsOpenButton", &UICanvas::SettingsOpenButton)
+        .Field("TravelBg", &UICanvas::TravelBg)
+        .Field("FuelRequire", &UICanvas::FuelRequire)
+        .Field("Debug", &UICanvas::Debug)
+        .Field("Info", &UICanvas::Info)
+        .Field("Game", &UICanvas::Game)
+        .Field("Amazing", &UICanvas::Amazing)
+        .Field("Goal", &UICanvas::Goal)
+        .Field("Restart", &UICanvas::Restart)
+        .Field("Finish", &UICanvas::Finish)
+        .Field("Pause", &UICanvas::Pause)
+        .Field("Inventory", &UICanvas::Inventory)
+        .Field("Grenade", &UICanvas::Grenade)
+        .Field("GrenadeTemplate", &UICanvas::GrenadeTemplate)
+        .Field("GrenadeOffset", &UICanvas::GrenadeOffset)
+        .Field("GrenadeNum", &UICanvas::GrenadeNum)
+        .Field("GrenadeForce", &UICanvas::GrenadeForce)
+        .Field("Resources", &UICanvas::Resources)
+        .Field("Upgrade", &UICanvas::Upgrade)
+        .Field("UpgradePanel", &UICanvas::UpgradePanel)
+        .Field("UpgradeIcons", &UICanvas::UpgradeIcons)
+        .Field("Upgrade0", &UICanvas::Upgrade0)
+        .Field("Upgrade1", &UICanvas::Upgrade1)
+        .Field("Upgrade2", &UICanvas::Upgrade2)
+        .Field("Timer", &UICanvas::Timer)
+        .Field("TimerLabel", &UICanvas::TimerLabel)
+        .Field("TimerFill", &UICanvas::TimerFill)
+        .Field("TimerPoints", &UICanvas::TimerPoints)
+        .Field("Heart", &UICanvas::Heart)
+        .Field("HeartLabel", &UICanvas::HeartLabel)
+        .Field("HeartPoints", &UICanvas::HeartPoints)
+        .Field("Scores", &UICanvas::Scores)
+        .Field("ScoresLabel", &UICanvas::ScoresLabel)
+        .Field("ScoresPoints", &UICanvas::ScoresPoints)
+        .Field("Total", &UICanvas::Total)
+        .Field("End", &UICanvas::End)
+        .Field("Fail", &UICanvas::Fail)
+        .Field("EndScore", &UICanvas::EndScore)
+        .Field("Retry", &UICanvas::Retry)
+        .Field("Success", &UICanvas::Success)
+        .Field("EndStar1", &UICanvas::EndStar1)
+        .Field("EndStar2", &UICanvas::EndStar2)
+        .Field("EndStar3", &UICanvas::EndStar3)
+        .Field("Score", &UICanvas::Score)
+        .Field("ScoreBest", &UICanvas::ScoreBest)
+        .Field("Next", &UICanvas::Next)
+        .Field("Reset", &UICanvas::Reset)
+        .Field("LootList", &UICanvas::LootList)
+        .Field("EndLootList", &UICanvas::EndLootList)
+        .Field("Seconds", &UICanvas::Seconds)
+        .Field("Loading", &UICanvas::Loading)
+        .Field("Shop", &UICanvas::Shop)
+        .Field("ShopBackButton", &UICanvas::ShopBackButton)
+        .Field("Settings", &UICanvas::Settings)
+        .Field("SettingsBackButton", &UICanvas::SettingsBackButton)
+        .Method("StartGame", &UICanvas::StartGame)
+        .Method("ShowAmazing", &UICanvas::ShowAmazing)
+        .Method("GrenadeUpdate", &UICanvas::GrenadeUpdate)
+        .Method("OnGrenade", &UICanvas::OnGrenade)
+        .Method("ShowUpgrade", &UICanvas::ShowUpgrade)
+        .Method("CloseUpgrade", &UICanvas::CloseUpgrade)
+        .Method("OnPause", &UICanvas::OnPause)
+        .Method("OnInventory", &UICanvas::OnInventory)
+        .Method("OnDebug", &UICanvas::OnDebug)
+        .Method("OnRetry", &UICanvas::OnRetry)
+        .Method("OnNext", &UICanvas::OnNext)
+        .Method("OnReset", &UICanvas::OnReset)
+        .Method("OnShop", &UICanvas::OnShop)
+        .Method("OnShopBack", &UICanvas::OnShopBack)
+        .Method("OnSettings", &UICanvas::OnSettings)
+        .Method("OnSettingsBack", &UICanvas::OnSettingsBack)
+        .Method("OnFinish", &UICanvas::OnFinish)
+        .Method("ShowFinishButton", &UICanvas::ShowFinishButton);
 }
 
-void UICanvas::SetActive(engine::GameObject* panel) {
-    if (auto* old = _active.Get(); old && old != panel && !old->IsDestroyed()) old->SetActive(false);
+namespace {
+
+template <class C> void Show(C* component, bool show) {
+    if (component) component->Owner().SetActive(show);
+}
+
+} // namespace
+
+void UICanvas::OnCreate() {
+    _instance = this;
+    _rnd.emplace(engine::Random::Range(0, 9999));
+    CheckReferences();
+    if (Amazing) _amazingText = Amazing->Owner().GetComponentInChildren<engine::Text>(true);
+    for (int i = 0; i < AMAZING_COUNT; ++i) _amazingTexts[i] = AMAZING_TEXTS[i];
+    if (Amazing) {
+        Amazing->Alpha = 0.0f;
+        Amazing->Owner().SetActive(false);
+    }
+    Show(Fail, false);
+    Show(Success, false);
+    Listen(Debug, &UICanvas::OnDebug);
+    Show(Timer, false);
+    Show(Heart, false);
+    Show(Scores, false);
+    Listen(Restart, &UICanvas::OnRetry);
+    Listen(Inventory, &UICanvas::OnInventory);
+    Listen(Grenade, &UICanvas::OnGrenade);
+    Listen(Pause, &UICanvas::OnPause);
+    Show(Finish, false);
+    Listen(Retry, &UICanvas::OnRetry);
+    Listen(Next, &UICanvas::OnNext);
+    Listen(Reset, &UICanvas::OnReset);
+    UIUpgrade* cards[] = {Upgrade0, Upgrade1, Upgrade2};
+    void (UICanvas::*selects[])() = {&UICanvas::Upgrade0Select, &UICanvas::Upgrade1Select, &UICanvas::Upgrade2Select};
+    for (int i = 0; i < 3; ++i)
+        if (cards[i]) Listen(cards[i]->Selector, selects[i]);
+    for (auto* card : cards)
+        if (card) card->UpgradeIcons = UpgradeIcons;
+    Listen(ShopOpenButton, &UICanvas::OnShop);
+    Listen(ShopBackButton, &UICanvas::OnShopBack);
+    Listen(SettingsOpenButton, &UICanvas::OnSettings);
+    Listen(SettingsBackButton, &UICanvas::OnSettingsBack);
+    for (Panel* p : {Menu, Game, Upgrade, End, Shop, Loading, Settings}) ShowHide(p, false, false);
+}
+
+void UICanvas::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void UICanvas::CheckReferences() {
+    const std::pair<const char*, bool> required[] = {
+        {"Menu", Menu},
+        {"Level", Level},
+        {"FuelCount", FuelCount},
+        {"Travel", Travel},
+        {"ShopOpenButton", ShopOpenButton},
+        {"SettingsOpenButton", SettingsOpenButton},
+        {"TravelBg", TravelBg},
+        {"FuelRequire", FuelRequire},
+        {"Debug", Debug},
+        {"Info", Info},
+        {"Game", Game},
+        {"Amazing", Amazing},
+        {"Goal", Goal},
+        {"Restart", Restart},
+        {"Finish", Finish},
+        {"Pause", Pause},
+        {"Inventory", Inventory},
+        {"Grenade", Grenade},
+        {"GrenadeTemplate", !GrenadeTemplate.Empty()},
+        {"GrenadeNum", GrenadeNum},
+        {"Resources", Resources},
+        {"Upgrade", Upgrade},
+        {"UpgradePanel", UpgradePanel},
+        {"UpgradeIcons", !UpgradeIcons.Empty()},
+        {"Upgrade0", Upgrade0},
+        {"Upgrade1", Upgrade1},
+        {"Upgrade2", Upgrade2},
+        {"Timer", Timer},
+        {"TimerLabel", TimerLabel},
+        {"TimerFill", TimerFill},
+        {"TimerPoints", TimerPoints},
+        {"Heart", Heart},
+        {"HeartLabel", HeartLabel},
+        {"HeartPoints", HeartPoints},
+        {"Scores", Scores},
+        {"ScoresLabel", ScoresLabel},
+        {"ScoresPoints", ScoresPoints},
+        {"Total", Total},
+        {"End", End},
+        {"Fail", Fail},
+        {"EndScore", EndScore},
+        {"Retry", Retry},
+        {"Success", Success},
+        {"EndStar1", EndStar1},
+        {"EndStar2", EndStar2},
+        {"EndStar3", EndStar3},
+        {"Score", Score},
+        {"ScoreBest", ScoreBest},
+        {"Next", Next},
+        {"Reset", Reset},
+        {"LootList", LootList},
+        {"EndLootList", EndLootList},
+        {"Loading", Loading},
+        {"Shop", Shop},
+        {"ShopBackButton", ShopBackButton},
+        {"Settings", Settings},
+        {"SettingsBackButton", SettingsBackButton},
+    };
+    _missing.clear();
+    for (auto& [name, set] : required)
+        if (!set) _missing.emplace_back(name);
+    UIUpgrade* cards[] = {Upgrade0, Upgrade1, Upgrade2};
+    for (int i = 0; i < 3; ++i)
+        if (cards[i] && !cards[i]->Selector) _missing.push_back("Upgrade" + std::to_string(i) + ".Selector");
+    if (_missing.empty()) return;
+    std::string names;
+    for (auto& n : _missing) names += (names.empty() ? "" : ", ") + n;
+    // One line names them all: a canvas short of content works with what it has.
+    Log::Error("[ui] UICanvas '" + Owner().Name() + "' has no " + names);
+}
+
+void UICanvas::Listen(engine::Button* button, void (UICanvas::*handler)()) {
+    if (!button) return;
+    auto token = LifetimeToken();
+    button->OnClick.Add([this, token, handler] {
+        if (*token) (this->*handler)();
+    });
+}
+
+void UICanvas::ShowHide(Panel* canvas, bool show, bool) {
+    if (canvas) canvas->Owner().SetActive(show);
+}
+
+void UICanvas::SetActive(Panel* panel) {
+    Panel* current = _active.Get();
+    if (panel == current) return;
+    if (current) ShowHide(current, false, false);
     _active = panel;
-    if (panel) panel->SetActive(true);
+    if (panel) ShowHide(panel, true, false);
+}
+
+void UICanvas::StartGame() {
+    if (Game && _active == Game) return;
+    if (Goal) Goal->GetTransform().SetParent(&GetTransform(), true);
+    Seconds = 0.0f;
+    SetActive(Game);
+    GrenadeUpdate();
+    if (Info) engine::Tween::Fade(*Info, 0.0f, 1.0f).SetDelay(8.0f);
+}
+
+void UICanvas::GrenadeUpdate() {
+    int count = GameOptions::LevelGrenades;
+    Show(Grenade, count > 0);
+    Show(GrenadeNum, count >= 2);
+    if (count >= 2 && GrenadeNum) GrenadeNum->SetNumber(count);
+}
+
+void UICanvas::OnGrenade() {
+    if (GameOptions::LevelGrenades <= 0) return;
+    auto* levelManager = framework::LevelManager::Instance();
+    framework::Character* player =
+        levelManager && !levelManager->Players().empty() ? levelManager->Players().front() : nullptr;
+    auto* camera = engine::Camera::Main();
+    if (player && camera) {
+        engine::GameObject* model = player->CharacterModel ? player->CharacterModel : &player->Owner();
+        glm::quat rotation = camera->GetTransform().Rotation();
+        glm::vec3 at = model->GetTransform().Position() + rotation * GrenadeOffset;
+        engine::GameObject* grenade =
+            GrenadeTemplate.Empty() ? nullptr
+                                    : CResources::Instantiate(GrenadeTemplate.Path, at, glm::quat(1, 0, 0, 0), nullptr);
+        if (grenade) {
+            glm::vec3 impulse = GrenadeForce * (camera->GetTransform().Forward() + 0.5f * camera->GetTransform().Up());
+            if (auto* body = grenade->GetComponent<engine::Rigidbody>())
+                body->AddForce(impulse, engine::ForceMode::Impulse);
+        }
+    } else {
+        // Without a player or a camera there is nowhere to throw from; the grenade is spent
+        // all the same, as when its template makes nothing.
+        Log::Warning("[ui] grenade: no player or camera to throw from");
+    }
+    GameOptions::LevelGrenades -= 1;
+    GrenadeUpdate();
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnPause() {
+    if (auto* gm = framework::GameManager::Instance(); gm && !gm->Paused())
+        gm->Pause(framework::PauseMethods::PauseMenu);
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnInventory() {
+    if (auto* display = GetWorld().FindObjectOfType<framework::InventoryDisplay>(true)) display->Toggle();
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnDebug() {
+    if (engine::LogConsole::Exists()) engine::LogConsole::Show();
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnRetry() {
+    engine::SceneManager::Load(engine::SceneManager::ActiveSceneName());
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnNext() {
+    GameOptions::SetLevel(GameOptions::Level() + 1);
+    GameOptions::SetMap(GameOptions::LevelMap);
+    GameOptions::Save();
+    GameBase::LightImpact();
+    GameBase::LoadMap();
+}
+
+void UICanvas::OnReset() {
+    for (const char* name : {"VantrelMainInventory", "VantrelWeaponInventory"})
+        if (auto* inventory = framework::Inventory::FindInventory(name, "Player1")) inventory->ResetSavedInventory();
+    GameOptions::SetCharacter("");
+    GameOptions::LevelMap.clear();
+    GameOptions::LevelMapSet = false;
+    GameOptions::SetMap("");
+    GameOptions::LevelFuelBalance = 0;
+    GameOptions::SetLevel(0);
+    GameOptions::Save();
+    GameBase::LightImpact();
+    GameBase::Load();
+}
+
+void UICanvas::OnShop() {
+    if (!Menu || _active != Menu) return;
+    SetActive(Shop);
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnShopBack() {
+    if (!Shop || _active != Shop) return;
+    Log::Info("[shop] weapon: " + GameOptions::Weapon());
+    GameEvents::TrackDesignEvent("Shop", GameOptions::Weapon());
+    SetActive(Menu);
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnSettings() {
+    if (!Menu || _active != Menu) return;
+    SetActive(Settings);
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnSettingsBack() {
+    if (!Settings || _active != Settings) return;
+    SetActive(Menu);
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnFinish() { GameBase::EndGame(); }
+
+void UICanvas::ShowFinishButton() { Show(Finish, true); }
+
+void UICanvas::SetTimeProgress(float sec, int secMax, int points) {
+    Show(Timer, true);
+    if (TimerLabel) TimerLabel->SetText(std::to_string(static_cast<long long>(std::ceil(sec))) + "s");
+    if (TimerFill) TimerFill->SetFillAmount(secMax != 0 ? sec / static_cast<float>(secMax) : 0.0f);
+    if (TimerPoints) TimerPoints->SetNumber(points);
+}
+
+void UICanvas::SetScoresProgress(int question, int questionMax, int points) {
+    Show(Scores, true);
+    if (ScoresLabel) ScoresLabel->SetNumber(static_cast<long long>(questionMax) - question);
+    if (ScoresPoints) ScoresPoints->SetNumber(points);
+}
+
+std::string UICanvas::GetTimer() const {
+    long long s = static_cast<long long>(Seconds);
+    double ms = std::fmod(static_cast<double>(Seconds) * 1000.0, 1000.0);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%03.0f", s / 60, s % 60, ms);
+    return buf;
 }

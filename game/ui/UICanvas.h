@@ -1,35 +1,167 @@
 #pragma once
+#include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
+#include "engine/random/Random.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldKinds.h"
 
-class MapButton;
-class MapLabel;
+#include <glm/vec3.hpp>
 
-// The one canvas of map and level scenes. Only the parts the game flow and the maps call exist so
-// far; the map's button and texts are stand-ins until the screens have widgets.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+class UIUpgrade;
+class UILevelLootList;
+
+// The one canvas of map and level scenes: the references to every panel, button and label of
+// the interface, the switch between its seven main panels, and the controls that are not
+// widgets of their own. The map scene uses the menu, shop and settings panels, a level scene
+// the in-level, upgrade and results panels. Every reference is required content.
 class UICanvas : public engine::Component {
 public:
+    using Panel = engine::CanvasGroup;
+
+    engine::Callbacks<int> OnWordSelect; // declared, never raised
+    Panel* Menu = nullptr;
+    engine::Text* Level = nullptr;
+    engine::Text* FuelCount = nullptr;
+    engine::Button* Travel = nullptr;
+    engine::Button* ShopOpenButton = nullptr;
+    engine::Button* SettingsOpenButton = nullptr;
+    engine::GameObject* TravelBg = nullptr;
+    engine::Text* FuelRequire = nullptr;
+    engine::Button* Debug = nullptr;
+    Panel* Info = nullptr;
+    Panel* Game = nullptr;
+    Panel* Amazing = nullptr;
+    Panel* Goal = nullptr;
+    engine::Button* Restart = nullptr;
+    engine::Button* Finish = nullptr;
+    engine::Button* Pause = nullptr;
+    engine::Button* Inventory = nullptr;
+    engine::Button* Grenade = nullptr;
+    engine::TemplateRef GrenadeTemplate;
+    glm::vec3 GrenadeOffset{0.0f};
+    engine::Text* GrenadeNum = nullptr;
+    float GrenadeForce = 0.0f;
+    engine::GameObject* Resources = nullptr;
+    Panel* Upgrade = nullptr;
+    Panel* UpgradePanel = nullptr;
+    engine::AssetPath UpgradeIcons; // a sprite atlas
+    UIUpgrade* Upgrade0 = nullptr;
+    UIUpgrade* Upgrade1 = nullptr;
+    UIUpgrade* Upgrade2 = nullptr;
+    Panel* Timer = nullptr;
+    engine::Text* TimerLabel = nullptr;
+    engine::Image* TimerFill = nullptr;
+    engine::Text* TimerPoints = nullptr;
+    Panel* Heart = nullptr;
+    engine::Text* HeartLabel = nullptr;
+    engine::Text* HeartPoints = nullptr;
+    Panel* Scores = nullptr;
+    engine::Text* ScoresLabel = nullptr;
+    engine::Text* ScoresPoints = nullptr;
+    engine::Text* Total = nullptr;
+    Panel* End = nullptr;
+    Panel* Fail = nullptr;
+    Panel* EndScore = nullptr;
+    engine::Button* Retry = nullptr;
+    Panel* Success = nullptr;
+    engine::Image* EndStar1 = nullptr;
+    engine::Image* EndStar2 = nullptr;
+    engine::Image* EndStar3 = nullptr;
+    engine::Text* Score = nullptr;
+    engine::Text* ScoreBest = nullptr;
+    engine::Button* Next = nullptr;
+    engine::Button* Reset = nullptr;
+    UILevelLootList* LootList = nullptr;
+    UILevelLootList* EndLootList = nullptr;
+
     static inline UICanvas* _instance = nullptr;
 
-    MapButton* Travel = nullptr;
-    engine::GameObject* TravelBg = nullptr;
-    MapLabel* FuelCount = nullptr;
-    MapLabel* FuelRequire = nullptr;
-    MapLabel* Level = nullptr;
-    engine::GameObject* Menu = nullptr;
+    float Seconds = 0.0f;
+    Panel* Loading = nullptr;
+    Panel* Shop = nullptr;
+    engine::Button* ShopBackButton = nullptr;
+    Panel* Settings = nullptr;
+    engine::Button* SettingsBackButton = nullptr;
 
-    void OnCreate() override { _instance = this; }
-    void OnDestroy() override {
-        if (_instance == this) _instance = nullptr;
-    }
-    // Switches to the in-level display.
-    void StartGame() { _inLevel = true; }
-    bool InLevel() const { return _inLevel; }
-    // Shows one panel as the active one (the one before is hidden).
-    void SetActive(engine::GameObject* panel);
-    engine::GameObject* Active() const { return _active.Get(); }
+    static constexpr int AMAZING_COUNT = 13;
+    static const std::array<const char*, AMAZING_COUNT> AMAZING_TEXTS;
+
+    // --- main panels
+    Panel* Active() const { return _active.Get(); }
+    void SetActive(Panel* panel);
+    static void ShowHide(Panel* canvas, bool show, bool nice);
+
+    // --- the level
+    void StartGame();
+    void FinishGame(bool success, int score);
+    void ShowAmazing();
+    // icon: an item's icon path (see ItemIcon).
+    void FoundItem(glm::vec3 position, const std::string& icon, int count);
+    void GrenadeUpdate();
+    void OnGrenade();
+
+    // --- upgrade offers
+    void ShowUpgrade();
+    void CloseUpgrade();
+    void Upgrade0Select();
+    void Upgrade1Select();
+    void Upgrade2Select();
+
+    // --- buttons
+    void OnPause();
+    void OnInventory();
+    void OnDebug();
+    void OnRetry();
+    void OnNext();
+    void OnReset();
+    void OnShop();
+    void OnShopBack();
+    void OnSettings();
+    void OnSettingsBack();
+    void OnFinish();
+    void ShowFinishButton();
+
+    // --- display helpers no flow of the game calls
+    void SetTimeProgress(float sec, int secMax, int points);
+    void SetScoresProgress(int question, int questionMax, int points);
+    void SetEndProgress(float) {}
+    std::string GetTimer() const;
+
+    bool AmazingBusy() const { return _amazingBusy; }
+    engine::Text* AmazingText() const { return _amazingText; }
+    // The first three kinds of the last shuffle, in card order.
+    const std::vector<std::string>& LastOffer() const { return _lastOffer; }
+    // The names of required references the scene left unset (logged once at creation).
+    const std::vector<std::string>& MissingReferences() const { return _missing; }
+
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
-    bool _inLevel = false;
-    engine::Ref<engine::GameObject> _active;
+    void CheckReferences();
+    void Listen(engine::Button* button, void (UICanvas::*handler)());
+    void SelectUpgrade(UIUpgrade* card);
+
+    engine::Text* _amazingText = nullptr;
+    std::array<std::string, AMAZING_COUNT> _amazingTexts;
+    std::optional<engine::SeededRandom> _rnd;
+    engine::Ref<Panel> _active;
+    bool _amazingBusy = false;
+    bool _upgradesWarned = false;
+    std::vector<std::string> _lastOffer;
+    std::vector<std::string> _missing;
 };

@@ -1,5 +1,6 @@
 #include "GameCoreFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/GameLoader.h"
 
 #include <functional>
@@ -65,6 +66,7 @@ TEST_F(GameFlowTest, ResetGameClearsFlagsAndLevelCounters) {
 
 TEST_F(GameFlowTest, StartGameRunsOnceAndShowsTheInLevelDisplay) {
     auto* canvas = Make("Canvas")->AddComponent<UICanvas>();
+    canvas->Game = Make("Game")->AddComponent<engine::CanvasGroup>();
     int starts = 0;
     GameBase::GameStart.Add([&] { ++starts; });
 
@@ -72,7 +74,7 @@ TEST_F(GameFlowTest, StartGameRunsOnceAndShowsTheInLevelDisplay) {
     EXPECT_TRUE(GameBase::LevelStarted());
     EXPECT_TRUE(GameBase::LevelActive());
     EXPECT_EQ(starts, 1);
-    EXPECT_TRUE(canvas->InLevel());
+    EXPECT_EQ(canvas->Active(), canvas->Game);
     int start = LineIndex("[game] StartGame");
     ASSERT_GE(start, 0);
     EXPECT_LT(start, LineIndex("[events] TrackStartGame"));

@@ -76,7 +76,7 @@ TEST_F(LinearMap, ShowsTheWindowAroundTheStoredLevel) {
         EXPECT_EQ(map->Selected()->Owner().Name(), c.next);
         EXPECT_TRUE(TravelShown());
         EXPECT_FALSE(Canvas().FuelCount->Enabled()) << "the linear map shows no fuel";
-        EXPECT_EQ(Canvas().Level->Text, GameOptions::LevelText());
+        EXPECT_EQ(Canvas().Level->Value(), GameOptions::LevelText());
         EXPECT_EQ(Canvas().Active(), Canvas().Menu);
     }
 }

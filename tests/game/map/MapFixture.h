@@ -12,6 +12,9 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/map/MapBase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapNode.h"
 #include "game/ui/UICanvas.h"
@@ -76,12 +79,12 @@ protected:
                 {"Level", "Canvas/Level"},
                 {"Menu", "Canvas/Menu"}}}},
              {"children",
-              {{{"name", "Travel"}, {"components", {{{"type", "MapButton"}}}}},
+              {{{"name", "Travel"}, {"components", {{{"type", "Button"}}}}},
                {{"name", "TravelBg"}},
-               {{"name", "FuelCount"}, {"components", {{{"type", "MapLabel"}}}}},
-               {{"name", "FuelRequire"}, {"components", {{{"type", "MapLabel"}}}}},
-               {{"name", "Level"}, {"components", {{{"type", "MapLabel"}}}}},
-               {{"name", "Menu"}, {"active", false}}}}},
+               {{"name", "FuelCount"}, {"components", {{{"type", "Text"}}}}},
+               {{"name", "FuelRequire"}, {"components", {{{"type", "Text"}}}}},
+               {{"name", "Level"}, {"components", {{{"type", "Text"}}}}},
+               {{"name", "Menu"}, {"active", false}, {"components", {{{"type", "CanvasGroup"}}}}}}}},
         });
     }
 

@@ -326,7 +326,7 @@ TEST_F(WorldMap, FuelIsTheFreeUnitsPlusTheSavedFuelItems) {
         engine::SaveDatabase::Reset();
         auto* map = Build({{0, 0, "start"}}, {.inventory = c.inventory, .fuelItems = c.items});
         EXPECT_EQ(map->FuelCount(), c.expected) << c.inventory << " " << c.items;
-        EXPECT_EQ(Canvas().FuelCount->Text, std::to_string(c.expected));
+        EXPECT_EQ(Canvas().FuelCount->Value(), std::to_string(c.expected));
     }
 }
 
@@ -351,7 +351,7 @@ TEST_F(WorldMap, TheRoutePriceFollowsLengthAndNodeCount) {
         map->OnPathComplete(r);
         EXPECT_EQ(map->FuelRequire(), c.price) << c.nodes << " nodes, length " << c.length;
         EXPECT_EQ(Canvas().Travel->Interactable, c.affordable);
-        EXPECT_EQ(Canvas().FuelRequire->Text, std::to_string(c.price)) << "the price shows even when too high";
+        EXPECT_EQ(Canvas().FuelRequire->Value(), std::to_string(c.price)) << "the price shows even when too high";
         EXPECT_EQ(map->PlayerPath->PointCount(), c.nodes);
     }
 }

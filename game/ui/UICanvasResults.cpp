@@ -1,0 +1,108 @@
+// The results screen, the found-item pop-ups and the praise pop-up of the level canvas.
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/CResources.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+#include "game/ui/UICanvas.h"
+#include "game/ui/UIFound.h"
+#include "game/ui/UILevelLootList.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+using engine::Log;
+
+namespace {
+
+template <class C> void Show(C* component, bool show) {
+    if (component) component->Owner().SetActive(show);
+}
+
+std::string Str(long long n) { return std::to_string(n); }
+
+} // namespace
+
+void UICanvas::FinishGame(bool success, int) {
+    if (End && _active == End) return;
+    if (Goal && Game) Goal->GetTransform().SetParent(&Game->GetTransform(), true);
+    SetActive(End);
+    long long h = GameOptions::LevelHeadshot, p = GameOptions::LevelHeadshotPrice, m = GameOptions::LevelMoney;
+    std::string text = h <= 0 ? "<size=130%>Headshots\n" + Str(h) + "</size>\n"
+                              : "<size=130%>Headshots\n" + Str(h) + "x" + Str(p) + " = <color=green>" + Str(h * p) +
+                                    "</color>$</size>\n";
+    text += "Zombie Kills\t" + Str(m - h * p) + "$\n";
+    text += "<size=160%>TOTAL\t<color=green>" + Str(m) + "</color>$</size>";
+    if (Total) Total->SetText(text);
+    Show(Fail, !success);
+    if (!(success && engine::SceneManager::ActiveSceneName() == "level_bunker")) {
+        Show(Success, success);
+        Show(EndScore, false);
+        if (success && LootList) LootList->Refresh();
+        return;
+    }
+    Show(EndScore, true);
+    int s = EndLootList ? EndLootList->Refresh() : 0;
+    int b = GameOptions::BestScore();
+    Log::Info("[ui] End Score: " + Str(s));
+    Log::Info("[ui] Best Score: " + Str(b));
+    if (Score) {
+        engine::Text* score = Score;
+        score->SetText("Score: 0");
+        auto shown = std::make_shared<int>(0);
+        engine::Tween::Int([shown] { return *shown; },
+                           [shown, score](int v) {
+                               *shown = v;
+                               score->SetText("Score: " + std::to_string(v));
+                           },
+                           s, 2.0f)
+            .SetTarget(&score->Owner());
+    }
+    if (ScoreBest) ScoreBest->SetText(s > b ? std::string("NEW RECORD") : "Best: " + Str(b));
+}
+
+void UICanvas::FoundItem(glm::vec3 position, const std::string& icon, int count) {
+    Panel* parent = _active.Get();
+    auto* camera = engine::Camera::Main();
+    if (!parent || !camera) return;
+    glm::vec3 p = camera->WorldToScreenPoint(position);
+    p.z = 0.0f;
+    engine::GameObject* popup = CResources::Instantiate("UI/Found", p, glm::quat(1, 0, 0, 0), &parent->GetTransform());
+    if (!popup) return;
+    if (auto* found = popup->GetComponent<UIFound>()) found->SetResource(icon, count);
+    auto& t = popup->GetTransform();
+    t.SetLocalScale(glm::vec3(0.0f));
+    engine::Tween::Scale(t, 1.0f, 0.4f);
+    t.SetPosition(p);
+    glm::vec3 to = Resources ? Resources->GetTransform().Position() : p;
+    engine::World* world = &GetWorld();
+    engine::Tween::Move(t, to, 1.0f).SetDelay(0.8f).OnComplete([popup, world] {
+        GameBase::ResourcesChangeInvoke();
+        world->Destroy(popup);
+    });
+}
+
+void UICanvas::ShowAmazing() {
+    if (_amazingBusy || !Amazing) return;
+    _amazingBusy = true;
+    Amazing->Alpha = 0.0f;
+    Show(Amazing, true);
+    if (_amazingText) {
+        _amazingText->GetTransform().SetLocalScale(glm::vec3(0.0f));
+        engine::Tween::Scale(_amazingText->GetTransform(), 1.0f, 0.5f);
+        _amazingText->SetText(_amazingTexts[engine::Random::Range(0, AMAZING_COUNT)]);
+    }
+    engine::Tween::Fade(*Amazing, 1.0f, 0.5f);
+    auto token = LifetimeToken();
+    engine::Tween::Fade(*Amazing, 0.0f, 0.5f).SetDelay(engine::Random::Range(1.0f, 2.0f)).OnComplete([this, token] {
+        if (!*token) return;
+        Show(Amazing, false);
+        _amazingBusy = false;
+    });
+}

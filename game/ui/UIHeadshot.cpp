@@ -1,0 +1,92 @@
+#include "game/ui/UIHeadshot.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "framework/sound/SoundManager.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+
+#include <algorithm>
+
+DM_REGISTER(UIHeadshot) {
+    engine::RegisterComponent<UIHeadshot>("UIHeadshot")
+        .Field("SoundFx", &UIHeadshot::SoundFx)
+        .Field("Timeout", &UIHeadshot::Timeout)
+        .Field("ComboTime", &UIHeadshot::ComboTime)
+        .Field("ComboText", &UIHeadshot::ComboText);
+}
+
+namespace {
+float Now() { return static_cast<float>(engine::Time::Seconds()); }
+} // namespace
+
+int UIHeadshot::ComboBonus(int combo) { return 10 * std::min(combo, 10); }
+
+void UIHeadshot::OnCreate() {
+    _canvas = Owner().GetComponent<engine::CanvasGroup>();
+    if (_canvas) _canvas->Alpha = 0.0f;
+    _combo = 0;
+    if (ComboText) ComboText->SetEnabled(false);
+}
+
+void UIHeadshot::OnEnable() {
+    engine::EventBus::AddListener<framework::GameEvent>(this);
+    engine::EventBus::AddListener<framework::LevelEvent>(this);
+}
+
+void UIHeadshot::OnDisable() {
+    engine::EventBus::RemoveListener<framework::GameEvent>(this);
+    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
+}
+
+void UIHeadshot::PlaySound() {
+    if (Now() - _lastPlay < Timeout) return;
+    framework::SoundOptions options;
+    options.Volume = 0.8f;
+    options.Pitch = 1.0f;
+    if (SoundFx) framework::SoundManager::PlaySound(SoundFx, options);
+    _lastPlay = Now();
+}
+
+void UIHeadshot::OnEvent(const framework::GameEvent& event) {
+    if (event.EventName != "Headshot") return;
+    PlaySound();
+    if (_canvas) {
+        engine::Tween::Kill(engine::TweenId(_canvas));
+        engine::Tween::Fade(*_canvas, 1.0f, 0.6f).SetId(engine::TweenId(_canvas));
+        engine::Tween::Fade(*_canvas, 0.0f, 0.6f).SetDelay(2.0f * ComboTime).SetId(engine::TweenId(_canvas));
+    }
+    GameBase::LightImpact();
+    if (Now() - _lastCombo > ComboTime) {
+        _combo = 1;
+    } else if (++_combo >= 2) {
+        if (ComboText) {
+            ComboText->SetEnabled(true);
+            ComboText->SetText("<size=70%>COMBO x</size> <size=" + std::to_string(100 + 10 * std::min(_combo, 5)) +
+                               "%>" + std::to_string(_combo) + "</size>");
+            auto& t = ComboText->GetTransform();
+            t.SetLocalScale(glm::vec3(1.0f));
+            engine::Tween::ShakeScale(t, 0.7f, 0.5f, 10, 90.0f, true).SetId(engine::TweenId(_canvas));
+        }
+        framework::GameEvent::Trigger("Boost");
+    }
+    _lastCombo = Now();
+}
+
+void UIHeadshot::OnLateUpdate() {
+    if (_combo <= 0 || Now() - _lastCombo <= 2.0f * ComboTime) return;
+    GameOptions::LevelMoney += ComboBonus(_combo);
+    if (ComboText) ComboText->SetEnabled(false);
+    _combo = 0;
+}
+
+void UIHeadshot::OnEvent(const framework::LevelEvent& event) {
+    if (!_canvas) return;
+    if (event.EventType == framework::LevelEventType::Pause) _canvas->Alpha = 0.0f;
+    else if (event.EventType == framework::LevelEventType::UnPause) _canvas->Alpha = 1.0f;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/events/EventBus.h"
+#include "engine/scene/Component.h"
+#include "framework/events/GameEvent.h"
+#include "framework/events/LevelEvent.h"
+
+// Turns level events and named game events into calls on the level canvas.
+class UILevelEvents : public engine::Component,
+                      public engine::EventListener<framework::LevelEvent>,
+                      public engine::EventListener<framework::GameEvent> {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
+    void OnEvent(const framework::LevelEvent& event) override;
+    void OnEvent(const framework::GameEvent& event) override;
+};

@@ -1,0 +1,50 @@
+#include "game/ui/UIProgress.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameOptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+DM_REGISTER(UIProgress) {
+    engine::RegisterComponent<UIProgress>("UIProgress")
+        .Field("Level", &UIProgress::Level)
+        .Field("ProgressPerc", &UIProgress::ProgressPerc)
+        .Field("ProgressFill", &UIProgress::ProgressFill);
+}
+
+void UIProgress::OnStart() {
+    _progress = GameOptions::LevelProgress;
+    if (Level) Level->SetNumber(GameOptions::LevelProgressNum + 1);
+    SetProgress(_progress);
+}
+
+void UIProgress::SetProgress(int progress) {
+    int next = GameOptions::LevelProgressNext;
+    // GameOptions keeps the target positive; a scene read before the level set it shows nothing done.
+    float fill = next > 0 ? static_cast<float>(progress) / static_cast<float>(next) : 0.0f;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (ProgressFill) {
+        ProgressFill->SetFillAmount(fill);
+        fill = ProgressFill->FillAmount();
+    }
+    if (ProgressPerc) ProgressPerc->SetText(std::to_string(static_cast<int>(std::ceil(fill * 100.0f))) + "%");
+}
+
+void UIProgress::OnLateUpdate() {
+    int target = GameOptions::LevelProgress;
+    if (_progress == target) return;
+    _tween.Stop();
+    auto shown = std::make_shared<int>(_progress);
+    _tween = engine::Tween::Int([shown] { return *shown; },
+                                [this, shown](int v) {
+                                    *shown = v;
+                                    SetProgress(v);
+                                },
+                                target, 0.8f)
+                 .SetTarget(&Owner());
+    _progress = target;
+}

@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""Writes the level canvas template and its small templates:
+
+  content/UI/Canvas.json       the canvas of level scenes (every panel, button, label and card)
+  content/UI/Found.json        the found-item pop-up
+  content/UI/UIResource.json   one row of a loot list
+  content/UI/Upgrades.atlas.json  the upgrade icons (sprites of the default skin by kind name)
+
+and puts an instance of the canvas into the level scenes. Laid out for a phone in landscape
+against 1280x720 reference pixels. Run from the repository root after editing:
+    python3 tools/canvas_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+SKIN = "UI/Skin"
+LEVEL_SCENES = ["level_test", "level_start", "level_random"]
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.07, 0.08, 0.1, 0.82]
+GREEN = [0.45, 0.9, 0.4, 1]
+RED = [0.95, 0.3, 0.25, 1]
+AMBER = [1.0, 0.72, 0.2, 1]
+
+# Anchor presets: (anchor, pivot)
+POINTS = {
+    "top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1),
+    "left": (0, 0.5), "center": (0.5, 0.5), "right": (1, 0.5),
+    "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0),
+}
+
+
+def rect(where="center", pos=(0, 0), size=(100, 100)):
+    a = list(POINTS[where])
+    return {"type": "RectTransform", "AnchorMin": a, "AnchorMax": a, "Pivot": a,
+            "AnchoredPosition": list(pos), "SizeDelta": list(size)}
+
+
+def stretch(inset=(0, 0, 0, 0)):
+    left, bottom, right, top = inset
+    return {"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
+            "AnchoredPosition": [(left - right) / 2, (bottom - top) / 2], "SizeDelta": [-(left + right), -(bottom + top)]}
+
+
+def node(name, r, comps=(), children=(), active=True):
+    o = {"name": name, "components": [r] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(sprite=None, tint=WHITE, sliced=False, raycast=False, **extra):
+    c = {"type": "Image", "Tint": tint, "RaycastTarget": raycast}
+    if sprite:
+        c.update({"Atlas": SKIN, "Sprite": sprite})
+    if sliced:
+        c["Type"] = "Sliced"
+    c.update(extra)
+    return c
+
+
+def text(value, size=28, align="Center", tint=WHITE, bold=False, **extra):
+    c = {"type": "Text", "Text": value, "FontSize": size, "Align": align, "Tint": tint, "Bold": bold}
+    c.update(extra)
+    return c
+
+
+def group(alpha=1.0):
+    return {"type": "CanvasGroup", "Alpha": alpha}
+
+
+def label(name, value, where="center", pos=(0, 0), box=(200, 40), size=28, **kw):
+    return node(name, rect(where, pos, box), [text(value, size, **kw)])
+
+
+def icon(name, sprite, where="center", pos=(0, 0), size=(48, 48), tint=WHITE):
+    return node(name, rect(where, pos, size), [image(sprite, tint, PreserveAspect=True)])
+
+
+def button(name, where, pos, size, caption=None, sprite="button", icon_sprite=None, tint=WHITE,
+           caption_size=30, active=True, children=()):
+    kids = []
+    if icon_sprite:
+        s = min(size) * 0.62
+        kids.append(icon("Icon", icon_sprite, "center", (0, 0) if not caption else (-size[0] / 2 + s / 2 + 14, 0), (s, s)))
+    if caption:
+        kids.append(node("Caption", stretch((size[1] * 0.7 if icon_sprite else 8, 0, 8, 0)),
+                         [text(caption, caption_size, bold=True)]))
+    return node(name, rect(where, pos, size), [image(sprite, tint, sliced=sprite in ("button", "panel", "frame", "pill"),
+                                                     raycast=True), {"type": "Button"}],
+                kids + list(children), active)
+
+
+def backdrop(alpha=0.7):
+    return node("Backdrop", stretch(), [image("white", [0.02, 0.02, 0.03, alpha], raycast=True)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Panels
+
+def menu():
+    return node("Menu", stretch(), [group()], [
+        label("Level", "DAY 1", "top", (0, -18), (420, 70), size=52, bold=True),
+        node("Fuel", rect("top-left", (24, -24), (200, 64)), [image("panel", DARK, sliced=True)], [
+            icon("Icon", "fuel", "left", (10, 0), (48, 48), AMBER),
+            label("FuelCount", "0", "right", (-14, 0), (120, 50), size=36, align="Right", bold=True),
+        ]),
+        button("ShopOpenButton", "bottom-left", (24, 24), (120, 120), icon_sprite="shop", sprite="circle",
+               tint=[0.2, 0.24, 0.3, 0.95]),
+        button("SettingsOpenButton", "top-right", (-24, -24), (88, 88), icon_sprite="settings", sprite="circle",
+               tint=[0.2, 0.24, 0.3, 0.95]),
+        node("TravelBg", rect("bottom", (0, 20), (560, 132)), [image("pill", DARK, sliced=True)], [
+            icon("FuelIcon", "fuel", "right", (-118, 0), (44, 44), AMBER),
+            label("FuelRequire", "0", "right", (-30, 0), (84, 50), size=36, align="Left", bold=True),
+        ], active=False),
+        button("Travel", "bottom", (-60, 36), (360, 100), "RIDE", tint=GREEN, caption_size=40, active=False),
+    ])
+
+
+def progress():
+    return node("Progress", rect("top", (0, -16), (460, 58)), [
+        image("pill", DARK, sliced=True),
+        {"type": "UIProgress", "Level": "Canvas/Game/Progress/Stage/Number",
+         "ProgressPerc": "Canvas/Game/Progress/Perc", "ProgressFill": "Canvas/Game/Progress/Bar/Fill"}], [
+        node("Stage", rect("left", (6, 0), (50, 50)), [image("circle", AMBER)], [
+            label("Number", "1", "center", (0, 0), (50, 50), size=28, bold=True, tint=[0.1, 0.1, 0.1, 1])]),
+        node("Bar", rect("left", (66, 0), (300, 20)), [image("white", [1, 1, 1, 0.15])], [
+            node("Fill", stretch(), [image("white", GREEN, Fill="Horizontal")])]),
+        label("Perc", "0%", "right", (-12, 0), (80, 44), size=28, align="Right", bold=True),
+    ])
+
+
+def fuel():
+    return node("FuelProgress", rect("top-left", (20, -92), (260, 52)), [
+        image("panel", DARK, sliced=True),
+        {"type": "UIFuelProgress", "InventoryName": "VantrelMainInventory", "PlayerID": "Player1",
+         "ItemID": "ItemFuel", "Max": 5, "Progress": "Canvas/Game/FuelProgress/Bar/Fill",
+         "Label": "Canvas/Game/FuelProgress/Label"}], [
+        icon("Icon", "fuel", "left", (8, 0), (40, 40), AMBER),
+        node("Bar", rect("left", (56, 0), (110, 14)), [image("white", [1, 1, 1, 0.15])], [
+            node("Fill", stretch(), [image("white", AMBER, Fill="Horizontal")])]),
+        label("Label", "0/5", "right", (-10, 0), (80, 40), size=26, align="Right", bold=True),
+    ])
+
+
+def zombies():
+    return node("Zombies", rect("top-left", (20, -20), (260, 64)), [image("panel", DARK, sliced=True)], [
+        label("Caption", "ZOMBIES", "left", (16, 0), (150, 40), size=24, align="Left", tint=[0.75, 0.8, 0.85, 1]),
+        node("Count", rect("right", (-14, 0), (90, 50)),
+             [text("0", 36, "Right", RED, True), {"type": "UIZCounter"}]),
+    ])
+
+
+def headshot():
+    return node("Headshot", rect("top", (0, -110), (460, 130)), [
+        group(0), {"type": "UIHeadshot", "Timeout": 8, "ComboTime": 1.5, "ComboText": "Canvas/Game/Headshot/Combo"}], [
+        label("Sign", "HEADSHOT!", "top", (0, 0), (460, 70), size=54, bold=True, tint=RED),
+        label("Combo", "", "bottom", (0, 0), (460, 56), size=40, bold=True, tint=AMBER),
+    ])
+
+
+def goal():
+    return node("Goal", rect("top-right", (-20, -112), (150, 56)), [group(), image("panel", DARK, sliced=True),
+                                                                   {"type": "UIGoalCounter", "Color": "All"}], [
+        node("Image", rect("left", (8, 0), (40, 40)), [image("star", AMBER, PreserveAspect=True)]),
+        label("Count", "100", "right", (-40, 0), (80, 44), size=30, align="Right", bold=True),
+        node("Check", rect("right", (-6, 0), (32, 32)), [image("check", GREEN, PreserveAspect=True)]),
+    ])
+
+
+def small_widget(name, where, pos, fields):
+    kids = [label(n, v, "left", (x, 0), (w, 44), size=28, align="Left", bold=True) for n, v, x, w in fields]
+    return node(name, rect(where, pos, (300, 56)), [group(), image("panel", DARK, sliced=True)], kids)
+
+
+def timer():
+    return node("Timer", rect("top", (0, -84), (300, 56)), [group(), image("panel", DARK, sliced=True)], [
+        label("TimerLabel", "30s", "left", (16, 0), (80, 44), size=28, align="Left", bold=True),
+        node("TimerBar", rect("left", (100, 0), (120, 14)), [image("white", [1, 1, 1, 0.15])], [
+            node("TimerFill", stretch(), [image("white", AMBER, Fill="Horizontal")])]),
+        label("TimerPoints", "0", "right", (-14, 0), (70, 44), size=28, align="Right", bold=True)])
+
+
+def game():
+    grenade_badge = node("GrenadeNum", rect("top-right", (4, 4), (56, 48)), [text("2", 40, "Right", AMBER, True)])
+    return node("Game", stretch(), [group(), {"type": "UIPickItem"}], [
+        node("Info", rect("bottom", (0, 170), (820, 84)), [group(), image("panel", DARK, sliced=True)], [
+            node("Text", stretch((24, 6, 24, 6)), [text(
+                "Aim with the camera: the middle of the screen is your target.\n"
+                "Hold fire to shoot. Stand in a loot pile to search it.", 26)])]),
+        progress(), zombies(), fuel(),
+        node("Resources", rect("top-left", (48, -118), (10, 10))),
+        node("AimSign", rect("center", (0, 0), (56, 56)), [image("ring", [1, 1, 1, 0.85], PreserveAspect=True)]),
+        headshot(),
+        goal(),
+        button("Pause", "top-right", (-20, -20), (80, 80), icon_sprite="pause", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
+        button("Restart", "top-right", (-112, -28), (150, 64), "RESTART", sprite="pill", tint=[0.2, 0.24, 0.3, 0.95],
+               caption_size=24),
+        button("Inventory", "right", (-20, 60), (100, 100), icon_sprite="aid", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
+        button("Grenade", "bottom-right", (-40, 40), (136, 136), icon_sprite="grenade", sprite="circle",
+               tint=[0.28, 0.34, 0.22, 0.95], children=[grenade_badge]),
+        button("Finish", "bottom", (0, 40), (300, 96), "FINISH", tint=GREEN, caption_size=40),
+        timer(),
+        small_widget("Heart", "top", (0, -150), [("HeartLabel", "3", 16, 120), ("HeartPoints", "0", 160, 120)]),
+        small_widget("Scores", "top", (0, -216), [("ScoresLabel", "0", 16, 120), ("ScoresPoints", "0", 160, 120)]),
+    ])
+
+
+def card(i, x):
+    base = f"Canvas/Upgrade/UpgradePanel/Card{i}"
+    return node(f"Card{i}", rect("center", (x, -36), (290, 330)), [
+        image("button", [0.22, 0.27, 0.34, 1], sliced=True, raycast=True), {"type": "Button"},
+        {"type": "UIUpgrade", "Icon": base + "/Icon", "Label": base + "/Label", "Selector": base}], [
+        node("Icon", rect("top", (0, -30), (130, 130)), [image(None, AMBER, PreserveAspect=True)]),
+        node("Label", rect("bottom", (0, 34), (260, 120)), [text("", 30, "Center", bold=True)]),
+    ])
+
+
+def upgrade():
+    return node("Upgrade", stretch(), [group()], [
+        backdrop(0.6),
+        node("UpgradePanel", rect("center", (0, 0), (1040, 520)), [group(), image("panel", [0.1, 0.12, 0.16, 0.96], sliced=True)], [
+            label("Title", "SUPPLIES! PICK ONE", "top", (0, -22), (900, 64), size=46, bold=True, tint=AMBER),
+            card(0, -340), card(1, 0), card(2, 340),
+        ]),
+    ])
+
+
+def loot_list(name, pos, total):
+    return node(name, rect("center", pos, (960, 80)), [
+        {"type": "LayoutGroup", "Direction": "Horizontal", "Spacing": [14, 0], "ChildAlign": "Center"},
+        {"type": "UILevelLootList", "Total": total}])
+
+
+def end():
+    return node("End", stretch(), [group()], [
+        backdrop(0.78),
+        node("Stars", rect("top", (0, -28), (300, 80)), [], [
+            node(f"EndStar{i + 1}", rect("center", ((i - 1) * 96, 0 if i == 1 else -10), (80, 80)),
+                 [image("star", AMBER, PreserveAspect=True)]) for i in range(3)]),
+        node("Success", stretch(), [group()], [
+            label("Title", "DAY SURVIVED", "top", (0, -112), (900, 76), size=60, bold=True, tint=GREEN),
+            loot_list("LootList", (0, -130), False),
+            button("Next", "bottom-right", (-40, 36), (320, 100), "NEXT DAY", tint=GREEN, caption_size=40),
+        ]),
+        node("Fail", stretch(), [group()], [
+            label("Title", "YOU DIDN'T MAKE IT", "top", (0, -112), (900, 76), size=60, bold=True, tint=RED),
+            button("Reset", "bottom-right", (-40, 36), (320, 100), "START OVER", tint=RED, caption_size=36),
+        ]),
+        node("Total", rect("center", (0, 46), (620, 220)), [text("", 36, "Top", TabStop=420)]),
+        node("EndScore", stretch(), [group()], [
+            label("Score", "Score: 0", "center", (0, -96), (600, 64), size=52, bold=True),
+            label("ScoreBest", "Best: 0", "center", (0, -150), (600, 44), size=34, tint=AMBER),
+            loot_list("EndLootList", (0, -226), True),
+        ]),
+        button("Retry", "bottom-left", (40, 36), (280, 100), "RETRY", tint=[0.3, 0.5, 0.85, 1], caption_size=40),
+    ])
+
+
+def plain_panel(name, title, back):
+    return node(name, stretch(), [group()], [
+        backdrop(0.85),
+        label("Title", title, "top", (0, -24), (800, 70), size=52, bold=True),
+        button(back, "top-left", (24, -24), (200, 84), "BACK", tint=[0.3, 0.5, 0.85, 1]),
+    ])
+
+
+def canvas():
+    g = "Canvas/Game/"
+    u = "Canvas/Upgrade/UpgradePanel/"
+    e = "Canvas/End/"
+    m = "Canvas/Menu/"
+    refs = {
+        "Menu": "Canvas/Menu", "Level": m + "Level", "FuelCount": m + "Fuel/FuelCount", "Travel": m + "Travel",
+        "ShopOpenButton": m + "ShopOpenButton", "SettingsOpenButton": m + "SettingsOpenButton",
+        "TravelBg": m + "TravelBg", "FuelRequire": m + "TravelBg/FuelRequire",
+        "Debug": "Canvas/Debug", "Info": g + "Info", "Game": "Canvas/Game", "Amazing": "Canvas/Amazing",
+        "Goal": g + "Goal", "Restart": g + "Restart", "Finish": g + "Finish", "Pause": g + "Pause",
+        "Inventory": g + "Inventory", "Grenade": g + "Grenade",
+        "GrenadeTemplate": "Weapons/Grenade", "GrenadeOffset": [0.3, 1.5, 0.6], "GrenadeNum": g + "Grenade/GrenadeNum",
+        "GrenadeForce": 7.0, "Resources": g + "Resources",
+        "Upgrade": "Canvas/Upgrade", "UpgradePanel": "Canvas/Upgrade/UpgradePanel", "UpgradeIcons": "UI/Upgrades",
+        "Upgrade0": u + "Card0", "Upgrade1": u + "Card1", "Upgrade2": u + "Card2",
+        "Timer": g + "Timer", "TimerLabel": g + "Timer/TimerLabel", "TimerFill": g + "Timer/TimerBar/TimerFill",
+        "TimerPoints": g + "Timer/TimerPoints",
+        "Heart": g + "Heart", "HeartLabel": g + "Heart/HeartLabel", "HeartPoints": g + "Heart/HeartPoints",
+        "Scores": g + "Scores", "ScoresLabel": g + "Scores/ScoresLabel", "ScoresPoints": g + "Scores/ScoresPoints",
+        "Total": e + "Total", "End": "Canvas/End", "Fail": e + "Fail", "EndScore": e + "EndScore", "Retry": e + "Retry",
+        "Success": e + "Success", "EndStar1": e + "Stars/EndStar1", "EndStar2": e + "Stars/EndStar2",
+        "EndStar3": e + "Stars/EndStar3", "Score": e + "EndScore/Score", "ScoreBest": e + "EndScore/ScoreBest",
+        "Next": e + "Success/Next", "Reset": e + "Fail/Reset", "LootList": e + "Success/LootList",
+        "EndLootList": e + "EndScore/EndLootList",
+        "Loading": "Canvas/Loading", "Shop": "Canvas/Shop", "ShopBackButton": "Canvas/Shop/ShopBackButton",
+        "Settings": "Canvas/Settings", "SettingsBackButton": "Canvas/Settings/SettingsBackButton",
+    }
+    return {"name": "Canvas", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "SortOrder": 10},
+        dict({"type": "UICanvas"}, **refs),
+        {"type": "UILevelEvents"}], "children": [
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        menu(), game(), upgrade(), end(),
+        node("Amazing", rect("center", (0, 150), (700, 120)), [group(0)], [
+            node("Text", stretch(), [text("Amazing!", 72, bold=True, tint=AMBER)])], active=False),
+        node("Loading", stretch(), [group()], [backdrop(1.0), label("Text", "LOADING...", "center", (0, 0), (600, 80),
+                                                                      size=48, bold=True)]),
+        plain_panel("Shop", "WEAPON SHOP", "ShopBackButton"),
+        plain_panel("Settings", "SETTINGS", "SettingsBackButton"),
+        button("Debug", "bottom-left", (6, 6), (56, 40), "LOG", sprite="pill", tint=[0.2, 0.2, 0.2, 0.5], caption_size=16),
+    ]}
+
+
+def found():
+    return node("Found", rect("bottom-left", (0, 0), (96, 96)), [{"type": "UIFound", "Icon": "Found/Icon", "Count": "Found/Count"}], [
+        node("Back", stretch(), [image("circle", DARK)]),
+        node("Icon", rect("center", (0, 4), (62, 62)), [image("fuel", WHITE, PreserveAspect=True)]),
+        node("Count", rect("bottom-right", (6, -6), (60, 40)), [text("+1", 30, "Right", bold=True)]),
+    ])
+
+
+def resource_row():
+    return node("UIResource", rect("top-left", (0, 0), (130, 72)), [
+        image("panel", DARK, sliced=True), {"type": "UIResource", "Icon": "UIResource/Icon", "Count": "UIResource/Count"}], [
+        node("Icon", rect("left", (8, 0), (56, 56)), [image("fuel", WHITE, PreserveAspect=True)]),
+        node("Count", rect("right", (-10, 0), (60, 50)), [text("0", 34, "Right", bold=True)]),
+    ])
+
+
+def upgrade_atlas():
+    skin = json.load(open(os.path.join(ROOT, "UI", "Skin.atlas.json")))
+    by_kind = {"damage": "star", "ammo": "ammo", "slow": "pause", "accuracy": "circle", "rate": "arrow",
+               "grenade": "grenade", "money": "money", "reload": "ring"}
+    return {"texture": skin["texture"], "width": skin["width"], "height": skin["height"],
+            "sprites": {k: {"rect": skin["sprites"][v]["rect"]} for k, v in by_kind.items()}}
+
+
+def write(rel, doc):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def add_to_scene(name):
+    path = os.path.join(ROOT, "scenes", name + ".scene.json")
+    raw = open(path).read()
+    indent = len(raw.split("\n")[1]) - len(raw.split("\n")[1].lstrip(" "))
+    doc = json.loads(raw)
+    objects = [o for o in doc["objects"] if o.get("template") != "UI/Canvas"]
+    objects.append({"template": "UI/Canvas", "name": "Canvas"})
+    doc["objects"] = objects
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=indent)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("UI/Canvas.json", canvas())
+    write("UI/Found.json", found())
+    write("UI/UIResource.json", resource_row())
+    write("UI/Upgrades.atlas.json", upgrade_atlas())
+    for scene in LEVEL_SCENES:
+        add_to_scene(scene)
