@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/Inventory.h"
+#include "framework/managers/InventorySaver.h"
 
 DM_REGISTER(Inventories) {
     engine::RegisterComponent<Inventories>("Inventories")
@@ -11,14 +12,28 @@ DM_REGISTER(Inventories) {
         .Field("List", &Inventories::List);
 }
 
+namespace {
+
+std::string Who(const framework::Inventory& inventory) { return inventory.InventoryName + " of " + inventory.PlayerID; }
+
+} // namespace
+
 void Inventories::SaveAll() const {
-    for (auto* inventory : List)
-        if (inventory) inventory->SaveInventory();
+    for (auto* inventory : List) {
+        if (!inventory) continue;
+        // A failed write is logged by the inventory and retried by the save database.
+        if (inventory->SaveInventory())
+            engine::Log::Info("[invs] saved " + Who(*inventory) + ": " +
+                              framework::InventorySaver::Describe(*inventory));
+    }
 }
 
 void Inventories::LoadAll() const {
-    for (auto* inventory : List)
-        if (inventory) inventory->LoadSavedInventory();
+    for (auto* inventory : List) {
+        if (!inventory) continue;
+        inventory->LoadSavedInventory();
+        engine::Log::Info("[invs] loaded " + Who(*inventory) + ": " + framework::InventorySaver::Describe(*inventory));
+    }
 }
 
 void Inventories::ResetAll() const {

@@ -1,6 +1,7 @@
 #include "game/items/SearchAction.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/log/Log.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/random/Random.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -128,6 +129,8 @@ void SearchAction::Complete() {
     if (Model) Model->SetOpen(false);
     if (LootTable) Item = LootTable->GetLoot();
     const glm::vec3 at = GetTransform().Position();
+    engine::Log::Info("[inv] searched " + Owner().Name() + ": " +
+                      (Item ? Item->ItemID + " x" + std::to_string(TypeCount) : std::string("nothing")));
     if (Item) {
         if (Sfx) {
             framework::SoundOptions options;

@@ -8,6 +8,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/spline/Spline.h"
 #include "framework/characters/Character.h"
 #include "framework/managers/CheckPoint.h"
 #include "framework/managers/LevelManager.h"
@@ -116,6 +117,25 @@ void GameLevel::OnStart() {
     _assembled = true;
 }
 
+namespace {
+
+// A path with world-space points does not follow its level's transform: it turns with it here,
+// or the walk would miss the turned end point and everything placed along the road.
+void TurnWorldPaths(const engine::GameObject& level, float degrees) {
+    const glm::quat turn = engine::Transform::Euler({0.0f, degrees, 0.0f});
+    const glm::vec3 pivot = level.GetTransform().Position();
+    for (auto* path : level.GetComponentsInChildren<engine::Spline>(true)) {
+        if (path->PointSpace != engine::Space::World) continue;
+        for (auto& point : path->Points) {
+            point.Position = pivot + turn * (point.Position - pivot);
+            point.Normal = turn * point.Normal;
+        }
+        path->Rebuild();
+    }
+}
+
+} // namespace
+
 void GameLevel::CreateLevel() {
     Seed = GameOptions::Seed();
     if (Seed <= 0) Seed = engine::Random::Range(0, 99999999);
@@ -125,6 +145,7 @@ void GameLevel::CreateLevel() {
         int d = _random->Next(-10, 10);
         glm::vec3 euler = GetTransform().LocalEulerAngles();
         GetTransform().SetLocalEulerAngles({euler.x, euler.y + static_cast<float>(d), euler.z});
+        TurnWorldPaths(Owner(), static_cast<float>(d));
     }
 
     PlaceChunks();
