@@ -95,7 +95,7 @@ def button(name, where, pos, size, caption=None, sprite="button", icon_sprite=No
 
 
 def backdrop(alpha=0.7):
-    return node("Backdrop", stretch(), [image("white", [0.02, 0.02, 0.03, alpha], raycast=True)])
+    return node("Backdrop", stretch(), [image(None, [0.02, 0.02, 0.03, alpha], raycast=True)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -127,8 +127,8 @@ def progress():
          "ProgressPerc": "Canvas/Game/Progress/Perc", "ProgressFill": "Canvas/Game/Progress/Bar/Fill"}], [
         node("Stage", rect("left", (6, 0), (50, 50)), [image("circle", AMBER)], [
             label("Number", "1", "center", (0, 0), (50, 50), size=28, bold=True, tint=[0.1, 0.1, 0.1, 1])]),
-        node("Bar", rect("left", (66, 0), (300, 20)), [image("white", [1, 1, 1, 0.15])], [
-            node("Fill", stretch(), [image("white", GREEN, Fill="Horizontal")])]),
+        node("Bar", rect("left", (66, 0), (300, 20)), [image(None, [1, 1, 1, 0.15])], [
+            node("Fill", stretch(), [image(None, GREEN, Fill="Horizontal")])]),
         label("Perc", "0%", "right", (-12, 0), (80, 44), size=28, align="Right", bold=True),
     ])
 
@@ -140,8 +140,8 @@ def fuel():
          "ItemID": "ItemFuel", "Max": 5, "Progress": "Canvas/Game/FuelProgress/Bar/Fill",
          "Label": "Canvas/Game/FuelProgress/Label"}], [
         icon("Icon", "fuel", "left", (8, 0), (40, 40), AMBER),
-        node("Bar", rect("left", (56, 0), (110, 14)), [image("white", [1, 1, 1, 0.15])], [
-            node("Fill", stretch(), [image("white", AMBER, Fill="Horizontal")])]),
+        node("Bar", rect("left", (56, 0), (110, 14)), [image(None, [1, 1, 1, 0.15])], [
+            node("Fill", stretch(), [image(None, AMBER, Fill="Horizontal")])]),
         label("Label", "0/5", "right", (-10, 0), (80, 40), size=26, align="Right", bold=True),
     ])
 
@@ -179,8 +179,8 @@ def small_widget(name, where, pos, fields):
 def timer():
     return node("Timer", rect("top", (0, -84), (300, 56)), [group(), image("panel", DARK, sliced=True)], [
         label("TimerLabel", "30s", "left", (16, 0), (80, 44), size=28, align="Left", bold=True),
-        node("TimerBar", rect("left", (100, 0), (120, 14)), [image("white", [1, 1, 1, 0.15])], [
-            node("TimerFill", stretch(), [image("white", AMBER, Fill="Horizontal")])]),
+        node("TimerBar", rect("left", (100, 0), (120, 14)), [image(None, [1, 1, 1, 0.15])], [
+            node("TimerFill", stretch(), [image(None, AMBER, Fill="Horizontal")])]),
         label("TimerPoints", "0", "right", (-14, 0), (70, 44), size=28, align="Right", bold=True)])
 
 
@@ -193,7 +193,8 @@ def game():
                 "Hold fire to shoot. Stand in a loot pile to search it.", 26)])]),
         progress(), zombies(), fuel(),
         node("Resources", rect("top-left", (48, -118), (10, 10))),
-        node("AimSign", rect("center", (0, 0), (56, 56)), [image("ring", [1, 1, 1, 0.85], PreserveAspect=True)]),
+        node("AimSign", rect("center", (0, 0), (56, 56)), [image("ring", [1, 1, 1, 0.85], PreserveAspect=True),
+                                                         {"type": "UIAimSign", "Sprite": "Canvas/Game/AimSign"}]),
         headshot(),
         goal(),
         button("Pause", "top-right", (-20, -20), (80, 80), icon_sprite="pause", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
@@ -201,7 +202,7 @@ def game():
                caption_size=24),
         button("Inventory", "right", (-20, 60), (100, 100), icon_sprite="aid", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
         button("Grenade", "bottom-right", (-40, 40), (136, 136), icon_sprite="grenade", sprite="circle",
-               tint=[0.28, 0.34, 0.22, 0.95], children=[grenade_badge]),
+               tint=[0.32, 0.44, 0.26, 1], children=[grenade_badge]),
         button("Finish", "bottom", (0, 40), (300, 96), "FINISH", tint=GREEN, caption_size=40),
         timer(),
         small_widget("Heart", "top", (0, -150), [("HeartLabel", "3", 16, 120), ("HeartPoints", "0", 160, 120)]),
@@ -211,20 +212,20 @@ def game():
 
 def card(i, x):
     base = f"Canvas/Upgrade/UpgradePanel/Card{i}"
-    return node(f"Card{i}", rect("center", (x, -36), (290, 330)), [
+    return node(f"Card{i}", rect("center", (x, -36), (275, 330)), [
         image("button", [0.22, 0.27, 0.34, 1], sliced=True, raycast=True), {"type": "Button"},
         {"type": "UIUpgrade", "Icon": base + "/Icon", "Label": base + "/Label", "Selector": base}], [
         node("Icon", rect("top", (0, -30), (130, 130)), [image(None, AMBER, PreserveAspect=True)]),
-        node("Label", rect("bottom", (0, 34), (260, 120)), [text("", 30, "Center", bold=True)]),
+        node("Label", rect("bottom", (0, 34), (250, 120)), [text("", 30, "Center", bold=True)]),
     ])
 
 
 def upgrade():
     return node("Upgrade", stretch(), [group()], [
         backdrop(0.6),
-        node("UpgradePanel", rect("center", (0, 0), (1040, 520)), [group(), image("panel", [0.1, 0.12, 0.16, 0.96], sliced=True)], [
+        node("UpgradePanel", rect("center", (0, 0), (940, 520)), [group(), image("panel", [0.1, 0.12, 0.16, 0.96], sliced=True)], [
             label("Title", "SUPPLIES! PICK ONE", "top", (0, -22), (900, 64), size=46, bold=True, tint=AMBER),
-            card(0, -340), card(1, 0), card(2, 340),
+            card(0, -305), card(1, 0), card(2, 305),
         ]),
     ])
 
@@ -250,7 +251,7 @@ def end():
             label("Title", "YOU DIDN'T MAKE IT", "top", (0, -112), (900, 76), size=60, bold=True, tint=RED),
             button("Reset", "bottom-right", (-40, 36), (320, 100), "START OVER", tint=RED, caption_size=36),
         ]),
-        node("Total", rect("center", (0, 46), (620, 220)), [text("", 36, "Top", TabStop=420)]),
+        node("Total", rect("center", (0, 46), (560, 220)), [text("", 36, "TopLeft", TabStop=400)]),
         node("EndScore", stretch(), [group()], [
             label("Score", "Score: 0", "center", (0, -96), (600, 64), size=52, bold=True),
             label("ScoreBest", "Best: 0", "center", (0, -150), (600, 44), size=34, tint=AMBER),

@@ -325,8 +325,10 @@ void UICanvas::OnRetry() {
 }
 
 void UICanvas::OnNext() {
-    GameOptions::SetLevel(GameOptions::Level() + 1);
-    GameOptions::SetMap(GameOptions::LevelMap);
+    // The day and the place are stored together: a day counted without its place (or the other
+    // way round) would start the next day somewhere the road never went. When the store cannot
+    // take them the press changes nothing, and the player can press again.
+    if (!GameOptions::Change().Level(GameOptions::Level() + 1).Map(GameOptions::LevelMap).Commit()) return;
     GameOptions::Save();
     GameBase::LightImpact();
     GameBase::LoadMap();
@@ -335,12 +337,12 @@ void UICanvas::OnNext() {
 void UICanvas::OnReset() {
     for (const char* name : {"VantrelMainInventory", "VantrelWeaponInventory"})
         if (auto* inventory = framework::Inventory::FindInventory(name, "Player1")) inventory->ResetSavedInventory();
-    GameOptions::SetCharacter("");
+    // One transaction, so a reset cut short never keeps a character on day 0 (the boot would
+    // skip the character choice) or a day without its place.
+    if (!GameOptions::Change().Character("").Map("").Level(0).Commit()) return;
     GameOptions::LevelMap.clear();
     GameOptions::LevelMapSet = false;
-    GameOptions::SetMap("");
     GameOptions::LevelFuelBalance = 0;
-    GameOptions::SetLevel(0);
     GameOptions::Save();
     GameBase::LightImpact();
     GameBase::Load();

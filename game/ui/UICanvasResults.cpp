@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
@@ -76,6 +77,9 @@ void UICanvas::FoundItem(glm::vec3 position, const std::string& icon, int count)
     engine::GameObject* popup = CResources::Instantiate("UI/Found", p, glm::quat(1, 0, 0, 0), &parent->GetTransform());
     if (!popup) return;
     if (auto* found = popup->GetComponent<UIFound>()) found->SetResource(icon, count);
+    // A new element takes its place from its anchors at its first layout, whatever its
+    // transform says; laid out once now, the layout keeps the moves below.
+    GetWorld().EnsureService<engine::UiSystem>().Layout();
     auto& t = popup->GetTransform();
     t.SetLocalScale(glm::vec3(0.0f));
     engine::Tween::Scale(t, 1.0f, 0.4f);

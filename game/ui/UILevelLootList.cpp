@@ -7,13 +7,9 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "game/core/CResources.h"
+#include "game/items/LevelLootCounter.h"
 #include "game/ui/ItemIcon.h"
 #include "game/ui/UIResource.h"
-
-#if __has_include("game/items/LevelLootCounter.h")
-#include "game/items/LevelLootCounter.h"
-#define DM_HAS_LOOT_COUNTER 1
-#endif
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,9 +30,7 @@ int UILevelLootList::GetItemValue(const std::string& itemId) {
 }
 
 int UILevelLootList::Refresh() {
-#ifdef DM_HAS_LOOT_COUNTER
     _counter = GetWorld().FindObjectOfType<LevelLootCounter>(true);
-#endif
     if (!_counter) return 0;
     for (auto& row : _res)
         if (auto* o = row.Get()) GetWorld().Destroy(o);
@@ -50,13 +44,11 @@ int UILevelLootList::Refresh() {
                 sum += GetItemValue(item->ItemID) * item->Quantity;
             }
     } else {
-#ifdef DM_HAS_LOOT_COUNTER
         for (auto& [item, count] : _counter->Found()) {
             if (!item) continue;
             AddRow(item->Icon.Path, count);
             sum += count * GetItemValue(item->ItemID);
         }
-#endif
     }
     return sum;
 }

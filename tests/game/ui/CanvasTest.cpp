@@ -1,0 +1,422 @@
+// The level canvas: its creation, the one-panel switch, the panel guards, the grenade button,
+// the day's end and the reset, through presses on the real template's widgets.
+#include "CanvasFixture.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/SaveDatabase.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "framework/characters/Character.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/managers/GameManager.h"
+#include "framework/managers/LevelManager.h"
+#include "framework/scenes/SceneLoader.h"
+#include "game/ui/UILevelEvents.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <map>
+#include <memory>
+
+namespace ui_test {
+namespace {
+
+using engine::Log;
+
+class Canvas : public CanvasTest {
+protected:
+    std::vector<UICanvas::Panel*> MainPanels() const {
+        return {canvas->Menu, canvas->Game,    canvas->Upgrade, canvas->End,
+                canvas->Shop, canvas->Loading, canvas->Settings};
+    }
+    int ShownMainPanels() const {
+        int n = 0;
+        for (auto* p : MainPanels()) n += ShownSelf(p);
+        return n;
+    }
+};
+
+TEST_F(Canvas, TheTemplateIsCompleteAndStartsWithEveryMainPanelAndHiddenPartHidden) {
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(UICanvas::_instance, canvas);
+    EXPECT_TRUE(canvas->MissingReferences().empty());
+    EXPECT_EQ(Log::Count("[ui] UICanvas"), 0u);
+    EXPECT_EQ(canvas->Active(), nullptr);
+    EXPECT_EQ(ShownMainPanels(), 0);
+    for (engine::Component* c :
+         std::initializer_list<engine::Component*>{canvas->Fail, canvas->Success, canvas->Timer, canvas->Heart,
+                                                   canvas->Scores, canvas->Finish, canvas->Amazing})
+        EXPECT_FALSE(ShownSelf(c)) << c->Owner().Name();
+    EXPECT_EQ(canvas->Amazing->Alpha, 0.0f);
+    ASSERT_NE(canvas->AmazingText(), nullptr);
+    EXPECT_EQ(canvas->Upgrade0->UpgradeIcons.Path, canvas->UpgradeIcons.Path) << "the cards get the canvas's atlas";
+}
+
+TEST_F(Canvas, ActiveShowsOnePanelAtATimeAndLeavesTheActiveOneAlone) {
+    canvas->SetActive(canvas->Menu);
+    EXPECT_TRUE(ShownSelf(canvas->Menu));
+    canvas->SetActive(canvas->Game);
+    EXPECT_FALSE(ShownSelf(canvas->Menu));
+    EXPECT_TRUE(ShownSelf(canvas->Game));
+    EXPECT_EQ(ShownMainPanels(), 1);
+
+    // Other code hid the active panel; setting it again neither hides nor shows anything.
+    canvas->Game->Owner().SetActive(false);
+    canvas->SetActive(canvas->Game);
+    EXPECT_FALSE(ShownSelf(canvas->Game));
+    EXPECT_EQ(canvas->Active(), canvas->Game);
+}
+
+TEST_F(Canvas, MenuButtonsSwitchPanelsAndEveryStrayPressDoesNothingAtAll) {
+    canvas->SetActive(canvas->Menu);
+    ASSERT_TRUE(Press(canvas->ShopOpenButton));
+    EXPECT_EQ(canvas->Active(), canvas->Shop);
+    EXPECT_EQ(Taps(), 1);
+    EXPECT_FALSE(Press(canvas->ShopOpenButton)) << "the menu is hidden behind the shop";
+    ASSERT_TRUE(Press(canvas->ShopBackButton));
+    EXPECT_EQ(canvas->Active(), canvas->Menu);
+    EXPECT_EQ(Log::Count("[shop] weapon: WeaponAssaultRifle"), 1u);
+    EXPECT_EQ(Log::Count("[ga] design: Shop_WeaponAssaultRifle"), 1u);
+    ASSERT_TRUE(Press(canvas->SettingsOpenButton));
+    EXPECT_EQ(canvas->Active(), canvas->Settings);
+    ASSERT_TRUE(Press(canvas->SettingsBackButton));
+    EXPECT_EQ(canvas->Active(), canvas->Menu);
+    EXPECT_EQ(Taps(), 4);
+    EXPECT_EQ(Log::Count("[ga] design:"), 1u) << "opening the shop reports nothing";
+
+    // The handlers' own guards, reached from code while another panel is shown.
+    struct Case {
+        const char* name;
+        UICanvas::Panel* UICanvas::*shown;
+        void (UICanvas::*handler)();
+    };
+    const Case cases[] = {
+        {"shop from the HUD", &UICanvas::Game, &UICanvas::OnShop},
+        {"shop from the shop", &UICanvas::Shop, &UICanvas::OnShop},
+        {"back from the menu", &UICanvas::Menu, &UICanvas::OnShopBack},
+        {"back from the settings", &UICanvas::Settings, &UICanvas::OnShopBack},
+        {"settings from the shop", &UICanvas::Shop, &UICanvas::OnSettings},
+        {"settings back from the menu", &UICanvas::Menu, &UICanvas::OnSettingsBack},
+        {"close an offer never made", &UICanvas::Game, &UICanvas::CloseUpgrade},
+        {"offer over the results", &UICanvas::End, &UICanvas::ShowUpgrade},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->SetActive(canvas->*c.shown);
+        int taps = Taps();
+        size_t lines = Log::RecentTexts().size();
+        (canvas->*c.handler)();
+        EXPECT_EQ(canvas->Active(), canvas->*c.shown);
+        EXPECT_EQ(Taps(), taps);
+        EXPECT_EQ(Log::RecentTexts().size(), lines);
+    }
+}
+
+TEST_F(Canvas, StartGameSwitchesToTheHudOnceAndLiftsTheGoalOverThePanels) {
+    GameOptions::LevelGrenades = 0;
+    GameBase::StartGame();
+    EXPECT_EQ(canvas->Active(), canvas->Game);
+    EXPECT_EQ(canvas->Goal->GetTransform().Parent(), &canvas->GetTransform());
+    EXPECT_FALSE(ShownSelf(canvas->Grenade));
+    EXPECT_TRUE(engine::Tween::ActiveCount() >= 1);
+    int tweens = engine::Tween::ActiveCount();
+    canvas->Seconds = 5.0f;
+
+    canvas->StartGame(); // a touch after the level event
+    EXPECT_EQ(canvas->Seconds, 5.0f);
+    EXPECT_EQ(engine::Tween::ActiveCount(), tweens) << "no second fade of the hint";
+
+    // The hint stays for 8 s of game time, then fades over 1 s.
+    StepSeconds(7.5);
+    EXPECT_EQ(canvas->Info->Alpha, 1.0f);
+    StepSeconds(1.7);
+    EXPECT_EQ(canvas->Info->Alpha, 0.0f);
+}
+
+TEST_F(Canvas, TheGrenadeButtonAndItsBadgeFollowTheCount) {
+    canvas->SetActive(canvas->Game);
+    struct Case {
+        int count;
+        bool button, badge;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, false, false, ""}, Case{-2, false, false, ""}, Case{1, true, false, ""},
+                          Case{2, true, true, "2"}, Case{12, true, true, "12"}}) {
+        SCOPED_TRACE(c.count);
+        GameOptions::LevelGrenades = c.count;
+        canvas->GrenadeUpdate();
+        EXPECT_EQ(ShownSelf(canvas->Grenade), c.button);
+        EXPECT_EQ(ShownSelf(canvas->GrenadeNum), c.badge);
+        if (c.badge) {
+            EXPECT_EQ(TextOf(canvas->GrenadeNum), c.text);
+        }
+    }
+}
+
+TEST_F(Canvas, ThrowingSpendsOneGrenadeEvenWhenTheTemplateMakesNothing) {
+    canvas->SetActive(canvas->Game);
+    GameOptions::LevelGrenades = 3;
+    canvas->GrenadeUpdate();
+    ASSERT_TRUE(Press(canvas->Grenade));
+    EXPECT_EQ(GameOptions::LevelGrenades, 2);
+    EXPECT_EQ(TextOf(canvas->GrenadeNum), "2");
+    EXPECT_EQ(Taps(), 1);
+    ASSERT_TRUE(Press(canvas->Grenade));
+    EXPECT_FALSE(ShownSelf(canvas->GrenadeNum));
+    ASSERT_TRUE(Press(canvas->Grenade)); // the last one
+    EXPECT_EQ(GameOptions::LevelGrenades, 0);
+    EXPECT_FALSE(ShownSelf(canvas->Grenade));
+    EXPECT_FALSE(Press(canvas->Grenade)) << "a hidden button takes no press";
+    canvas->OnGrenade();
+    EXPECT_EQ(GameOptions::LevelGrenades, 0);
+    EXPECT_EQ(Taps(), 3) << "none on hand: not even the tap";
+}
+
+// A player with its model and a turned main camera; any template stands in for the grenade.
+class GrenadeThrow : public Canvas {
+protected:
+    GrenadeThrow() {
+        auto* cam = Make("Camera");
+        cam->GetTransform().SetPositionAndRotation({0, 5, -5}, glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+        cam->AddComponent<engine::Camera>()->IsMain = true;
+        auto* player = Make("Player");
+        player->GetTransform().SetPosition({2, 0, 3});
+        player->AddComponent<framework::Character>()->CharacterType = framework::CharacterTypes::Player;
+        model = Make("Model", player);
+        model->GetTransform().SetPosition({2, 1, 3});
+        player->GetComponent<framework::Character>()->CharacterModel = model;
+        Make("LevelManager")->AddComponent<framework::LevelManager>();
+        Step();
+    }
+    engine::GameObject* model = nullptr;
+};
+
+TEST_F(GrenadeThrow, TheGrenadeLeavesFromTheModelAlongTheViewAndSlightlyUp) {
+    ASSERT_EQ(framework::LevelManager::Instance()->Players().size(), 1u);
+    canvas->SetActive(canvas->Game);
+    canvas->GrenadeTemplate.Path = "UI/UIResource";
+    canvas->GrenadeOffset = {0, 0.5f, 1};
+    canvas->GrenadeForce = 4.0f;
+    GameOptions::LevelGrenades = 1;
+    canvas->GrenadeUpdate();
+    ASSERT_TRUE(Press(canvas->Grenade));
+    EXPECT_EQ(GameOptions::LevelGrenades, 0);
+    engine::GameObject* grenade = W().FindObject("UIResource");
+    ASSERT_NE(grenade, nullptr);
+    // Turned 90 degrees about y, the camera's forward is +x.
+    glm::vec3 at = grenade->GetTransform().Position();
+    EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(at.z, 3.0f, 1e-4f);
+}
+
+TEST_F(Canvas, NextDayStoresTheDayAndThePlaceTogetherThenLoadsTheMap) {
+    GameOptions::SetLevel(4);
+    GameOptions::LevelMap = "forest_3";
+    GameOptions::LevelMapSet = true;
+    canvas->FinishGame(true, 0);
+    ASSERT_TRUE(Press(canvas->Next));
+    EXPECT_EQ(engine::Prefs::Get().GetInt("Level"), 5);
+    EXPECT_EQ(engine::Prefs::Get().GetString("Map"), "forest_3");
+    EXPECT_EQ(GameOptions::Level(), 5);
+    EXPECT_EQ(GameOptions::Map(), "forest_3");
+    EXPECT_EQ(Taps(), 1);
+    EXPECT_TRUE(framework::SceneLoader::IsLoading());
+    EXPECT_EQ(framework::SceneLoader::TargetScene(), "map");
+}
+
+TEST_F(Canvas, ResetForgetsTheRunButKeepsMoneyAndSeedThenGoesToCharacterSelection) {
+    auto* main = Make("Main")->AddComponent<framework::Inventory>();
+    main->InventoryName = "VantrelMainInventory";
+    auto* weapons = Make("Weapons")->AddComponent<framework::Inventory>();
+    weapons->InventoryName = "VantrelWeaponInventory";
+    main->AddItem(framework::InventoryItem::FromID("ItemFuel"), 3);
+    main->SaveInventory();
+    weapons->SaveInventory();
+    std::string text;
+    ASSERT_TRUE(engine::SaveDatabase::Get().ReadSave("inventory:Player1:VantrelMainInventory", text));
+
+    GameOptions::SetLevel(6);
+    GameOptions::SetMap("river_2");
+    GameOptions::SetCharacter("girl");
+    GameOptions::SetMoney(420);
+    GameOptions::SetSeed(77);
+    GameOptions::LevelMap = "river_3";
+    GameOptions::LevelMapSet = true;
+    GameOptions::LevelFuelBalance = 9;
+    canvas->FinishGame(false, 0);
+    ASSERT_TRUE(Press(canvas->Reset));
+
+    EXPECT_FALSE(engine::SaveDatabase::Get().ReadSave("inventory:Player1:VantrelMainInventory", text));
+    EXPECT_FALSE(engine::SaveDatabase::Get().ReadSave("inventory:Player1:VantrelWeaponInventory", text));
+    EXPECT_EQ(engine::Prefs::Get().GetInt("Level", -1), 0);
+    EXPECT_EQ(engine::Prefs::Get().GetString("Map", "?"), "");
+    EXPECT_EQ(engine::Prefs::Get().GetString("Character", "?"), "");
+    EXPECT_EQ(GameOptions::Character(), "");
+    EXPECT_FALSE(GameOptions::LevelMapSet);
+    EXPECT_EQ(GameOptions::LevelFuelBalance, 0);
+    EXPECT_EQ(GameOptions::Money(), 420);
+    EXPECT_EQ(engine::Prefs::Get().GetInt("Money"), 420);
+    EXPECT_EQ(GameOptions::Seed(), 77);
+    EXPECT_EQ(Taps(), 1);
+    EXPECT_EQ(framework::SceneLoader::TargetScene(), "character");
+}
+
+// A store that takes single writes but refuses every multi-key transaction (a full disk, a lock).
+class RefusingStore : public engine::PreferenceStore {
+public:
+    bool HasKey(const std::string& key) const override { return _ints.count(key) || _strings.count(key); }
+    int32_t GetInt(const std::string& key, int32_t d = 0) const override {
+        auto it = _ints.find(key);
+        return it == _ints.end() ? d : it->second;
+    }
+    std::string GetString(const std::string& key, const std::string& d = "") const override {
+        auto it = _strings.find(key);
+        return it == _strings.end() ? d : it->second;
+    }
+    void SetInt(const std::string& key, int32_t v) override { _ints[key] = v; }
+    void SetString(const std::string& key, const std::string& v) override { _strings[key] = v; }
+    bool SetMany(const std::vector<engine::PrefWrite>&) override { return false; }
+    void DeleteKey(const std::string& key) override {
+        _ints.erase(key);
+        _strings.erase(key);
+    }
+    void DeleteAll() override {
+        _ints.clear();
+        _strings.clear();
+    }
+    void Flush() override {}
+
+private:
+    std::map<std::string, int32_t> _ints;
+    std::map<std::string, std::string> _strings;
+};
+
+TEST_F(Canvas, ADayEndOrResetTheStoreRefusesChangesNothingAndStays) {
+    GameOptions::SetLevel(4);
+    GameOptions::SetMap("forest_2");
+    GameOptions::SetCharacter("girl");
+    engine::Prefs::Install(std::make_unique<RefusingStore>());
+    engine::Prefs::Get().SetInt("Level", 4);
+    engine::Prefs::Get().SetString("Map", "forest_2");
+    GameOptions::LevelMap = "forest_3";
+    canvas->FinishGame(true, 0);
+    for (engine::Button* b : {canvas->Next, canvas->Reset}) {
+        canvas->Fail->Owner().SetActive(b == canvas->Reset); // the two blocks share a corner
+        ASSERT_TRUE(Press(b));
+        EXPECT_EQ(GameOptions::Level(), 4);
+        EXPECT_EQ(GameOptions::Map(), "forest_2");
+        EXPECT_EQ(GameOptions::Character(), "girl");
+        EXPECT_EQ(engine::Prefs::Get().GetInt("Level"), 4);
+        EXPECT_EQ(engine::Prefs::Get().GetString("Map"), "forest_2");
+        EXPECT_FALSE(framework::SceneLoader::IsLoading()) << "the results stay for another try";
+        EXPECT_EQ(Taps(), 0);
+    }
+    EXPECT_EQ(Log::Count("cannot store"), 2u);
+}
+
+TEST_F(Canvas, PauseAndDebugTapEvenWithNothingToPauseOrShow) {
+    canvas->SetActive(canvas->Game);
+    ASSERT_TRUE(Press(canvas->Pause));
+    ASSERT_TRUE(Press(canvas->Debug));
+    ASSERT_TRUE(Press(canvas->Inventory));
+    EXPECT_EQ(Taps(), 3);
+
+    auto* gm = Make("GameManager")->AddComponent<framework::GameManager>();
+    ASSERT_TRUE(Press(canvas->Pause));
+    EXPECT_TRUE(gm->Paused());
+    ASSERT_TRUE(Press(canvas->Pause)) << "the button itself stays pressable";
+    EXPECT_TRUE(gm->Paused()) << "a second pause does not toggle";
+    EXPECT_EQ(Log::Count("[game] paused"), 1u);
+    EXPECT_EQ(Taps(), 5);
+}
+
+TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
+    canvas->Owner().AddComponent<UILevelEvents>();
+    framework::LevelEvent::Trigger(framework::LevelEventType::LevelStart);
+    EXPECT_EQ(canvas->Active(), canvas->Game);
+    framework::LevelEvent::Trigger(framework::LevelEventType::PlayerDeath);
+    EXPECT_EQ(canvas->Active(), canvas->End);
+    EXPECT_TRUE(GameBase::LevelFinished());
+    EXPECT_FALSE(GameBase::LevelSuccess());
+    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+
+    // A later death still hides a canvas shown again, and sends no second level end.
+    canvas->Owner().SetActive(true);
+    int ends = 0;
+    struct Ends : engine::EventListener<framework::LevelEvent> {
+        int* n;
+        void OnEvent(const framework::LevelEvent& e) override {
+            *n += e.EventType == framework::LevelEventType::LevelEnd;
+        }
+    } listener;
+    listener.n = &ends;
+    engine::EventBus::AddListener<framework::LevelEvent>(&listener);
+    framework::LevelEvent::Trigger(framework::LevelEventType::PlayerDeath);
+    engine::EventBus::RemoveListener<framework::LevelEvent>(&listener);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+}
+
+TEST_F(Canvas, NamedEventsOpenTheOfferAndRefreshTheGrenades) {
+    canvas->Owner().AddComponent<UILevelEvents>();
+    framework::GameEvent::Trigger("upgradeOpens");
+    EXPECT_EQ(canvas->Active(), nullptr) << "no offer before the level starts";
+    GameOptions::LevelGrenades = 0;
+    framework::LevelEvent::Trigger(framework::LevelEventType::LevelStart);
+    GameOptions::LevelGrenades = 2;
+    framework::GameEvent::Trigger("grenadeFound");
+    EXPECT_TRUE(ShownSelf(canvas->Grenade));
+    EXPECT_EQ(TextOf(canvas->GrenadeNum), "2");
+    framework::GameEvent::Trigger("upgradeOpens");
+    EXPECT_EQ(canvas->Active(), canvas->Upgrade);
+}
+
+TEST_F(Canvas, DisplayHelpersFormatTheClockAndKeepTheBarInRange) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "00:00:000"}, Case{75.5f, "01:15:500"}, Case{3599.25f, "59:59:250"}}) {
+        canvas->Seconds = c.seconds;
+        EXPECT_EQ(canvas->GetTimer(), c.text);
+    }
+    canvas->SetTimeProgress(45, 30, 0);
+    EXPECT_TRUE(ShownSelf(canvas->Timer));
+    EXPECT_EQ(TextOf(canvas->TimerLabel), "45s");
+    EXPECT_EQ(canvas->TimerFill->FillAmount(), 1.0f);
+    canvas->SetTimeProgress(12.2f, 30, 7);
+    EXPECT_EQ(TextOf(canvas->TimerLabel), "13s");
+    EXPECT_EQ(TextOf(canvas->TimerPoints), "7");
+    canvas->SetTimeProgress(-3, 30, 0);
+    EXPECT_EQ(canvas->TimerFill->FillAmount(), 0.0f);
+    canvas->SetScoresProgress(3, 10, 40);
+    EXPECT_EQ(TextOf(canvas->ScoresLabel), "7");
+    EXPECT_EQ(TextOf(canvas->ScoresPoints), "40");
+}
+
+// A scene whose canvas lacks references says which, once, and never crashes.
+class BareCanvas : public dmtest::ContentWorldTest {};
+
+TEST_F(BareCanvas, MissingReferencesAreNamedInOneLineAndEveryOperationStillRuns) {
+    CanvasTest::ResetGame();
+    auto* c = Make("Canvas")->AddComponent<UICanvas>();
+    EXPECT_EQ(Log::Count("[ui] UICanvas 'Canvas' has no Menu, Level, FuelCount"), 1u);
+    EXPECT_EQ(c->MissingReferences().size(), 57u);
+    c->StartGame();
+    c->GrenadeUpdate();
+    c->ShowUpgrade();
+    c->CloseUpgrade();
+    c->FinishGame(true, 0);
+    c->ShowAmazing();
+    c->FoundItem({0, 0, 0}, "UI/Skin/fuel", 1);
+    c->OnShop();
+    c->SetTimeProgress(1, 2, 3);
+    EXPECT_EQ(Log::Count("[ui] UICanvas"), 1u);
+    CanvasTest::ResetGame();
+}
+
+} // namespace
+} // namespace ui_test
