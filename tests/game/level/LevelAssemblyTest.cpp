@@ -7,6 +7,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "engine/spline/Spline.h"
 #include "framework/events/GameEvent.h"
 #include "framework/managers/CheckPoint.h"
 #include "game/core/CResources.h"
@@ -191,6 +192,25 @@ TEST_F(LevelAssemblyTest, TheSpawnPointFollowsTheLevelTurn) {
     float yaw = root->GetTransform().EulerAngles().y;
     glm::vec3 expected = engine::Transform::Euler({0, yaw, 0}) * glm::vec3(0, 0, 10);
     EXPECT_NEAR(glm::distance(point->GetTransform().Position(), expected), 0.0f, 1e-3f);
+}
+
+TEST_F(LevelAssemblyTest, TheRoadTurnsWithTheLevelAndAPathInItsOwnSpaceIsLeftToItsTransform) {
+    GameOptions::SetSeed(1);
+    auto* road = Make("Path", root)->AddComponent<engine::Spline>();
+    road->Points = {{{0, 0, 0}}, {{0, 0, 50}}, {{2, 0, 100}}};
+    road->Rebuild();
+    auto* local = Make("Local", root)->AddComponent<engine::Spline>();
+    local->PointSpace = engine::Space::Local;
+    local->Points = {{{0, 0, 0}}, {{0, 0, 10}}};
+    local->Rebuild();
+    Level();
+    Step();
+    const float yaw = root->GetTransform().EulerAngles().y;
+    ASSERT_GT(std::abs(std::remainder(yaw, 360.0f)), 0.5f) << "this seed turns the level";
+    const glm::quat turn = engine::Transform::Euler({0, yaw, 0});
+    EXPECT_NEAR(glm::distance(road->Evaluate(1.0).Position, turn * glm::vec3(2, 0, 100)), 0.0f, 1e-2f);
+    EXPECT_NEAR(glm::distance(local->Evaluate(1.0).Position, turn * glm::vec3(0, 0, 10)), 0.0f, 1e-2f)
+        << "turned once, by its transform";
 }
 
 TEST_F(LevelAssemblyTest, NavigationIsBuiltFromTheGroundAndThePlacedObstacles) {
