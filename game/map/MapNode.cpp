@@ -65,6 +65,12 @@ void MapNode::OnDestroy() {
 
 void MapNode::OnClick() { MapBase::OnClick(this); }
 
+bool MapNode::Press() {
+    if (!_selectable || !_selectable->IsActiveAndEnabled()) return false;
+    _selectable->Select();
+    return true;
+}
+
 engine::Color MapNode::CircleColor() const {
     return Circle ? Circle->DrawMaterial() ? Circle->DrawMaterial()->MainColor : engine::Color{} : engine::Color{};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ScriptHooks.h"
 
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class MapNodePlacer;
 // inputs (touch selection and its own button), reported to the active map through MapBase.
 // The ring is a flat mesh under the node and the marker a faded group until the screens have
 // widgets of their own.
-class MapNode : public engine::Component {
+class MapNode : public engine::Component, public engine::IPressable {
 public:
     bool Current = false;
     engine::GameObject* Burning = nullptr;
@@ -53,6 +54,9 @@ public:
     void OnDestroy() override;
 
     void OnClick();
+    // A tap on the node, as a QA script makes it: refused when it cannot be selected (current,
+    // burnt, or the ride has begun).
+    bool Press() override;
     void SetSelected(bool select);
     void UpdateUI();
     void Possible();
