@@ -23,7 +23,9 @@ BEGIN {
     ok["tests/engine"] = ok["engine"]; ok["tests/framework"] = ok["framework"]; ok["tests/game"] = ok["game"]
     ok["tests/demo"] = ok["demo"]; ok["tests/client"] = ok["client"]; ok["tests/e2e"] = "engine"
     ok["tests/app"] = ok["app"]
-    ok["tests/support"] = "engine framework demo"; ok["tests/helpers"] = ok["tests/support"]
+    ok["tests/support"] = "engine framework demo"
+    # Each helper links the layers named for it in tests/CMakeLists.txt.
+    ok["tests/helpers"] = "engine framework game demo"
     split("engine framework game demo client app", l, " ")
     for (i in l) layer[l[i]] = 1
     bad = 0
