@@ -127,28 +127,53 @@ def node_template(name):
                                                   "PlayOnAwake": True, "StartLifetime": 1.6, "StartSpeed": 1.2,
                                                   "StartSize": 0.5, "StartColor": "#3a3a3a", "ConeAngle": 15,
                                                   "MaxParticles": 16}]})
+    ring = {"name": "Circle", "transform": {"position": [0, 0.06, 0], "rotation": [90, 0, 0], "scale": [0.01, 0.01, 0.01]},
+            "components": [ui_rect([300, 300]), {"type": "Canvas", "Mode": "World"},
+                           {"type": "Image", "Atlas": "UI/Skin", "Sprite": "ring", "RaycastTarget": False}]}
+    # The marker over a selected node faces the map camera (pitched 53 degrees down): the price
+    # on top, the travel button, and an arrow down onto the place.
+    point = {"name": "Point", "transform": {"position": [0, 3.1, 0], "rotation": [53, 0, 0], "scale": [0.01, 0.01, 0.01]},
+             "components": [ui_rect([260, 330]), {"type": "Canvas", "Mode": "World", "DepthTest": False},
+                            {"type": "CanvasGroup", "Alpha": 0}, {"type": "Selectable", "Radius": 1.0},
+                            {"type": "MapTapButton", "Button": name + "/Point/Button"}],
+             "children": [
+                 {"name": "Plate", "components": [ui_rect([250, 96], [0.5, 1], [0.5, 1], [0, -50]),
+                                                  {"type": "Image", "Atlas": "UI/Skin", "Sprite": "pill",
+                                                   "Type": "Sliced", "Tint": "#1E1E1ECC"}]},
+                 {"name": "FuelIcon", "components": [ui_rect([64, 64], [0.5, 1], [0.5, 1], [-62, -50]),
+                                                     {"type": "Image", "Atlas": "UI/Skin", "Sprite": "fuel",
+                                                      "PreserveAspect": True}]},
+                 {"name": "Gaz", "components": [ui_rect([120, 90], [0.5, 1], [0.5, 1], [40, -50]),
+                                                {"type": "Text", "FontSize": 72, "Bold": True, "Align": "Center",
+                                                 "Wrap": False}]},
+                 {"name": "Button", "components": [ui_rect([120, 120], [0.5, 0.5], [0.5, 0.5], [0, -10]),
+                                                   {"type": "Image", "Atlas": "UI/Skin", "Sprite": "circle",
+                                                    "Tint": "#52D66A"},
+                                                   {"type": "Button"}],
+                  "children": [{"name": "Go", "components": [ui_rect([80, 80]),
+                                                             {"type": "Image", "Atlas": "UI/Skin", "Sprite": "arrow",
+                                                              "PreserveAspect": True, "RaycastTarget": False}]}]},
+                 {"name": "Arrow", "components": [ui_rect([70, 70], [0.5, 0], [0.5, 0], [0, 35]),
+                                                  {"type": "Image", "Atlas": "UI/Skin", "Sprite": "arrow",
+                                                   "PreserveAspect": True, "RaycastTarget": False}],
+                  "transform": {"rotation": [0, 0, -90]}},
+             ]}
     return {
         "name": name,
         "components": [
             {"type": "Selectable", "Radius": 1.4, "Center": [0, 0.6, 0]},
-            {"type": "MapNode", "Burning": name + "/Burning", "Button": name + "/Button", "Circle": name + "/Circle",
-             "Point": name + "/Point", "Gaz": name + "/Gaz", "MapBurning": "MapBurning",
+            {"type": "MapNode", "Burning": name + "/Burning", "Button": name + "/Point/Button", "Circle": name + "/Circle",
+             "Point": name + "/Point", "Gaz": name + "/Point/Gaz", "MapBurning": "MapBurning",
              "ActiveColor": "#52D66A", "NormalColor": "#C8C8C8", "NotColor": "#E5483A",
              "PossibleColor": "#FFD23F", "CurrentColor": "#4C9BFF"},
         ],
-        "children": [
-            {"name": "Circle", "transform": {"position": [0, 0.02, 0], "scale": [2.8, 0.04, 2.8]},
-             "components": [{"type": "MeshRenderer", "Mesh": "Sphere", "Material": "MapRing"}]},
-            {"name": "Point", "transform": {"position": [0, 3.0, 0]},
-             "components": [{"type": "CanvasGroup", "Alpha": 0}, {"type": "Selectable", "Radius": 0.8},
-                            {"type": "MapTapButton", "Button": name + "/Button"}],
-             "children": [{"name": "Marker", "transform": {"scale": [0.4, 0.7, 0.4], "rotation": [0, 45, 0]},
-                           "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapMarker"}]}]},
-            {"name": "Burning", "children": fire},
-            {"name": "Button", "components": [{"type": "MapButton"}]},
-            {"name": "Gaz", "transform": {"position": [0, 2.2, 0]}, "components": [{"type": "MapLabel"}]},
-        ],
+        "children": [ring, point, {"name": "Burning", "children": fire}],
     }
+
+
+def ui_rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), at=(0, 0)):
+    return {"type": "RectTransform", "AnchorMin": list(anchor), "AnchorMax": list(anchor), "Pivot": list(pivot),
+            "AnchoredPosition": list(at), "SizeDelta": list(size)}
 
 
 def write(root, rel, doc):
@@ -181,19 +206,9 @@ def common_objects(center_limits):
     ]
 
 
-def canvas(extra=None):
-    children = [
-        {"name": "TravelBg", "active": False},
-        {"name": "Travel", "active": False, "components": [{"type": "Button"}]},
-        {"name": "FuelCount", "components": [{"type": "Text"}]},
-        {"name": "FuelRequire", "components": [{"type": "Text"}]},
-        {"name": "Level", "components": [{"type": "Text"}]},
-        {"name": "Menu", "active": False, "components": [{"type": "CanvasGroup"}]},
-    ]
-    return {"name": "Canvas", "components": [{"type": "UICanvas", "Travel": "Canvas/Travel", "TravelBg": "Canvas/TravelBg",
-                                              "FuelCount": "Canvas/FuelCount", "FuelRequire": "Canvas/FuelRequire",
-                                              "Level": "Canvas/Level", "Menu": "Canvas/Menu"}],
-            "children": children}
+def canvas():
+    # The game's one canvas: its menu panel holds the travel button, the fuel and the day.
+    return {"template": "UI/Canvas", "name": "Canvas"}
 
 
 # The world map's field: rows ahead of the start, a few in the forest at the sides.

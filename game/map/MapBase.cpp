@@ -13,7 +13,7 @@
 #include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
 #include "engine/ui/Button.h"
-#include "game/map/MapButton.h"
+#include "engine/ui/Text.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
 #include "game/ui/UICanvas.h"
@@ -79,8 +79,13 @@ void MapBase::StartMap(std::function<void()> onTravel) {
     if (PlayerMan) PlayerMan->SetActive(!isGirl);
     Seed = ChooseSeed();
     _random = engine::SeededRandom(Seed);
-    ShowTravel(false);
     auto* canvas = UICanvas::_instance;
+    // Both maps show the menu panel: the day, the fuel and the travel button live on it.
+    if (canvas) {
+        canvas->SetActive(canvas->Menu);
+        if (canvas->Level) canvas->Level->SetText(GameOptions::LevelText());
+    }
+    ShowTravel(false);
     if (!canvas || !canvas->Travel) return;
     _travelButton = canvas->Travel;
     _travelClickId = canvas->Travel->OnClick.Add(std::move(onTravel));

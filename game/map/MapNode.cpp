@@ -8,10 +8,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/spline/Spline.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/map/MapBase.h"
-#include "game/map/MapButton.h"
-#include "game/map/MapLabel.h"
 #include "game/map/MapNodePlacer.h"
 
 #include <string>
@@ -71,20 +72,18 @@ bool MapNode::Press() {
     return true;
 }
 
-engine::Color MapNode::CircleColor() const {
-    return Circle ? Circle->DrawMaterial() ? Circle->DrawMaterial()->MainColor : engine::Color{} : engine::Color{};
-}
+engine::Color MapNode::CircleColor() const { return Circle ? Circle->Tint : engine::Color{}; }
 
 void MapNode::SetCircleColor(engine::Color c) {
-    if (Circle) Circle->GetMaterial().MainColor = c;
+    if (Circle) Circle->Tint = c;
 }
 
 void MapNode::TweenCircle(engine::Color to) {
     if (!Circle) return;
-    engine::MeshRenderer* circle = Circle;
+    engine::Image* circle = Circle;
     engine::Tween::Kill(static_cast<const void*>(this));
-    engine::Tween::ColorTo([circle] { return circle->GetMaterial().MainColor; },
-                           [circle](engine::Color c) { circle->GetMaterial().MainColor = c; }, to, LOOK_TIME)
+    engine::Tween::ColorTo([circle] { return circle->Tint; }, [circle](engine::Color c) { circle->Tint = c; }, to,
+                           LOOK_TIME)
         .SetTarget(&circle->Owner())
         .SetId(static_cast<const void*>(this));
 }
@@ -158,11 +157,11 @@ void MapNode::Burn() {
 
 void MapNode::SetGaz(int require, int total) {
     if (!Gaz) return;
-    MapLabel* gaz = Gaz;
-    engine::Tween::BlendableColorTo([gaz] { return gaz->TextColor; }, [gaz](engine::Color c) { gaz->TextColor = c; },
+    engine::Text* gaz = Gaz;
+    engine::Tween::BlendableColorTo([gaz] { return gaz->Tint; }, [gaz](engine::Color c) { gaz->Tint = c; },
                                     total < require ? NotColor : ActiveColor, GAZ_TIME)
         .SetTarget(&gaz->Owner());
-    engine::Tween::Int([] { return 0; }, [gaz](int v) { gaz->SetText(std::to_string(v)); }, require, GAZ_TIME)
+    engine::Tween::Int([] { return 0; }, [gaz](int v) { gaz->SetNumber(v); }, require, GAZ_TIME)
         .SetTarget(&gaz->Owner());
 }
 

@@ -7,20 +7,20 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class CanvasGroup;
+class Image;
 class Material;
-class MeshRenderer;
 class Selectable;
 class Spline;
+class Text;
 } // namespace engine
-class MapButton;
-class MapLabel;
 class MapNodePlacer;
 
 // One location on a map: its look (ring, pulse, marker, fire), its fuel price label and its two
 // inputs (touch selection and its own button), reported to the active map through MapBase.
-// The ring is a flat mesh under the node and the marker a faded group until the screens have
-// widgets of their own.
+// The ring lies flat under the node on a canvas of its own; the marker, its button and the
+// price stand over the node on another, facing the map camera.
 class MapNode : public engine::Component, public engine::IPressable {
 public:
     bool Current = false;
@@ -30,13 +30,13 @@ public:
     engine::Color NotColor{0.9f, 0.25f, 0.2f, 1.0f};
     engine::Color PossibleColor{1.0f, 0.85f, 0.3f, 1.0f};
     engine::Color CurrentColor{0.3f, 0.6f, 1.0f, 1.0f};
-    MapButton* Button = nullptr;
-    engine::MeshRenderer* Circle = nullptr;
+    engine::Button* Button = nullptr;
+    engine::Image* Circle = nullptr;
     engine::CanvasGroup* Point = nullptr;
     std::shared_ptr<engine::Material> PathNormal;
     std::shared_ptr<engine::Material> PathActive;
     std::shared_ptr<engine::Material> MapBurning;
-    MapLabel* Gaz = nullptr;
+    engine::Text* Gaz = nullptr;
     std::vector<engine::Spline*> Paths;
     engine::GameObject* Model = nullptr;
 

@@ -14,9 +14,7 @@
 #include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
 #include "game/core/JsonRecords.h"
-#include "game/map/MapButton.h"
 #include "game/map/MapCenterLimit.h"
-#include "game/map/MapLabel.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
 #include "game/ui/UICanvas.h"
@@ -42,13 +40,9 @@ void MapSimple::OnCreate() {
 void MapSimple::OnStart() {
     GameOptions::SetSound(GameOptions::Sound());
     StartMap([this] { OnTravel(); });
-    auto* canvas = UICanvas::_instance;
-    if (canvas) {
-        canvas->SetActive(canvas->Menu);
-        if (canvas->Level) canvas->Level->SetText(GameOptions::LevelText());
-    }
     GenerateMap();
-    if (canvas && canvas->FuelCount) canvas->FuelCount->SetEnabled(false);
+    // No fuel on the linear map.
+    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount) canvas->FuelCount->SetEnabled(false);
 }
 
 void MapSimple::GenerateMap() {

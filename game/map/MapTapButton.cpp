@@ -2,7 +2,7 @@
 
 #include "engine/input/Selectable.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/map/MapButton.h"
+#include "engine/ui/Button.h"
 
 DM_REGISTER(MapTapButton) {
     engine::RegisterComponent<MapTapButton>("MapTapButton").Field("Button", &MapTapButton::Button);

@@ -2,16 +2,16 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class Button;
 class Selectable;
-}
-class MapButton;
+} // namespace engine
 
 // Presses a button when its object is tapped in the scene (through a Selectable on the same
-// object), so the marker over the selected node works as that node's travel button until the
-// screens have widgets.
+// object): a button on a canvas placed in the world takes no fingers of its own, so the marker
+// over the selected node is what the player taps.
 class MapTapButton : public engine::Component {
 public:
-    MapButton* Button = nullptr;
+    engine::Button* Button = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;

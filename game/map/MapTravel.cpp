@@ -10,8 +10,6 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/map/Map.h"
-#include "game/map/MapButton.h"
-#include "game/map/MapLabel.h"
 #include "game/map/MapNode.h"
 #include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"

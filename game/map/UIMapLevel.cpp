@@ -1,15 +1,12 @@
 #include "game/map/UIMapLevel.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGradient.h"
 #include "game/core/GameOptions.h"
-#include "game/map/MapLabel.h"
-
-#include <string>
 
 DM_REGISTER(UIMapLevel) {
-    engine::RegisterComponent<MapGradient>("MapGradient")
-        .Field("ColorA", &MapGradient::ColorA)
-        .Field("ColorB", &MapGradient::ColorB);
     engine::RegisterComponent<UIMapLevel>("UIMapLevel")
         .Field("Bg", &UIMapLevel::Bg)
         .Field("BgGradient", &UIMapLevel::BgGradient)
@@ -28,23 +25,23 @@ DM_REGISTER(UIMapLevel) {
 }
 
 namespace {
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+void Show(engine::Image* image, bool shown) {
+    if (image) image->Owner().SetActive(shown);
 }
 } // namespace
 
 void UIMapLevel::SetLevel(int level, bool active) {
     if (BgGradient) {
-        BgGradient->ColorA = active ? BgActiveA : BgNormalA;
-        BgGradient->ColorB = active ? BgActiveB : BgNormalB;
+        BgGradient->From = active ? BgActiveA : BgNormalA;
+        BgGradient->To = active ? BgActiveB : BgNormalB;
     }
     Show(Icon, false);
     Show(ModeHeart, !active && GameOptions::LevelIsHeart(level));
     Show(ModeTime, !active && GameOptions::LevelIsTime(level));
     Show(ModeScore, false);
     if (Label) {
-        Label->SetText(std::to_string(level + 1));
-        Label->TextColor = active ? LabelActive : LabelNormal;
+        Label->SetNumber(level + 1);
+        Label->Tint = active ? LabelActive : LabelNormal;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
+#include "game/map/DayEnd.h"
 #include "game/ui/UILevelLootList.h"
 #include "game/ui/UIUpgrade.h"
 
@@ -325,11 +326,9 @@ void UICanvas::OnRetry() {
 }
 
 void UICanvas::OnNext() {
-    // The day and the place are stored together: a day counted without its place (or the other
-    // way round) would start the next day somewhere the road never went. When the store cannot
-    // take them the press changes nothing, and the player can press again.
-    if (!GameOptions::Change().Level(GameOptions::Level() + 1).Map(GameOptions::LevelMap).Commit()) return;
-    GameOptions::Save();
+    // When the store cannot take the day and the place together the press changes nothing, and
+    // the player can press again.
+    if (!DayEnd::Store()) return;
     GameBase::LightImpact();
     GameBase::LoadMap();
 }

@@ -1,4 +1,6 @@
-#include "game/map/MapLabel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGradient.h"
 #include "game/map/UIMapLevel.h"
 #include "MapFixture.h"
 
@@ -11,12 +13,12 @@ protected:
     UIMapLevel* Badge(const std::string& name) {
         auto* o = Make(name);
         auto* badge = o->AddComponent<UIMapLevel>();
-        badge->BgGradient = Make(name + "Bg", o)->AddComponent<MapGradient>();
-        badge->Label = Make(name + "Label", o)->AddComponent<MapLabel>();
-        badge->ModeHeart = Make(name + "Heart", o);
-        badge->ModeTime = Make(name + "Time", o);
-        badge->ModeScore = Make(name + "Score", o);
-        badge->Icon = Make(name + "Icon", o);
+        badge->BgGradient = Make(name + "Bg", o)->AddComponent<engine::UIGradient>();
+        badge->Label = Make(name + "Label", o)->AddComponent<engine::Text>();
+        badge->ModeHeart = Make(name + "Heart", o)->AddComponent<engine::Image>();
+        badge->ModeTime = Make(name + "Time", o)->AddComponent<engine::Image>();
+        badge->ModeScore = Make(name + "Score", o)->AddComponent<engine::Image>();
+        badge->Icon = Make(name + "Icon", o)->AddComponent<engine::Image>();
         return badge;
     }
 };
@@ -29,13 +31,13 @@ TEST_F(LevelBadges, TheRowReadsFromTheStoredLevelAndMarksTheFirst) {
         Step();
         for (int i = 0; i < 3; ++i) {
             auto* b = row->Levels[static_cast<size_t>(i)];
-            EXPECT_EQ(b->Label->Text, std::to_string(stored + i)) << "badge " << i;
+            EXPECT_EQ(b->Label->Value(), std::to_string(stored + i)) << "badge " << i;
             bool marked = i == 0;
-            EXPECT_EQ(b->BgGradient->ColorA, marked ? b->BgActiveA : b->BgNormalA);
-            EXPECT_EQ(b->BgGradient->ColorB, marked ? b->BgActiveB : b->BgNormalB);
-            EXPECT_EQ(b->Label->TextColor, marked ? b->LabelActive : b->LabelNormal);
+            EXPECT_EQ(b->BgGradient->From, marked ? b->BgActiveA : b->BgNormalA);
+            EXPECT_EQ(b->BgGradient->To, marked ? b->BgActiveB : b->BgNormalB);
+            EXPECT_EQ(b->Label->Tint, marked ? b->LabelActive : b->LabelNormal);
             for (auto* icon : {b->Icon, b->ModeHeart, b->ModeTime, b->ModeScore})
-                EXPECT_FALSE(icon->ActiveSelf()) << "no level has a special mode";
+                EXPECT_FALSE(icon->Owner().ActiveSelf()) << "no level has a special mode";
         }
     }
 }

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/map/MapButton.h"
 #include "game/map/MapNode.h"
 #include "game/ui/UICanvas.h"
 #include "support/ContentWorldTest.h"

@@ -8,9 +8,7 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "game/map/Map.h"
-#include "game/map/MapButton.h"
 #include "game/map/MapCenterLimit.h"
-#include "game/map/MapLabel.h"
 #include "game/map/MapNodePlacer.h"
 #include "support/ExpectNear.h"
 #include "MapFixture.h"
@@ -404,9 +402,9 @@ TEST_F(WorldMap, ArrivalSetsTheBalanceAndLoadsTheLocationsLevel) {
         MapNode* target = NodeAt(*map, 12);
         SelectAndPrice(target);
         EXPECT_EQ(map->FuelRequire(), 6) << "three graph nodes, 12 units long";
-        EXPECT_LT(std::stoi(target->Gaz->Text), 6) << "the label counts up";
+        EXPECT_LT(std::stoi(target->Gaz->Value()), 6) << "the label counts up";
         Step(60);
-        EXPECT_EQ(target->Gaz->Text, "6");
+        EXPECT_EQ(target->Gaz->Value(), "6");
         ASSERT_EQ(Canvas().Travel->Press(), c.inventory) << "3 free units are not enough without the inventory";
         if (!c.inventory) {
             engine::Route twoNodes;
