@@ -118,7 +118,7 @@ def main():
 
 # ---------------------------------------------------------------- node templates and scenes
 
-def node_template(name):
+def node_template(name, priced=True):
     fire = [{"name": "Flame%d" % i, "transform": {"position": [x, 0.4 + y, z], "scale": [0.35, 0.8, 0.35],
                                                    "rotation": [0, 45 * i, 0]},
              "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "MapFire" if i % 2 else "MapFireCore"}]}
@@ -132,11 +132,11 @@ def node_template(name):
                            {"type": "Image", "Atlas": "UI/Skin", "Sprite": "ring", "RaycastTarget": False}]}
     # The marker over a selected node faces the map camera (pitched 53 degrees down): the price
     # on top, the travel button, and an arrow down onto the place.
-    point = {"name": "Point", "transform": {"position": [0, 3.1, 0], "rotation": [53, 0, 0], "scale": [0.01, 0.01, 0.01]},
+    point = {"name": "Point", "transform": {"position": [0, 3.2, 0], "rotation": [53, 0, 0], "scale": [0.015, 0.015, 0.015]},
              "components": [ui_rect([260, 330]), {"type": "Canvas", "Mode": "World", "DepthTest": False},
                             {"type": "CanvasGroup", "Alpha": 0}, {"type": "Selectable", "Radius": 1.0},
                             {"type": "MapTapButton", "Button": name + "/Point/Button"}],
-             "children": [
+             "children": ([
                  {"name": "Plate", "components": [ui_rect([250, 96], [0.5, 1], [0.5, 1], [0, -50]),
                                                   {"type": "Image", "Atlas": "UI/Skin", "Sprite": "pill",
                                                    "Type": "Sliced", "Tint": "#1E1E1ECC"}]},
@@ -146,6 +146,7 @@ def node_template(name):
                  {"name": "Gaz", "components": [ui_rect([120, 90], [0.5, 1], [0.5, 1], [40, -50]),
                                                 {"type": "Text", "FontSize": 72, "Bold": True, "Align": "Center",
                                                  "Wrap": False}]},
+             ] if priced else []) + [
                  {"name": "Button", "components": [ui_rect([120, 120], [0.5, 0.5], [0.5, 0.5], [0, -10]),
                                                    {"type": "Image", "Atlas": "UI/Skin", "Sprite": "circle",
                                                     "Tint": "#52D66A"},
@@ -163,7 +164,7 @@ def node_template(name):
         "components": [
             {"type": "Selectable", "Radius": 1.4, "Center": [0, 0.6, 0]},
             {"type": "MapNode", "Burning": name + "/Burning", "Button": name + "/Point/Button", "Circle": name + "/Circle",
-             "Point": name + "/Point", "Gaz": name + "/Point/Gaz", "MapBurning": "MapBurning",
+             "Point": name + "/Point", "Gaz": name + "/Point/Gaz" if priced else None, "MapBurning": "MapBurning",
              "ActiveColor": "#52D66A", "NormalColor": "#C8C8C8", "NotColor": "#E5483A",
              "PossibleColor": "#FFD23F", "CurrentColor": "#4C9BFF"},
         ],
@@ -251,6 +252,43 @@ def world_scene():
     return {"objects": objects}
 
 
+def badge(i):
+    path = "LevelRow/Badges/Badge%d" % i
+    icon = lambda n, sprite: {"name": n, "active": False, "components": [
+        ui_rect([34, 34], [1, 1], [0.5, 0.5], [-8, -8]),
+        {"type": "Image", "Atlas": "UI/Skin", "Sprite": sprite, "PreserveAspect": True, "RaycastTarget": False}]}
+    return {"name": "Badge%d" % i,
+            "components": [ui_rect([84, 84]),
+                           {"type": "UIMapLevel", "Bg": path + "/Bg", "BgGradient": path + "/Bg",
+                            "BgNormalA": "#5E6B4A", "BgNormalB": "#3A4330", "BgActiveA": "#FFD23F",
+                            "BgActiveB": "#E0902B", "Icon": path + "/Icon", "ModeHeart": path + "/ModeHeart",
+                            "ModeTime": path + "/ModeTime", "ModeScore": path + "/ModeScore", "Label": path + "/Label",
+                            "LabelNormal": "#F0F0E8", "LabelActive": "#2A2A2A"}],
+            "children": [
+                {"name": "Bg", "components": [ui_rect([84, 84]),
+                                              {"type": "Image", "Atlas": "UI/Skin", "Sprite": "circle",
+                                               "RaycastTarget": False},
+                                              {"type": "UIGradient"}]},
+                icon("Icon", "star"), icon("ModeHeart", "aid"), icon("ModeTime", "check"), icon("ModeScore", "star"),
+                {"name": "Label", "components": [ui_rect([84, 84]),
+                                                 {"type": "Text", "FontSize": 38, "Bold": True, "Align": "Center",
+                                                  "Wrap": False}]},
+            ]}
+
+
+BADGES = 5
+
+
+def level_row():
+    # The days ahead under the day label: the first badge is the coming day.
+    return {"name": "LevelRow", "components": [{"type": "RectTransform"}, {"type": "Canvas", "SortOrder": -1}],
+            "children": [{"name": "Badges", "components": [
+                ui_rect([BADGES * 100, 90], [0.5, 1], [0.5, 1], [0, -100]),
+                {"type": "UIMap", "Levels": ["LevelRow/Badges/Badge%d" % i for i in range(BADGES)]},
+                {"type": "LayoutGroup", "Direction": "Horizontal", "Spacing": [16, 0], "ChildAlign": "Center"}],
+                "children": [badge(i) for i in range(BADGES)]}]}
+
+
 def linear_scene():
     placers = [{"name": "Chain%02d" % i, "transform": {"position": [x, 0, z]},
                 "components": [{"type": "MapNodePlacer", "Id": i, "Name": "start" if i == 0 else ""}]}
@@ -258,6 +296,7 @@ def linear_scene():
     objects = common_objects({"ClampX": True, "MinX": -6, "MaxX": 6, "ClampZ": True, "MinZ": 0, "MaxZ": 14})
     objects += [
         canvas(),
+        level_row(),
         {"name": "Map", "components": [{"type": "MapSimple", "Camera": "Main Camera", "CameraRig": "MapRig",
                                         "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
                                         "Center": "Center",
@@ -270,7 +309,8 @@ def linear_scene():
 def write_scenes():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
     write(root, "Map/MapNode.json", node_template("MapNode"))
-    write(root, "Map/MapNodeSimple.json", node_template("MapNodeSimple"))
+    # The linear map has no fuel: its marker carries no price.
+    write(root, "Map/MapNodeSimple.json", node_template("MapNodeSimple", priced=False))
     write(root, "Map/MapNodeRoad.json", {"name": "MapNodeRoad", "components": [
         {"type": "LineRenderer", "Width": 0.35, "Color": "#5A4A3A"}]})
     write(root, "scenes/map.scene.json", world_scene())
