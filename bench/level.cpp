@@ -12,8 +12,14 @@
 #include "game/core/GameOptions.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/GameLevel.h"
+#include "game/enemies/GPUSpawner.h"
+#include "framework/characters/Character.h"
+#include "framework/health/Health.h"
+#include "framework/managers/LevelManager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "app/AllocCounter.h"
 
@@ -77,6 +83,40 @@ void BM_LevelTestFrame(benchmark::State& state) {
     state.counters["agents_on_mesh"] = nav ? nav->CrowdAgentCount() : 0;
 }
 BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// The level at the live-zombie cap: every spawner placing from the start and refilling what the
+// player's gun kills, the player unhurt so the play goes on. One level step per iteration.
+void BM_LevelTestAtZombieCap(benchmark::State& state) {
+    Fresh();
+    engine::World world;
+    engine::SceneManager::Load("level_test");
+    GameBase::Init();
+    world.Step(FRAME);
+    for (auto* spawner : world.FindObjectsOfType<GPUSpawner>()) {
+        spawner->VideoMode = true;
+        spawner->Quantity = 1000;
+    }
+    if (auto* manager = framework::LevelManager::Instance())
+        for (auto* player : manager->Players())
+            if (auto* health = player->Owner().GetComponent<framework::Health>()) health->Invulnerable = true;
+    for (int i = 0; i < 60 * 30 && GameLevel::LiveZombie <= GPUSpawner::LIVE_CAP; ++i) world.Step(FRAME);
+    for (int i = 0; i < 120; ++i) world.Step(FRAME);
+    unsigned long long allocs = 0;
+    int64_t frames = 0;
+    int lowest = GameLevel::LiveZombie;
+    for (auto _ : state) {
+        auto before = AllocCount();
+        world.Step(FRAME);
+        allocs += AllocCount() - before;
+        ++frames;
+        lowest = std::min(lowest, GameLevel::LiveZombie);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["live_zombies"] = GameLevel::LiveZombie;
+    state.counters["live_zombies_lowest"] = lowest;
+    state.counters["kills"] = GameLevel::Stats.Kills;
+}
+BENCHMARK(BM_LevelTestAtZombieCap)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 } // namespace
 

@@ -9,6 +9,9 @@ namespace engine {
 // moves the last entry into the hole, so the order is not creation order.
 template <class T> class DrawList {
 public:
+    static constexpr size_t RESERVE = 64;
+    // Room up front: a drawable switched on for the first time mid-play would otherwise grow the list.
+    DrawList() { _items.reserve(RESERVE); }
     void Add(T* c) {
         if (c->_drawSlot >= 0) return;
         c->_drawSlot = static_cast<int>(_items.size());

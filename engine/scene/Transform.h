@@ -61,6 +61,8 @@ public:
     // With worldPositionStays the object keeps its world pose; otherwise its local values.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return _children.size(); }
+    // Room for this many children, so that parenting objects here later allocates nothing.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     Transform* GetChild(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
     const std::vector<Transform*>& Children() const { return _children; }
     int SiblingIndex() const;

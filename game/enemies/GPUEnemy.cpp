@@ -6,6 +6,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
+#include "engine/render/Renderers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "framework/characters/Character.h"
@@ -67,6 +68,17 @@ void GPUEnemy::OnCreate() {
     AnimationSpeed *= engine::Random::Range(1.0f, 1.2f);
     Show(OffScreen, false);
     _attack = false;
+
+    // A parked enemy starts only when first placed; its feedback sequences would gather their
+    // items then, in the middle of play. Gathered now, while the level loads.
+    std::vector<framework::FeedbackPlayer*> players;
+    Owner().GetComponentsInChildren(players, true);
+    for (auto* p : players) p->Initialization();
+    // Likewise its switched-off effects would make their shared materials on first show.
+    std::vector<engine::MeshRenderer*> renderers;
+    Owner().GetComponentsInChildren(renderers, true);
+    for (auto* r : renderers)
+        if (!r->MaterialName.empty()) engine::Material::Shared(r->MaterialName);
 }
 
 void GPUEnemy::OnEnable() {

@@ -28,6 +28,8 @@ void GPUSpawner::OnCreate() {
     _spawned = false;
     _distance = false;
     _enemies.reserve(ENEMIES_RESERVE);
+    // What it places becomes its child: room made now rather than while the level plays.
+    GetTransform().ReserveChildren(GetTransform().ChildCount() + ENEMIES_RESERVE);
     const int level = GameOptions::Level();
     if (!VideoMode && level >= 1 && level <= 9) {
         const int divisor = level <= 4 ? 2 : 1;

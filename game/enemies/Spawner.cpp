@@ -4,6 +4,7 @@
 #include "engine/random/Random.h"
 #include "engine/resources/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 
 void Spawner::OnStart() { ShowTotal(); }
 
@@ -29,7 +30,10 @@ void Spawner::Activate() {
     ShowTotal();
 }
 
-void Spawner::ShowTotal() { _totalText = std::to_string(_total); }
+void Spawner::ShowTotal() {
+    _totalText = std::to_string(_total);
+    if (auto* label = Total ? Total->GetComponent<engine::Text>() : nullptr) label->SetText(_totalText);
+}
 
 DM_REGISTER(Spawner) {
     engine::RegisterComponent<Spawner>("Spawner")

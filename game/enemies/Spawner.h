@@ -13,7 +13,7 @@ public:
     engine::GameObject* Target = nullptr;
     std::vector<engine::TemplateRef> ObjectsToInstantiate;
     float Radius = 5.0f;
-    // The label that shows the running total.
+    // The label that shows the running total (its Text).
     engine::GameObject* Total = nullptr;
 
     void OnStart() override;

@@ -8,6 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "framework/events/LevelEvent.h"
+#include "framework/health/Health.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
@@ -378,6 +379,35 @@ TEST_F(EnemyWorld, HealthSetToZeroByContentDiesAtTheEndOfTheFrame) {
     Enemy* e = MakeEnemy({2, 0.5f, 2});
     Step();
     e->Health = 0;
+    Step();
+    EXPECT_TRUE(e->Dead());
+    EXPECT_EQ(Splats(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The template as levels place it: shot dead through its health, it dies as the enemy does.
+TEST_F(EnemyWorld, TheLeaperTemplateSeesThePlayerLayerShowsItsConeAndDiesWhenShot) {
+    engine::GameObject* o = CResources::Instantiate("Enemies/Leaper", glm::vec3(0, 0, 0));
+    ASSERT_NE(o, nullptr);
+    auto* e = o->GetComponent<Enemy>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->View(), nullptr);
+    EXPECT_TRUE(e->ShowAngryFieldOfView) << "the template's cone has no mesh filter";
+    engine::GameObject& cone = e->View()->viewMeshFilter->Owner();
+    StepSeconds(0.5);
+    EXPECT_FALSE(cone.ActiveSelf());
+
+    engine::GameObject* t = Target(o->GetTransform().TransformPoint({0, 0.5f, 5}));
+    StepSeconds(0.5);
+    EXPECT_EQ(e->View()->closesTarget.Get(), t);
+    EXPECT_TRUE(cone.ActiveSelf());
+
+    auto* health = o->GetComponent<framework::Health>();
+    ASSERT_NE(health, nullptr);
+    health->Damage(10.0f, nullptr, 0.0f, 0.0f, glm::vec3(0, 0, 1));
     Step();
     EXPECT_TRUE(e->Dead());
     EXPECT_EQ(Splats(), 1);

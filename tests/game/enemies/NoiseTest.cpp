@@ -10,6 +10,7 @@
 #include "game/enemies/NoiseFeedback.h"
 #include "game/enemies/NoiseLevelEvent.h"
 #include "game/enemies/Spawner.h"
+#include "engine/ui/Text.h"
 #include "game/enemies/TailAnimator.h"
 #include "support/ExpectNear.h"
 #include "support/ContentWorldTest.h"
@@ -190,11 +191,15 @@ TEST_F(NoiseTest, TheDropZoneNumbersEachHundredOnFromItsTotal) {
     auto* centre = Make("Centre");
     centre->GetTransform().SetPosition({50, 0, 0});
     spawner->Target = centre;
+    auto* label = Make("Total")->AddComponent<engine::Text>();
+    label->SetText("-");
+    spawner->Total = &label->Owner();
     W().WakeTree(zone);
     EXPECT_TRUE(box->IsTrigger);
     EXPECT_EQ(zone->Layer(), engine::Layers::NameToLayer("Trigger")) << "aim and blast masks leave it out";
     Step();
     EXPECT_EQ(spawner->TotalText(), "0");
+    EXPECT_EQ(label->Value(), "0");
 
     auto* walker = Make("Walker");
     walker->GetTransform().SetPosition({0, 30, 0});
@@ -214,6 +219,7 @@ TEST_F(NoiseTest, TheDropZoneNumbersEachHundredOnFromItsTotal) {
     enter(walker);
     enter(walker);
     EXPECT_EQ(spawner->TotalText(), "200");
+    EXPECT_EQ(label->Value(), "200");
 
     int second = 0;
     for (int i = 100; i < 200; ++i) {
