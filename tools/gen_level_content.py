@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the level content: chunk templates under content/Parts, the player body and bike,
-the man and girl characters, and the level_test scene. Run by hand from the repository root;
-the game never runs it."""
+the man and girl characters, and the level_test and level_start scenes with their loot piles and
+required-item points (tools/items_content.py). Run by hand from the repository root; the game
+never runs it."""
 import json, math, os
+
+import items_content as items  # tools/items_content.py
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 G = 2.0  # world units per grid unit of a chunk footprint
@@ -234,7 +237,7 @@ def characters():
                 {"type": "CharacterInventory", "MainInventoryName": "VantrelMainInventory",
                  "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"},
                 {"type": "CharacterStandInGun", "NoisePeriod": 0.8, "ShotPeriod": 0.45, "ShotRange": 14, "ShotDamage": 10,
-                 "HeadshotEvery": 3, "Noise": f"{who}/Gun"}],
+                 "HeadshotEvery": 3, "Noise": f"{who}/Gun"}] + items.character_parts(who),
             "children": [
                 {"name": "Gun", "transform": t((0.25, 1.25, 0.3)),
                  "components": [{"type": "FeedbackPlayer"}, {"type": "NoiseFeedback", "Level": 1}]},
@@ -279,7 +282,7 @@ def fence(side, length, z0):
     return {"name": "FenceL" if side < 0 else "FenceR", "children": posts}
 
 
-def level_scene(name, path_points, markers_, extras, spawners=()):
+def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2):
     end = path_points[-1]
     length = max(p[2] for p in path_points) + 20
     level_children = [
@@ -298,19 +301,19 @@ def level_scene(name, path_points, markers_, extras, spawners=()):
         {"name": "EndPoint", "transform": t(end),
          "components": [{"type": "BoxCollider", "Size": [5, 3, 3], "Center": [0, 1.5, 0], "IsTrigger": True},
                         {"type": "BikeEndAction", "UseFeedbacks": "Level/EndPoint/Feedbacks"}],
-         "children": [{"name": "Feedbacks", "components": [
-                           {"type": "FeedbackPlayer"},
-                           {"type": "CallFeedback", "InitialDelay": 0.8,
-                            "Calls": [{"target": "Level/EndPoint/Bike", "type": "OnBikeStandUp", "method": "StandUp"}]}]},
+         # The required items at the end lead on: the bike stands up, or the bunker opens.
+         "children": [{"name": "Feedbacks", "components": [{"type": "FeedbackPlayer"}]},
                       {"name": "Bike", "transform": t((2.5, 0, 1.5), (0, 70, 0)), "components": [{"type": "OnBikeStandUp"}],
                        "children": [bike("Model", 80)]},
-                      deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker")]},
+                      deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker"),
+                      items.bunker_door(bunker_fuel) if bunker_fuel else items.bike_fuel(bike_fuel)]},
         {"name": "Chunks", "children": markers_},
         {"name": "Spawners", "children": list(spawners)},
-    ] + extras
+    ] + extras + [items.loot(path_points, piles)] + ([items.bunker(end[2])] if bunker_fuel else [])
     scene = {"objects": [
         # First in the scene: the level assembles before the level manager spawns the player.
         {"name": "Level", "components": [{"type": "GameLevel", "Fog": "Random"}], "children": level_children},
+        items.ITEMS,
         {"name": "Main Camera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 60, "FarClipPlane": 250}, {"type": "CameraBrain"}]},
         {"name": "LevelCamera", "transform": t((0, 8, -10), (35, 0, 0)),
@@ -348,17 +351,22 @@ def levels():
              marker((2, 1, 2), (8, 0, 72)), marker((1, 1, 1), (-5, 0, 6), resource=True), marker((1, 1, 1), (6, 0, 40), resource=True),
              marker((1, 1, 1), (-6, 0, 66)), marker((1, 1, 1), (7, 0, 110))]
     spawns = [spawner(f"Spawner{i}", (x, 0, z), 14) for i, (x, z) in enumerate([(-8, 18), (9, 42), (-9, 64), (8, 88), (-6, 108)])]
-    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns)
+    piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 40, {}),
+             ("Pile3", 58, {"LootTable": "LootTables/Medical", "NeedDiscover": True}), ("Pile4", 88, {})]
+    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns, piles, bunker_fuel=1)
     path2 = [(0, 0, 0), (-2, 0, 25), (3, 0, 50), (-1, 0, 75), (2, 0, 100), (0, 0, 122)]
     marks2 = [marker((5, 1, 3), (10, 0, 16), -6), marker((5, 1, 3), (-11, 0, 44), 0, True), marker((5, 1, 3), (11, 0, 90), 3),
               marker((4, 1, 4), (-11, 0, 20)), marker((4, 1, 4), (11, 0, 62), 0, True), marker((3, 1, 3), (-10, 0, 100)),
               marker((2, 1, 2), (6, 0, 34), 0, True), marker((2, 1, 2), (-6, 0, 58)), marker((2, 1, 2), (7, 0, 112)),
               marker((1, 1, 1), (-5, 0, 10), resource=True), marker((1, 1, 1), (5, 0, 82), resource=True)]
     spawns2 = [spawner(f"Spawner{i}", (x, 0, z), 10) for i, (x, z) in enumerate([(8, 30), (-8, 60), (8, 95)])]
-    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)), spawns2)
+    piles2 = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 32, {}), ("Pile3", 62, {"LootTable": "LootTables/Medical"}),
+              ("Pile4", 95, {})]
+    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)), spawns2, piles2, bike_fuel=2)
 
 
 if __name__ == "__main__":
+    items.templates()
     chunks()
     characters()
     girl_model()
