@@ -22,6 +22,7 @@ enum class Phase {
     EndOfFrame,  // after destruction
     Render,
     SceneLoaded, // not in the frame: once a scene's content has loaded, before the frame that plays it
+    SceneReady,  // after the SceneLoaded hooks: services finish what the content asked for (navigation)
     Count
 };
 
@@ -92,8 +93,12 @@ public:
     // --- frame loop
     void Step(float unscaledDt);
     void RunFrames(int frames, float dt = 1.0f / 60.0f);
-    // Runs the SceneLoaded hooks: the scene manager calls it at the end of every load.
-    void FinishSceneLoad() { RunHooks(Phase::SceneLoaded); }
+    // Runs the SceneLoaded then the SceneReady hooks: the scene manager calls it at the end of
+    // every load, so content that assembles itself on SceneLoaded can still ask for a build.
+    void FinishSceneLoad() {
+        RunHooks(Phase::SceneLoaded);
+        RunHooks(Phase::SceneReady);
+    }
     int AddPhaseHook(Phase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
 

@@ -140,7 +140,7 @@ Navigation::Navigation(World& world) : _world(world) {
     _allAreas->setIncludeFlags(0xffff);
     _allAreas->setExcludeFlags(0);
     _hook = _world.AddPhaseHook(Phase::AfterUpdate, [this] { Update(Time::DeltaTime()); });
-    _loadedHook = _world.AddPhaseHook(Phase::SceneLoaded, [this] { BuildIfPending(); });
+    _loadedHook = _world.AddPhaseHook(Phase::SceneReady, [this] { BuildIfPending(); });
     _inputHook = _world.AddPhaseHook(Phase::Input, [this] { BuildIfPending(); });
 }
 
@@ -189,7 +189,11 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
 
     Geometry geo;
     const float cosSlope = std::cos(glm::radians(s.AgentMaxSlope));
-    for (auto* source : _world.FindObjectsOfType<NavMeshSource>()) AddBox(geo, *source, cosSlope);
+    // A build at the end of a load still sees the scene being replaced (its objects go at the end
+    // of the frame): its boxes are not part of the new level.
+    auto sources = _world.FindObjectsOfType<NavMeshSource>();
+    std::erase_if(sources, [](NavMeshSource* source) { return source->Owner().InUnloadingScene(); });
+    for (auto* source : sources) AddBox(geo, *source, cosSlope);
     const int nverts = static_cast<int>(geo.Verts.size() / 3);
     const int ntris = static_cast<int>(geo.Areas.size());
     if (ntris == 0) return Fail("no active NavMeshSource geometry");
@@ -230,7 +234,7 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return Fail("compact heightfield");
-    for (auto* source : _world.FindObjectsOfType<NavMeshSource>())
+    for (auto* source : sources)
         if (!source->Walkable) MarkObstacle(ctx, *source, cfg.ch, *chf);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("eroding by the agent radius");
     if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field");

@@ -52,9 +52,10 @@ public:
     bool Build(const NavBuildSettings& settings = {});
 
     // The build for content that assembles its level while the scene loads: call it from
-    // OnCreate (or any time before the scene's first frame) once the NavMeshSource boxes are
-    // in place. The mesh is built once, at the end of SceneManager::Load, while the loading
-    // screen shows, so the scene's first frame (OnStart onwards) already has it. A request
+    // OnCreate or a SceneLoaded hook (any time before the scene's first frame) once the
+    // NavMeshSource boxes are in place. The mesh is built once, in the SceneReady phase at the
+    // end of SceneManager::Load, while the loading screen shows, so the scene's first frame
+    // (OnStart onwards) already has it. Boxes of a scene being unloaded are left out. A request
     // made during a frame is built at the start of the next frame, before any update.
     // Later requests before the build replace the settings of earlier ones.
     void RequestBuild(const NavBuildSettings& settings = {});

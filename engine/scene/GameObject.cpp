@@ -85,6 +85,8 @@ void GameObject::AttachToSceneRoots() {
         _scene->_roots.push_back(this);
 }
 
+bool GameObject::InUnloadingScene() const { return _scene && _scene->IsUnloading(); }
+
 void GameObject::MoveToScene(Scene* scene) {
     _scene = scene;
     for (auto* c : _transform.Children()) c->Owner().MoveToScene(scene);

@@ -37,6 +37,8 @@ public:
     Transform& GetTransform() { return _transform; }
     const Transform& GetTransform() const { return _transform; }
     Scene* GetScene() const { return _scene; }
+    // In a scene that goes at the end of this frame (the one a load replaces).
+    bool InUnloadingScene() const;
     World& GetWorld() const { return _world; }
     bool IsDestroyed() const { return _destroyed; }
     // Path of names from the scene root, "a/b/c".

@@ -44,11 +44,15 @@ Scene* SceneManager::Load(std::string_view name, Mode mode) {
     World& world = World::Current();
     if (mode == Mode::Single) world.UnloadAllScenes();
     Scene& scene = world.CreateScene(std::string(name));
-    if (mode == Mode::Single) world.SetActiveScene(&scene);
+    // Objects the content makes while it loads (a level's chunks and pool) belong to it, also
+    // when it loads beside the active scene.
+    Scene* active = world.ActiveScene();
+    world.SetActiveScene(&scene);
     ContentLoader::LoadScene(world, scene, doc, file.string());
     // Work the content asked for while loading (a navigation mesh) is done now, while a
     // loading screen still shows, not in the scene's first frame.
     world.FinishSceneLoad();
+    if (mode == Mode::Additive) world.SetActiveScene(active);
     return &scene;
 }
 

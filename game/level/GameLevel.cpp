@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cmath>
 
@@ -39,6 +38,16 @@ const engine::Color LEVEL_AMBIENT{0.215f, 0.215f, 0.215f, 1.0f};
 
 bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// The level assembles while its scene loads, when the scene it replaces is still there.
+template <class T> std::vector<T*> InPlay(std::vector<T*> found) {
+    std::erase_if(found, [](T* c) { return c->Owner().InUnloadingScene(); });
+    return found;
+}
+template <class T> T* FirstInPlay(engine::World& world, bool includeInactive = false) {
+    auto found = InPlay(world.FindObjectsOfType<T>(includeInactive));
+    return found.empty() ? nullptr : found.front();
 }
 } // namespace
 
@@ -69,11 +78,19 @@ void GameLevel::OnCreate() {
     }
 
     // The spawn point turns with the level; content objects are still asleep here.
-    if (auto* point = GetWorld().FindObjectOfType<framework::CheckPoint>(true))
+    if (auto* point = FirstInPlay<framework::CheckPoint>(GetWorld(), true))
         point->GetTransform().SetParent(&GetTransform(), true);
 
     engine::RenderSettings::AmbientLight = LEVEL_AMBIENT;
     GameBase::ResetGame();
+    _loadHook = GetWorld().AddPhaseHook(engine::Phase::SceneLoaded, [this] { AssembleOnLoad(); });
+}
+
+void GameLevel::AssembleOnLoad() {
+    GetWorld().RemovePhaseHook(_loadHook);
+    _loadHook = 0;
+    if (_created || IsDestroyed() || Owner().InUnloadingScene()) return;
+    CreateLevel();
 }
 
 void GameLevel::OnEnable() {
@@ -91,6 +108,8 @@ void GameLevel::OnDisable() {
 }
 
 void GameLevel::OnDestroy() {
+    if (_loadHook) GetWorld().RemovePhaseHook(_loadHook);
+    _loadHook = 0;
     OnDisable();
     if (_instance == this) _instance = nullptr;
 }
@@ -103,7 +122,8 @@ void GameLevel::OnStart() {
     }
     GameOptions::SetSound(GameOptions::Sound());
 
-    CreateLevel();
+    if (!_created) CreateLevel();
+    RecordNavigation();
 
     _fogName = GameOptions::ActivateFog(Fog, _random);
     GameOptions::ActivateOutline(true);
@@ -150,14 +170,16 @@ void GameLevel::CreateLevel() {
 
     PlaceChunks();
     PlacePlayer();
-    // Obstacles of the placed chunks are in: the mesh must exist before any enemy moves.
-    BuildNavigation();
+    // Obstacles of the placed chunks are in. Built at the end of the load, or at start for a
+    // level made in code: either way before any enemy moves.
+    GetWorld().EnsureService<engine::Navigation>().RequestBuild();
     SpawnPool();
+    _created = true;
 }
 
 void GameLevel::PlaceChunks() {
     // Collected once up front, so markers inside the chunks placed below stay empty.
-    auto markers = GetWorld().FindObjectsOfType<ChunkSpawnArea>();
+    auto markers = InPlay(GetWorld().FindObjectsOfType<ChunkSpawnArea>());
     auto& catalogue = ChunkDatabase::Instance();
     for (auto* marker : markers) {
         auto path = catalogue.GetChunk(marker->Size);
@@ -177,7 +199,7 @@ void GameLevel::PlaceChunks() {
 }
 
 void GameLevel::PlacePlayer() {
-    auto* area = GetWorld().FindObjectOfType<PlayerSpawnArea>();
+    auto* area = FirstInPlay<PlayerSpawnArea>(GetWorld());
     if (!area) {
         engine::Log::Warning("[level] no PlayerSpawnArea in the level: no player body and no bike");
         return;
@@ -189,17 +211,18 @@ void GameLevel::PlacePlayer() {
     if (!NoPlayerBike) CResources::Instantiate("PlayerBike", at, glm::quat(1, 0, 0, 0), nullptr);
 }
 
-void GameLevel::BuildNavigation() {
-    auto start = std::chrono::steady_clock::now();
-    bool built = GetWorld().EnsureService<engine::Navigation>().Build();
-    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Stats.NavBuildMs = built ? ms : -1;
+void GameLevel::RecordNavigation() {
+    auto& nav = GetWorld().EnsureService<engine::Navigation>();
+    nav.BuildIfPending(); // a level made in code: nothing built it at load
+    bool built = nav.HasMesh();
+    Stats.NavBuildMs = built ? nav.LastBuildMs() : -1;
     if (built)
-        engine::Log::Info("[level] navigation built in " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+        engine::Log::Info("[level] navigation built in " +
+                          std::to_string(static_cast<int>(std::lround(nav.LastBuildMs()))) + " ms");
 }
 
 void GameLevel::SpawnPool() {
-    if (auto* spawner = GetWorld().FindObjectOfType<GPUSpawner>()) spawner->SpawnForPool();
+    if (auto* spawner = FirstInPlay<GPUSpawner>(GetWorld())) spawner->SpawnForPool();
 }
 
 std::string GameLevel::StatsText() {

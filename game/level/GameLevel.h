@@ -28,8 +28,9 @@ struct LevelCounters {
 
 // The level controller of a level scene. Its registry is what every enemy shares: the count of
 // live enemies, the controller of the current level, and the pool of parked crowd enemies.
-// It also assembles the level at start (turn, chunks, player, pool, navigation, fog) and pays
-// for kills and headshots.
+// It also assembles the level (turn, chunks, player, pool, navigation, fog) and pays for kills
+// and headshots. A level loaded as a scene assembles once its content has loaded, so the
+// navigation mesh is built behind the loading screen; one made in code assembles at start.
 class GameLevel : public engine::Component,
                   public engine::EventListener<framework::GameEvent>,
                   public engine::EventListener<framework::LevelEvent> {
@@ -76,7 +77,8 @@ private:
     void CreateLevel();
     void PlaceChunks();
     void PlacePlayer();
-    void BuildNavigation();
+    void AssembleOnLoad();
+    void RecordNavigation();
     void SpawnPool();
     void InitProgress();
     bool CanMeasureProgress() const;
@@ -88,5 +90,7 @@ private:
     engine::Ref<BikeEndAction> _endPoint;
     std::string _fogName;
     bool _listening = false;
+    bool _created = false; // turn, chunks, player and pool are in place
     bool _assembled = false;
+    int _loadHook = 0;
 };

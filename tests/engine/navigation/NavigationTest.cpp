@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using engine::NavAgent;
@@ -371,6 +372,29 @@ TEST_F(NavigationTest, ARequestedBuildIsDoneWhenTheSceneHasLoaded) {
     Nav().RequestBuild();
     ASSERT_TRUE(Nav().Build());
     EXPECT_FALSE(Nav().BuildPending());
+}
+
+TEST_F(NavigationTest, ABuildAtLoadLeavesOutTheSceneBeingReplaced) {
+    // The old level: ground and a pillar, in a scene the load is replacing.
+    auto& old = W().CreateScene("old");
+    for (auto [at, size, walkable] : {std::tuple{glm::vec3(0, -0.5f, 0), glm::vec3(40, 1, 40), true},
+                                      std::tuple{glm::vec3(0, 1, 0), glm::vec3(4, 2, 4), false}}) {
+        auto* o = W().CreateObject("Old", &old);
+        o->GetTransform().SetPosition(at);
+        auto* s = o->AddComponent<NavMeshSource>();
+        s->Size = size;
+        s->Walkable = walkable;
+    }
+    W().UnloadScene(&old);
+    Ground(10.0f, 10.0f); // the new level is smaller and open in the middle
+
+    // A build asked for from a SceneLoaded hook (content assembling itself) is still done.
+    W().AddPhaseHook(engine::Phase::SceneLoaded, [this] { Nav().RequestBuild(); });
+    W().FinishSceneLoad();
+    ASSERT_TRUE(Nav().HasMesh());
+    glm::vec3 out;
+    EXPECT_TRUE(Nav().SamplePosition({0, 0, 0}, 0.3f, out)) << "the old pillar is not in the new mesh";
+    EXPECT_FALSE(Nav().SamplePosition({15, 0, 15}, 0.5f, out)) << "nor the old ground";
 }
 
 TEST_F(NavigationTest, ComponentsAreRegisteredForContent) {

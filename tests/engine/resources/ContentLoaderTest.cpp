@@ -67,6 +67,21 @@ public:
 
 class Marker : public engine::Component {};
 
+// Makes an object of its own while its scene loads, and one more once the whole scene is in.
+class Maker : public engine::Component {
+public:
+    void OnCreate() override {
+        GetWorld().CreateObject("MadeAtCreate");
+        _hook = GetWorld().AddPhaseHook(engine::Phase::SceneLoaded, [this] {
+            GetWorld().RemovePhaseHook(_hook);
+            GetWorld().CreateObject("MadeAtLoad");
+        });
+    }
+
+private:
+    int _hook = 0;
+};
+
 DM_REGISTER(ContentLoaderTestTypes) {
     engine::EnumNames::Register<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
     engine::RegisterRecord<Loot>("TestLoot").Field("coins", &Loot::coins).Field("item", &Loot::item);
@@ -90,6 +105,7 @@ DM_REGISTER(ContentLoaderTestTypes) {
         .Field("partner", &Crate::partner)
         .Field("stack", &Crate::stack);
     engine::RegisterComponent<Marker>("TestMarker");
+    engine::RegisterComponent<Maker>("TestMaker");
 }
 
 class Content : public dmtest::WorldTest {
@@ -454,6 +470,24 @@ TEST_F(Scenes, SingleLoadReplacesAdditiveLoadAdds) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "two");
     EXPECT_NE(W().FindByPath("B"), nullptr);
     EXPECT_NE(W().FindByPath("C"), nullptr);
+}
+
+TEST_F(Scenes, ObjectsMadeWhileASceneLoadsBelongToIt) {
+    Write("scenes/menu.scene.json", R"({"objects": [{"name": "Menu"}]})");
+    Write("scenes/level.scene.json", R"({"objects": [{"name": "Level", "components": [{"type": "TestMaker"}]}]})");
+    for (auto mode : {SceneManager::Mode::Single, SceneManager::Mode::Additive}) {
+        SCOPED_TRACE(mode == SceneManager::Mode::Single ? "single" : "additive");
+        engine::Scene* menu = SceneManager::Load("menu");
+        Step(); // the last round's scenes go
+        engine::Scene* level = SceneManager::Load("level", mode);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(W().ActiveScene(), mode == SceneManager::Mode::Single ? level : menu);
+        for (const char* name : {"MadeAtCreate", "MadeAtLoad"}) {
+            GameObject* made = W().FindObject(name);
+            ASSERT_NE(made, nullptr) << name;
+            EXPECT_EQ(made->GetScene(), level) << name << " would go with the menu";
+        }
+    }
 }
 
 TEST_F(Scenes, MissingSceneIsLogged) {

@@ -7,12 +7,15 @@
 #include "engine/random/Random.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/spline/Spline.h"
 #include "framework/events/GameEvent.h"
 #include "framework/managers/CheckPoint.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
 #include "game/items/BikeEndAction.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/ChunkResourceArea.h"
@@ -230,6 +233,42 @@ TEST_F(LevelAssemblyTest, NavigationIsBuiltFromTheGroundAndThePlacedObstacles) {
     EXPECT_GT(glm::distance(glm::vec2(out.x, out.z), glm::vec2(0, 0)), 0.9f)
         << "the vehicle is cut out of the mesh: " << Chunks().at(0)->Name() << " at " << out.x << "," << out.y << ","
         << out.z;
+}
+
+TEST_F(LevelAssemblyTest, ALevelSceneIsAssembledAndItsNavigationBuiltWhileItLoads) {
+    ASSERT_NE(engine::SceneManager::Load("level_test"), nullptr);
+    // No frame has run yet: what the loading screen covers is done.
+    auto* built = GameLevel::_instance;
+    ASSERT_NE(built, nullptr);
+    auto* nav = W().GetService<engine::Navigation>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->HasMesh());
+    EXPECT_EQ(built->DeadEnemyCount(), 30u);
+    EXPECT_EQ(LinesWith("[navigation] built"), 1);
+
+    Step();
+    EXPECT_TRUE(built->Assembled());
+    EXPECT_EQ(GameLevel::Stats.NavBuildMs, nav->LastBuildMs());
+    EXPECT_EQ(LinesWith("[navigation] built"), 1) << "the first frame built it again";
+}
+
+TEST_F(LevelAssemblyTest, ALevelLoadedOverItselfIsAssembledFromTheNewSceneOnly) {
+    ASSERT_NE(engine::SceneManager::Load("level_test"), nullptr);
+    Step(2);
+    // A retry: the old level is still there until the end of the frame.
+    engine::Scene* scene = engine::SceneManager::Load("level_test");
+    ASSERT_NE(scene, nullptr);
+    Step(2);
+    auto* level = GameLevel::_instance;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Owner().GetScene(), scene);
+    EXPECT_EQ(level->DeadEnemyCount(), 30u);
+    // The pool was made by this level's spawner, so its enemies go with this scene.
+    for (auto* enemy : W().FindObjectsOfType<GPUEnemy>(true)) {
+        ASSERT_EQ(enemy->Owner().GetScene(), scene) << enemy->Owner().Path();
+        ASSERT_NE(enemy->Parent.Get(), nullptr);
+        EXPECT_EQ(enemy->Parent->Owner().GetScene(), scene) << "made by the old level's spawner";
+    }
 }
 
 TEST_F(LevelAssemblyTest, PaidEvents) {
