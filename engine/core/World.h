@@ -79,6 +79,19 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // The same, leaving out scenes being unloaded: for content that looks around while its scene
+    // loads, when the scene it replaces is still there until the end of the frame.
+    template <class T> T* FindLoadedObjectOfType(bool includeInactive = false) const {
+        for (auto* c : _components)
+            if (c && Eligible(c, includeInactive) && !c->Owner().InUnloadingScene())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindLoadedObjectsOfType(bool includeInactive = false) const {
+        auto out = FindObjectsOfType<T>(includeInactive);
+        std::erase_if(out, [](T* c) { return c->Owner().InUnloadingScene(); });
+        return out;
+    }
     // First active object with this name, in any scene.
     GameObject* FindObject(std::string_view name) const;
     // "root/child/grandchild" from a root of any scene (inactive objects included).

@@ -191,8 +191,7 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     const float cosSlope = std::cos(glm::radians(s.AgentMaxSlope));
     // A build at the end of a load still sees the scene being replaced (its objects go at the end
     // of the frame): its boxes are not part of the new level.
-    auto sources = _world.FindObjectsOfType<NavMeshSource>();
-    std::erase_if(sources, [](NavMeshSource* source) { return source->Owner().InUnloadingScene(); });
+    auto sources = _world.FindLoadedObjectsOfType<NavMeshSource>();
     for (auto* source : sources) AddBox(geo, *source, cosSlope);
     const int nverts = static_cast<int>(geo.Verts.size() / 3);
     const int ntris = static_cast<int>(geo.Areas.size());

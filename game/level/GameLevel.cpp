@@ -40,15 +40,6 @@ bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-// The level assembles while its scene loads, when the scene it replaces is still there.
-template <class T> std::vector<T*> InPlay(std::vector<T*> found) {
-    std::erase_if(found, [](T* c) { return c->Owner().InUnloadingScene(); });
-    return found;
-}
-template <class T> T* FirstInPlay(engine::World& world, bool includeInactive = false) {
-    auto found = InPlay(world.FindObjectsOfType<T>(includeInactive));
-    return found.empty() ? nullptr : found.front();
-}
 } // namespace
 
 DM_REGISTER(GameLevel) {
@@ -78,7 +69,7 @@ void GameLevel::OnCreate() {
     }
 
     // The spawn point turns with the level; content objects are still asleep here.
-    if (auto* point = FirstInPlay<framework::CheckPoint>(GetWorld(), true))
+    if (auto* point = GetWorld().FindLoadedObjectOfType<framework::CheckPoint>(true))
         point->GetTransform().SetParent(&GetTransform(), true);
 
     engine::RenderSettings::AmbientLight = LEVEL_AMBIENT;
@@ -179,7 +170,7 @@ void GameLevel::CreateLevel() {
 
 void GameLevel::PlaceChunks() {
     // Collected once up front, so markers inside the chunks placed below stay empty.
-    auto markers = InPlay(GetWorld().FindObjectsOfType<ChunkSpawnArea>());
+    auto markers = GetWorld().FindLoadedObjectsOfType<ChunkSpawnArea>();
     auto& catalogue = ChunkDatabase::Instance();
     for (auto* marker : markers) {
         auto path = catalogue.GetChunk(marker->Size);
@@ -199,7 +190,7 @@ void GameLevel::PlaceChunks() {
 }
 
 void GameLevel::PlacePlayer() {
-    auto* area = FirstInPlay<PlayerSpawnArea>(GetWorld());
+    auto* area = GetWorld().FindLoadedObjectOfType<PlayerSpawnArea>();
     if (!area) {
         engine::Log::Warning("[level] no PlayerSpawnArea in the level: no player body and no bike");
         return;
@@ -222,7 +213,7 @@ void GameLevel::RecordNavigation() {
 }
 
 void GameLevel::SpawnPool() {
-    if (auto* spawner = FirstInPlay<GPUSpawner>(GetWorld())) spawner->SpawnForPool();
+    if (auto* spawner = GetWorld().FindLoadedObjectOfType<GPUSpawner>()) spawner->SpawnForPool();
 }
 
 std::string GameLevel::StatsText() {

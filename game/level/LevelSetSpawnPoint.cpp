@@ -10,8 +10,9 @@
 DM_REGISTER(LevelSetSpawnPoint) { engine::RegisterComponent<LevelSetSpawnPoint>("LevelSetSpawnPoint"); }
 
 void LevelSetSpawnPoint::OnCreate() {
-    // Content objects are created asleep, so look at sleeping ones too.
-    auto* area = GetWorld().FindObjectOfType<PlayerSpawnArea>(true);
+    // Content objects are created asleep, so look at sleeping ones too; a scene this load
+    // replaces is still there.
+    auto* area = GetWorld().FindLoadedObjectOfType<PlayerSpawnArea>(true);
     if (!area) return;
     auto* manager = Owner().GetComponent<framework::LevelManager>();
     if (!manager) manager = framework::LevelManager::Instance();
