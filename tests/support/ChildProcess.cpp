@@ -16,8 +16,13 @@ std::filesystem::path HelperBinary(const std::string& name) {
 }
 
 ChildProcess::ChildProcess(const std::filesystem::path& binary, const std::vector<std::string>& args) {
-    int fds[2];
+    int fds[2], in[2];
     if (pipe(fds) != 0) return;
+    if (pipe(in) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
     // Built before the fork: the child only calls what is safe there.
     std::vector<std::string> all{binary.string()};
     all.insert(all.end(), args.begin(), args.end());
@@ -27,18 +32,26 @@ ChildProcess::ChildProcess(const std::filesystem::path& binary, const std::vecto
     _pid = fork();
     if (_pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
+        dup2(in[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);
+        close(in[0]);
+        close(in[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
+    close(in[0]);
     _out = fds[0];
+    _in = in[1];
+    // A write to a child that died must fail, not end the test program.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 ChildProcess::~ChildProcess() {
     if (_pid > 0) KillAndReap();
     if (_out >= 0) close(_out);
+    if (_in >= 0) close(_in);
 }
 
 bool ChildProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout) {
@@ -60,8 +73,16 @@ bool ChildProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout
     }
 }
 
+bool ChildProcess::Write(const std::string& text) {
+    return _in >= 0 && write(_in, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
 int ChildProcess::KillAndReap() {
     kill(_pid, SIGKILL);
+    return Reap();
+}
+
+int ChildProcess::Reap() {
     int status = 0;
     waitpid(_pid, &status, 0);
     _pid = -1;
