@@ -1,32 +1,11 @@
 #include "GameCoreFixture.h"
 
-#include "engine/prefs/MemoryPreferenceStore.h"
+#include "support/RefusingStore.h"
 
 namespace gamecore_test {
 namespace {
 
 using engine::Log;
-
-// A store whose transactions all fail, the way a locked or full disk makes them.
-class RefusingStore final : public engine::PreferenceStore {
-public:
-    bool HasKey(const std::string& key) const override { return _inner.HasKey(key); }
-    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override {
-        return _inner.GetInt(key, defaultValue);
-    }
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override {
-        return _inner.GetString(key, defaultValue);
-    }
-    void SetInt(const std::string& key, int32_t value) override { _inner.SetInt(key, value); }
-    void SetString(const std::string& key, const std::string& value) override { _inner.SetString(key, value); }
-    bool SetMany(const std::vector<engine::PrefWrite>&) override { return false; }
-    void DeleteKey(const std::string& key) override { _inner.DeleteKey(key); }
-    void DeleteAll() override { _inner.DeleteAll(); }
-    void Flush() override {}
-
-private:
-    engine::MemoryPreferenceStore _inner;
-};
 
 class GameOptionsChangeTest : public GameCoreTest {
 protected:
@@ -64,7 +43,7 @@ TEST_F(GameOptionsChangeTest, CommitStoresEveryValueAndTheCachedOnes) {
 }
 
 TEST_F(GameOptionsChangeTest, RefusedCommitChangesNothing) {
-    engine::Prefs::Install(std::make_unique<RefusingStore>());
+    engine::Prefs::Install(std::make_unique<dmtest::RefusingStore>());
     GameOptions::Init();
     GameOptions::SetMoney(500);
     Log::ClearRecent();
