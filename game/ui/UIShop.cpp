@@ -135,6 +135,7 @@ void UIShop::UpdateShop() {
     if (WeaponImage && _shopCurrentWeapon->Icon) {
         WeaponImage->Atlas = _shopCurrentWeapon->Icon->Atlas;
         WeaponImage->Sprite = _shopCurrentWeapon->Icon->Sprite;
+        WeaponImage->Tint = _shopCurrentWeapon->Icon->Tint;
     }
     if (WeaponTitle) WeaponTitle->SetText(_shopCurrentWeapon->Name);
 
