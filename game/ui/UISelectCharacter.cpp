@@ -127,9 +127,9 @@ void UISelectCharacter::RunCharacter() {
 }
 
 void UISelectCharacter::LoadNext() {
-    GameOptions::SetCharacter(_character);
     engine::TimeSeededRandom generator;
-    GameOptions::SetSeed(generator.Next(SEED_LIMIT));
+    // Together, so a run is never stored with the seed of another.
+    GameOptions::Change().Character(_character).Seed(generator.Next(SEED_LIMIT)).Commit();
     GameBase::Load();
 }
 
