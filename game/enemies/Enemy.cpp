@@ -21,7 +21,8 @@
 
 void Enemy::OnCreate() {
     _fieldOfView = Owner().GetComponent<FieldOfView>();
-    if (_fieldOfView && ShowAngryFieldOfView && !_fieldOfView->viewMeshFilter) ShowAngryFieldOfView = false;
+    // Without a view there is no cone to show either.
+    if (ShowAngryFieldOfView && (!_fieldOfView || !_fieldOfView->viewMeshFilter)) ShowAngryFieldOfView = false;
 
     _triggerCollider = Owner().AddComponent<engine::SphereCollider>();
     _triggerCollider->IsTrigger = true;

@@ -6,8 +6,9 @@
 #include "game/core/GameOptions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <memory>
+#include <string_view>
 
 DM_REGISTER(UIProgress) {
     engine::RegisterComponent<UIProgress>("UIProgress")
@@ -31,17 +32,24 @@ void UIProgress::SetProgress(int progress) {
         ProgressFill->SetFillAmount(fill);
         fill = ProgressFill->FillAmount();
     }
-    if (ProgressPerc) ProgressPerc->SetText(std::to_string(static_cast<int>(std::ceil(fill * 100.0f))) + "%");
+    if (ProgressPerc) {
+        char text[16];
+        auto end = std::to_chars(text, text + sizeof text - 1, static_cast<int>(std::ceil(fill * 100.0f))).ptr;
+        *end++ = '%';
+        ProgressPerc->SetText(std::string_view(text, static_cast<size_t>(end - text)));
+    }
 }
 
 void UIProgress::OnLateUpdate() {
     int target = GameOptions::LevelProgress;
     if (_progress == target) return;
     _tween.Stop();
-    auto shown = std::make_shared<int>(_progress);
-    _tween = engine::Tween::Int([shown] { return *shown; },
-                                [this, shown](int v) {
-                                    *shown = v;
+    // The progress moves nearly every frame of the walk: the tween's calls hold only this
+    // component (small enough to be kept without the heap) and the label is formatted in place.
+    _shown = _progress;
+    _tween = engine::Tween::Int([this] { return _shown; },
+                                [this](int v) {
+                                    _shown = v;
                                     SetProgress(v);
                                 },
                                 target, 0.8f)

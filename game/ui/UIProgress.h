@@ -21,5 +21,6 @@ public:
 
 private:
     int _progress = 0;
+    int _shown = 0; // the value the running tween has reached
     engine::Tween _tween;
 };

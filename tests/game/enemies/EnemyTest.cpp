@@ -304,9 +304,17 @@ TEST_F(EnemyWorld, ItChasesWhatItSeesAtItsSpeedAndShowsTheConeOnlyThen) {
     EXPECT_FALSE(cone->ActiveSelf());
 }
 
-TEST_F(EnemyWorld, AnAngryConeWithoutAMeshFilterIsTurnedOff) {
+TEST_F(EnemyWorld, AnAngryConeWithoutAMeshFilterOrAViewIsTurnedOff) {
     Enemy* e = MakeEnemy({0, 0.5f, 0}, 4.0f, true, false);
     EXPECT_FALSE(e->ShowAngryFieldOfView);
+
+    auto* o = W().CreateObjectAsleep("Blind");
+    auto* blind = static_cast<Enemy*>(o->AddComponentDeferred(std::make_unique<Enemy>()));
+    blind->ShowAngryFieldOfView = true;
+    W().WakeTree(o);
+    EXPECT_FALSE(blind->ShowAngryFieldOfView);
+    StepSeconds(2.5); // roams without a body or a view
+    EXPECT_FALSE(blind->Dead());
 }
 
 TEST_F(EnemyWorld, TouchingThePlayerKillsItAndTheLeapArcsOntoItThenEndsTheLevelOnce) {
