@@ -485,6 +485,24 @@ TEST_F(WorldMap, TappingTheSelectedNodesMarkerRequestsTheRide) {
     EXPECT_EQ(map->Selected(), n);
 }
 
+TEST_F(WorldMap, APressOnANodeIsATapThatSelects) {
+    auto* map = Build({{0, 0, "start"}, {0, -5, "cars"}, {0, 5, "tank"}, {4, 6, "heli"}}, {});
+    MapNode* start = NodeAt(*map, 0);
+    MapNode* burnt = NodeAt(*map, -5);
+    MapNode* tank = NodeAt(*map, 5);
+    MapNode* heli = NodeAt(*map, 6, 4);
+    ASSERT_TRUE(start && burnt && tank && heli);
+    EXPECT_FALSE(start->Press()) << "the current node";
+    EXPECT_FALSE(burnt->Press()) << "a burnt node";
+    EXPECT_EQ(map->Selected(), nullptr);
+    EXPECT_TRUE(tank->Press());
+    EXPECT_EQ(map->Selected(), tank);
+    Step(3);
+    ASSERT_TRUE(Canvas().Travel->Press());
+    EXPECT_FALSE(heli->Press()) << "during the ride";
+    EXPECT_EQ(map->Selected(), tank);
+}
+
 TEST_F(WorldMap, ARouteAnswerAfterTheMapIsGoneTouchesNothing) {
     auto* map = Build({{0, 0, "start"}, {0, 5, "tank"}}, {});
     NodeAt(*map, 5)->GetSelectable()->Select();
