@@ -342,6 +342,27 @@ def pickups(gas_at, supply_at):
     ]
 
 
+def leapers_and_swarm():
+    """Two leaping zombies beside the fences, out of sight of the walked path, and a drop zone
+    across the path near the end point whose world sign shows how many it has dropped."""
+    leapers = {"name": "Leapers", "children": [
+        {"template": "Enemies/Leaper", "name": "Leaper0", "transform": t((-16, 0, 47), (0, 90, 0))},
+        {"template": "Enemies/Leaper", "name": "Leaper1", "transform": t((16, 0, 95), (0, -90, 0))}]}
+    fill = {"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
+            "AnchoredPosition": [0, 0], "SizeDelta": [0, 0]}
+    swarm = {"name": "SwarmZone", "transform": t((0, 0, 100)),
+             "components": [{"type": "BoxCollider", "Size": [8, 3, 1.5], "Center": [0, 1.5, 0]},
+                            {"type": "Spawner", "Target": "Level/SwarmZone/Drop", "ObjectsToInstantiate": ["Props/Crate"],
+                             "Radius": 5, "Total": "Level/SwarmZone/Sign/Label"}],
+             "children": [{"name": "Drop", "transform": t((-13, 5, 2))},
+                          {"name": "Sign", "transform": t((-4.5, 2.2, 0), None, (0.01, 0.01, 0.01)),
+                           "components": [{"type": "RectTransform", "SizeDelta": [160, 70]},
+                                          {"type": "Canvas", "Mode": "World", "DepthTest": True}],
+                           "children": [{"name": "Label", "components": [
+                               fill, {"type": "Text", "Text": "0", "FontSize": 48, "Tint": [1, 0.9, 0.3, 1], "Align": "Center"}]}]}]}
+    return [leapers, swarm]
+
+
 def levels():
     path = [(0, 0, 0), (2, 0, 20), (-3, 0, 45), (1, 0, 70), (4, 0, 95), (0, 0, 118)]
     marks = [marker((5, 1, 3), (-11, 0, 12), 5), marker((5, 1, 3), (11, 0, 30), -4), marker((5, 1, 3), (-12, 0, 58), 0, True),
@@ -353,7 +374,8 @@ def levels():
     spawns = [spawner(f"Spawner{i}", (x, 0, z), 14) for i, (x, z) in enumerate([(-8, 18), (9, 42), (-9, 64), (8, 88), (-6, 108)])]
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 40, {}),
              ("Pile3", 58, {"LootTable": "LootTables/Medical", "NeedDiscover": True}), ("Pile4", 88, {})]
-    level_scene("level_test", path, marks, pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns, piles, bunker_fuel=1)
+    level_scene("level_test", path, marks, leapers_and_swarm() + pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns, piles,
+                bunker_fuel=1)
     path2 = [(0, 0, 0), (-2, 0, 25), (3, 0, 50), (-1, 0, 75), (2, 0, 100), (0, 0, 122)]
     marks2 = [marker((5, 1, 3), (10, 0, 16), -6), marker((5, 1, 3), (-11, 0, 44), 0, True), marker((5, 1, 3), (11, 0, 90), 3),
               marker((4, 1, 4), (-11, 0, 20)), marker((4, 1, 4), (11, 0, 62), 0, True), marker((3, 1, 3), (-10, 0, 100)),
