@@ -94,6 +94,13 @@ def button(name, where, pos, size, caption=None, sprite="button", icon_sprite=No
                 kids + list(children), active)
 
 
+def bind(obj, method):
+    for c in obj["components"]:
+        if c["type"] == "Button":
+            c["OnClick"] = [{"target": "Canvas", "type": "UICanvas", "method": method}]
+    return obj
+
+
 def backdrop(alpha=0.7):
     return node("Backdrop", stretch(), [image(None, [0.02, 0.02, 0.03, alpha], raycast=True)])
 
@@ -203,7 +210,8 @@ def game():
         button("Inventory", "right", (-20, 60), (100, 100), icon_sprite="aid", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
         button("Grenade", "bottom-right", (-40, 40), (136, 136), icon_sprite="grenade", sprite="circle",
                tint=[0.32, 0.44, 0.26, 1], children=[grenade_badge]),
-        button("Finish", "bottom", (0, 40), (300, 96), "FINISH", tint=GREEN, caption_size=40),
+        # The canvas shows it only through ShowFinishButton; content binds it to the finish.
+        bind(button("Finish", "bottom", (0, 40), (300, 96), "FINISH", tint=GREEN, caption_size=40), "OnFinish"),
         timer(),
         small_widget("Heart", "top", (0, -150), [("HeartLabel", "3", 16, 120), ("HeartPoints", "0", 160, 120)]),
         small_widget("Scores", "top", (0, -216), [("ScoresLabel", "0", 16, 120), ("ScoresPoints", "0", 160, 120)]),

@@ -11,9 +11,7 @@ bool ItemIcon::Apply(engine::Image* image, const std::string& iconPath) {
     size_t slash = iconPath.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         std::string atlasPath = iconPath.substr(0, slash), name = iconPath.substr(slash + 1);
-        // Only a resource that exists is asked for, so an item path is not logged as a bad atlas.
-        const engine::SpriteAtlas* atlas =
-            atlasPath == SKIN || atlasPath.rfind("UI/", 0) == 0 ? engine::SpriteAtlas::Get(atlasPath) : nullptr;
+        const engine::SpriteAtlas* atlas = engine::SpriteAtlas::Get(atlasPath);
         if (atlas && atlas->Find(name)) {
             image->SetSprite(atlas, name);
             return true;

@@ -212,6 +212,17 @@ TEST_F(GrenadeThrow, TheGrenadeLeavesFromTheModelAlongTheViewAndSlightlyUp) {
     EXPECT_NEAR(at.z, 3.0f, 1e-4f);
 }
 
+TEST_F(Canvas, TheFinishButtonShowsOnlyWhenAskedAndEndsTheLevelAsASuccessWithoutATap) {
+    GameBase::StartGame();
+    EXPECT_FALSE(Press(canvas->Finish));
+    canvas->ShowFinishButton();
+    ASSERT_TRUE(Press(canvas->Finish));
+    EXPECT_TRUE(GameBase::LevelFinished());
+    EXPECT_TRUE(GameBase::LevelSuccess());
+    EXPECT_EQ(canvas->Active(), canvas->End) << "the level end reaches the canvas through its event bridge";
+    EXPECT_EQ(Taps(), 0);
+}
+
 TEST_F(Canvas, NextDayStoresTheDayAndThePlaceTogetherThenLoadsTheMap) {
     GameOptions::SetLevel(4);
     GameOptions::LevelMap = "forest_3";
@@ -334,7 +345,6 @@ TEST_F(Canvas, PauseAndDebugTapEvenWithNothingToPauseOrShow) {
 }
 
 TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
-    canvas->Owner().AddComponent<UILevelEvents>();
     framework::LevelEvent::Trigger(framework::LevelEventType::LevelStart);
     EXPECT_EQ(canvas->Active(), canvas->Game);
     framework::LevelEvent::Trigger(framework::LevelEventType::PlayerDeath);
@@ -361,7 +371,6 @@ TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
 }
 
 TEST_F(Canvas, NamedEventsOpenTheOfferAndRefreshTheGrenades) {
-    canvas->Owner().AddComponent<UILevelEvents>();
     framework::GameEvent::Trigger("upgradeOpens");
     EXPECT_EQ(canvas->Active(), nullptr) << "no offer before the level starts";
     GameOptions::LevelGrenades = 0;

@@ -8,6 +8,7 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "game/items/LevelLootCounter.h"
+#include "game/ui/ItemIcon.h"
 #include "game/ui/UIFound.h"
 #include "game/ui/UILevelLootList.h"
 #include "game/ui/UIResource.h"
@@ -142,6 +143,26 @@ TEST(LootValues, KnownItemsHaveTheirValueAndAnyOtherCountsOne) {
     for (auto& [id, value] : cases) EXPECT_EQ(UILevelLootList::GetItemValue(id), value) << id;
 }
 
+class Icons : public dmtest::ContentWorldTest {};
+
+TEST_F(Icons, AnIconPathNamesAnAtlasAndASpriteOrFallsBackToTheSkin) {
+    struct Case {
+        const char* path;
+        const char* atlas;
+        const char* sprite;
+    };
+    auto* image = Make("Icon")->AddComponent<engine::Image>();
+    for (const Case& c : {Case{"Sprites/Items/ItemFuel", "Sprites/Items", "ItemFuel"},
+                          Case{"UI/Skin/water", "UI/Skin", "water"}, Case{"Elsewhere/ItemFood", "UI/Skin", "food"},
+                          Case{"ItemAid", "UI/Skin", "aid"}, Case{"Sprites/Items/WeaponHandgun", "", ""}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ItemIcon::Apply(image, c.path), *c.sprite != 0);
+        EXPECT_EQ(image->Atlas.Path, c.atlas);
+        EXPECT_EQ(image->Sprite, c.sprite);
+    }
+    EXPECT_FALSE(ItemIcon::Apply(nullptr, "UI/Skin/water"));
+}
+
 class Bunker : public Results {
 protected:
     Bunker() : Results("level_bunker") {}
@@ -197,7 +218,7 @@ TEST_F(Results, AFoundItemSpringsUpWhereItWasPickedAndFliesToTheMarker) {
     auto* found = canvas->Game->Owner().GetComponentInChildren<UIFound>();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(TextOf(found->Count), "3");
-    EXPECT_EQ(found->Icon->Sprite, "fuel");
+    EXPECT_NE(found->Icon->CurrentSprite(), nullptr);
     glm::vec3 start = found->GetTransform().Position();
     EXPECT_NEAR(start.x, 640.0f, 1.0f) << "the middle of the screen";
     EXPECT_NEAR(start.y, 360.0f, 1.0f);
