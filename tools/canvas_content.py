@@ -269,6 +269,17 @@ def end():
     ])
 
 
+def pause_menu():
+    # The game manager's pause menu (the level scenes name it): over everything while paused.
+    return node("PauseMenu", stretch(), [group()], [
+        backdrop(0.6),
+        label("Title", "PAUSED", "center", (0, 150), (600, 90), size=72, bold=True),
+        bind(button("Resume", "center", (0, 10), (360, 110), "RESUME", tint=GREEN, caption_size=44), "OnResume"),
+        bind(button("Restart", "center", (0, -130), (360, 96), "RESTART", tint=[0.3, 0.5, 0.85, 1], caption_size=36),
+             "OnRetry"),
+    ], active=False)
+
+
 def plain_panel(name, title, back):
     return node(name, stretch(), [group()], [
         backdrop(0.85),
@@ -316,6 +327,7 @@ def canvas():
             node("Text", stretch(), [text("Amazing!", 72, bold=True, tint=AMBER)])], active=False),
         node("Loading", stretch(), [group()], [backdrop(1.0), label("Text", "LOADING...", "center", (0, 0), (600, 80),
                                                                       size=48, bold=True)]),
+        pause_menu(),
         plain_panel("Shop", "WEAPON SHOP", "ShopBackButton"),
         plain_panel("Settings", "SETTINGS", "SettingsBackButton"),
         button("Debug", "bottom-left", (6, 6), (56, 40), "LOG", sprite="pill", tint=[0.2, 0.2, 0.2, 0.5], caption_size=16),
@@ -361,6 +373,10 @@ def add_to_scene(name):
     doc = json.loads(raw)
     objects = [o for o in doc["objects"] if o.get("template") != "UI/Canvas"]
     objects.append({"template": "UI/Canvas", "name": "Canvas"})
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "GameManager":
+                c["PauseMenu"] = "Canvas/PauseMenu"
     doc["objects"] = objects
     with open(path, "w") as f:
         json.dump(doc, f, indent=indent)

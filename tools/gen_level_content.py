@@ -323,7 +323,7 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
          "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},
         {"name": "LevelManager", "components": [
             {"type": "LevelManager", "PlayerPrefabs": ["Characters/Man"], "AutoSpawn": True}, {"type": "LevelSetSpawnPoint"}]},
-        {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager", "PauseMenu": "Canvas/PauseMenu"}]},
         {"name": "ProximityManager", "components": [{"type": "ProximityManager", "EvaluationFrequency": 0.5}]},
         {"template": "UI/Canvas", "name": "Canvas"},  # tools/canvas_content.py
     ]}

@@ -18,6 +18,7 @@
 #include "framework/inventory/InventoryDisplay.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LevelManager.h"
+#include "framework/scenes/SceneLoader.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameEvents.h"
@@ -105,6 +106,7 @@ DM_REGISTER(UICanvas) {
         .Method("ShowUpgrade", &UICanvas::ShowUpgrade)
         .Method("CloseUpgrade", &UICanvas::CloseUpgrade)
         .Method("OnPause", &UICanvas::OnPause)
+        .Method("OnResume", &UICanvas::OnResume)
         .Method("OnInventory", &UICanvas::OnInventory)
         .Method("OnDebug", &UICanvas::OnDebug)
         .Method("OnRetry", &UICanvas::OnRetry)
@@ -310,6 +312,11 @@ void UICanvas::OnPause() {
     GameBase::LightImpact();
 }
 
+void UICanvas::OnResume() {
+    if (auto* gm = framework::GameManager::Instance(); gm && gm->Paused()) gm->UnPause();
+    GameBase::LightImpact();
+}
+
 void UICanvas::OnInventory() {
     if (auto* display = GetWorld().FindObjectOfType<framework::InventoryDisplay>(true)) display->Toggle();
     GameBase::LightImpact();
@@ -321,7 +328,15 @@ void UICanvas::OnDebug() {
 }
 
 void UICanvas::OnRetry() {
-    engine::SceneManager::Load(engine::SceneManager::ActiveSceneName());
+    // A direct load in the middle of the loader's change would free the loading screen under
+    // it; a retry pressed while the level is still fading in waits for the player's next press.
+    if (framework::SceneLoader::IsLoading() || _retrying) return;
+    _retrying = true;
+    // Loaded from the delayed calls, as the loader does: a load made before the frame's starts
+    // (a tap is routed first) would let the new scene's first starts find the old scene's
+    // objects, which are freed only at the end of the frame.
+    std::string scene = engine::SceneManager::ActiveSceneName();
+    Invoke(0.0f, [scene] { engine::SceneManager::Load(scene); });
     GameBase::LightImpact();
 }
 

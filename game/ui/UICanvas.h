@@ -123,6 +123,8 @@ public:
 
     // --- buttons
     void OnPause();
+    // The pause menu's resume (the canvas template's own panel for the game manager).
+    void OnResume();
     void OnInventory();
     void OnDebug();
     void OnRetry();
@@ -162,6 +164,7 @@ private:
     engine::Ref<Panel> _active;
     bool _amazingBusy = false;
     bool _upgradesWarned = false;
+    bool _retrying = false;
     std::vector<std::string> _lastOffer;
     std::vector<std::string> _missing;
 };

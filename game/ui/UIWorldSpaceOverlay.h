@@ -14,7 +14,7 @@ enum class DepthComparison { Never, Less, Equal, LessEqual, Greater, NotEqual, G
 // regardless of scene depth and any other comparison keeps them behind geometry.
 class UIWorldSpaceOverlay : public engine::Component {
 public:
-    static constexpr const char* shaderTestMode = "unity_GUIZTestMode";
+    static constexpr const char* shaderTestMode = "_UIDepthCompare";
     DepthComparison desiredUIComparison = DepthComparison::Always;
     std::vector<engine::Graphic*> uiElementsToApplyTo;
 

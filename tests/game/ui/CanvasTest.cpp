@@ -87,28 +87,29 @@ TEST_F(Canvas, MenuButtonsSwitchPanelsAndEveryStrayPressDoesNothingAtAll) {
     EXPECT_EQ(Log::Count("[ga] design:"), 1u) << "opening the shop reports nothing";
 
     // The handlers' own guards, reached from code while another panel is shown.
+    using Act = void (*)(UICanvas&);
     struct Case {
         const char* name;
-        UICanvas::Panel* UICanvas::*shown;
-        void (UICanvas::*handler)();
+        UICanvas::Panel* shown;
+        Act act;
     };
     const Case cases[] = {
-        {"shop from the HUD", &UICanvas::Game, &UICanvas::OnShop},
-        {"shop from the shop", &UICanvas::Shop, &UICanvas::OnShop},
-        {"back from the menu", &UICanvas::Menu, &UICanvas::OnShopBack},
-        {"back from the settings", &UICanvas::Settings, &UICanvas::OnShopBack},
-        {"settings from the shop", &UICanvas::Shop, &UICanvas::OnSettings},
-        {"settings back from the menu", &UICanvas::Menu, &UICanvas::OnSettingsBack},
-        {"close an offer never made", &UICanvas::Game, &UICanvas::CloseUpgrade},
-        {"offer over the results", &UICanvas::End, &UICanvas::ShowUpgrade},
+        {"shop from the HUD", canvas->Game, [](UICanvas& u) { u.OnShop(); }},
+        {"shop from the shop", canvas->Shop, [](UICanvas& u) { u.OnShop(); }},
+        {"back from the menu", canvas->Menu, [](UICanvas& u) { u.OnShopBack(); }},
+        {"back from the settings", canvas->Settings, [](UICanvas& u) { u.OnShopBack(); }},
+        {"settings from the shop", canvas->Shop, [](UICanvas& u) { u.OnSettings(); }},
+        {"settings back from the menu", canvas->Menu, [](UICanvas& u) { u.OnSettingsBack(); }},
+        {"close an offer never made", canvas->Game, [](UICanvas& u) { u.CloseUpgrade(); }},
+        {"offer over the results", canvas->End, [](UICanvas& u) { u.ShowUpgrade(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        canvas->SetActive(canvas->*c.shown);
+        canvas->SetActive(c.shown);
         int taps = Taps();
         size_t lines = Log::RecentTexts().size();
-        (canvas->*c.handler)();
-        EXPECT_EQ(canvas->Active(), canvas->*c.shown);
+        c.act(*canvas);
+        EXPECT_EQ(canvas->Active(), c.shown);
         EXPECT_EQ(Taps(), taps);
         EXPECT_EQ(Log::RecentTexts().size(), lines);
     }
@@ -326,6 +327,30 @@ TEST_F(Canvas, ADayEndOrResetTheStoreRefusesChangesNothingAndStays) {
         EXPECT_EQ(Taps(), 0);
     }
     EXPECT_EQ(Log::Count("cannot store"), 2u);
+}
+
+TEST_F(Canvas, RetryPlaysTheSceneAgainOnce) {
+    canvas->SetActive(canvas->Game);
+    UICanvas* old = canvas;
+    ASSERT_TRUE(Press(canvas->Restart));
+    ASSERT_TRUE(Press(canvas->Restart));
+    EXPECT_EQ(Taps(), 1) << "a second press before the reload does nothing";
+    Step();
+    ASSERT_NE(UICanvas::_instance, nullptr);
+    EXPECT_NE(UICanvas::_instance, old);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "level_test");
+    EXPECT_EQ(W().FindObjectsOfType<UICanvas>(true).size(), 1u) << "loaded once";
+    EXPECT_FALSE(framework::SceneLoader::IsLoading()) << "no loading screen";
+}
+
+TEST_F(Canvas, ARetryWhileAScenesChangeIsUnderWayDoesNothing) {
+    canvas->SetActive(canvas->Game);
+    framework::SceneLoader::LoadScene("map", GameBase::LoadSettings());
+    ASSERT_TRUE(framework::SceneLoader::IsLoading());
+    ASSERT_TRUE(Press(canvas->Restart));
+    EXPECT_EQ(Taps(), 0);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "level_test");
+    EXPECT_EQ(framework::SceneLoader::TargetScene(), "map");
 }
 
 TEST_F(Canvas, PauseAndDebugTapEvenWithNothingToPauseOrShow) {
