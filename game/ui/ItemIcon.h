@@ -5,9 +5,9 @@ namespace engine {
 class Image;
 }
 
-// An item's icon path names an atlas and a sprite in it: "Sprites/Items/ItemFuel" is the sprite
-// "ItemFuel" of the atlas "Sprites/Items". A path whose atlas does not hold it falls back to the
-// default skin's sprite named after the item ("ItemFuel" shows the skin's "fuel"), so an item
+// An item's icon path names an atlas and a sprite in it: "UI/Skin/fuel" is the sprite "fuel" of
+// the atlas "UI/Skin". A path whose atlas does not hold it falls back to the default skin's
+// sprite named after the item ("Sprites/Items/ItemFuel" shows the skin's "fuel"), so an item
 // never shows an empty box where the skin has its picture.
 class ItemIcon {
 public:

@@ -152,9 +152,9 @@ TEST_F(Icons, AnIconPathNamesAnAtlasAndASpriteOrFallsBackToTheSkin) {
         const char* sprite;
     };
     auto* image = Make("Icon")->AddComponent<engine::Image>();
-    for (const Case& c : {Case{"Sprites/Items/ItemFuel", "Sprites/Items", "ItemFuel"},
-                          Case{"UI/Skin/water", "UI/Skin", "water"}, Case{"Elsewhere/ItemFood", "UI/Skin", "food"},
-                          Case{"ItemAid", "UI/Skin", "aid"}, Case{"Sprites/Items/WeaponHandgun", "", ""}}) {
+    for (const Case& c : {Case{"UI/Skin/fuel", "UI/Skin", "fuel"}, Case{"UI/Upgrades/ammo", "UI/Upgrades", "ammo"},
+                          Case{"Elsewhere/ItemFood", "UI/Skin", "food"}, Case{"ItemAid", "UI/Skin", "aid"},
+                          Case{"Sprites/Items/WeaponHandgun", "", ""}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ItemIcon::Apply(image, c.path), *c.sprite != 0);
         EXPECT_EQ(image->Atlas.Path, c.atlas);
