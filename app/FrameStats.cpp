@@ -14,6 +14,8 @@ FrameStats::FrameStats(int expectedFrames) {
 
 void FrameStats::AddDrawCalls(int drawCalls) { _drawCalls.push_back(drawCalls); }
 
+void FrameStats::AddBootStep(std::string name, double ms) { _bootSteps.emplace_back(std::move(name), ms); }
+
 void FrameStats::AddFrame(double ms, unsigned long long allocs, double startSeconds) {
     _ms.push_back(ms);
     _allocs.push_back(allocs);
@@ -47,13 +49,20 @@ std::string FrameStats::Line() const {
     char buf[384];
     std::snprintf(buf, sizeof buf,
                   "stats: frames=%zu frame_ms_median=%.3f frame_ms_max=%.3f allocs_per_frame=%.2f alloc_frames=%zu "
-                  "allocs_max_frame=%llu allocs_max_frame_at=%zu boot_ms=%.1f peak_rss_mb=%.1f",
-                  _ms.size(), median, max, allocsPerFrame, allocating, most, mostAt, _bootMs, rssMb);
+                  "allocs_max_frame=%llu allocs_max_frame_at=%zu boot_ms=%.1f first_frame_ms=%.1f peak_rss_mb=%.1f",
+                  _ms.size(), median, max, allocsPerFrame, allocating, most, mostAt, _bootMs,
+                  _ms.empty() ? 0.0 : _ms.front(), rssMb);
     std::string line = buf;
     if (!_drawCalls.empty()) {
         std::vector<int> sorted = _drawCalls;
         std::sort(sorted.begin(), sorted.end());
         line += " draw_calls=" + std::to_string(sorted[sorted.size() / 2]);
+    }
+    for (size_t i = 0; i < _bootSteps.size(); ++i) {
+        char step[96];
+        std::snprintf(step, sizeof step, "%s%s:%.1f", i ? "," : " boot_steps=", _bootSteps[i].first.c_str(),
+                      _bootSteps[i].second);
+        line += step;
     }
     return line;
 }

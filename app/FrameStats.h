@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // Frame times and allocations of a run, for the --stats line.
@@ -16,10 +17,13 @@ public:
     void AddDrawCalls(int drawCalls);
     // From the process start to the first frame shown.
     void SetBootMs(double ms) { _bootMs = ms; }
+    // Where the boot went, in order: " boot_steps=name:ms,name:ms,..." on the line.
+    void AddBootStep(std::string name, double ms);
 
     // "stats: frames=... frame_ms_median=... frame_ms_max=... allocs_per_frame=... alloc_frames=...
-    //  allocs_max_frame=... allocs_max_frame_at=... boot_ms=... peak_rss_mb=..." and, when draw
-    // calls were counted, " draw_calls=..." (the median per frame). The allocation figures are
+    //  allocs_max_frame=... allocs_max_frame_at=... boot_ms=... first_frame_ms=... peak_rss_mb=..."
+    // and, when draw calls were counted, " draw_calls=..." (the median per frame), then the boot
+    // steps when there are any. The allocation figures are
     // over every frame after the warm-up: the mean, how many frames allocated at all, and the
     // most in one frame with that frame's number in the run (counting from 1; 0 when none did).
     std::string Line() const;
@@ -29,5 +33,6 @@ private:
     std::vector<unsigned long long> _allocs;
     std::vector<double> _start;
     std::vector<int> _drawCalls;
+    std::vector<std::pair<std::string, double>> _bootSteps;
     double _bootMs = 0.0;
 };

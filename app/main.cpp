@@ -48,6 +48,15 @@ std::filesystem::path ContentDir(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Where the boot goes, for --stats: program loading, then each step up to the first frame.
+    std::vector<std::pair<std::string, double>> bootSteps;
+    double bootMark = MsSinceProcessStart();
+    bootSteps.emplace_back("exec", bootMark);
+    auto lap = [&](std::string name) {
+        double now = MsSinceProcessStart();
+        bootSteps.emplace_back(std::move(name), now - bootMark);
+        bootMark = now;
+    };
     Options options;
     std::string error;
     if (!options.Parse(argc, argv, error)) {
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    lap("setup");
     // The window comes first so that sounds playing on awake find the mixer.
     std::unique_ptr<client::Client> window;
     if (!options.Headless) {
@@ -114,6 +124,9 @@ int main(int argc, char** argv) {
             window.reset();
         }
     }
+    if (window)
+        for (auto& step : window->OpenSteps()) bootSteps.emplace_back(step.Name, step.Ms);
+    bootMark = MsSinceProcessStart();
     if (!window && !options.Screenshot.empty())
         Log::Warning("[game] --screenshot needs the window: no picture is written");
     int frames = options.Frames >= 0 ? options.Frames : (window ? -1 : DEFAULT_HEADLESS_FRAMES);
@@ -127,12 +140,16 @@ int main(int argc, char** argv) {
             world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(options.Agents));
         if (script.Active()) script.Start(world, window.get());
         engine::SceneManager::Load(options.Scene);
+        lap("scene");
         GameBase::Init();
+        lap("game");
         // The shop, the weapon set-up and the upgrade offers read these without a fallback.
         if (!GameOptions::WeaponsData())
             Log::Error("[game] the table 'weapons' is missing or does not parse: weapons and the shop cannot work");
         if (!CResources::LoadFromJson<UpgradesJson>("upgrades"))
             Log::Error("[game] the table 'upgrades' is missing or does not parse: upgrade offers cannot work");
+        lap("tables");
+        for (auto& [name, ms] : bootSteps) stats.AddBootStep(name, ms);
         int ran = 0;
         if (window) {
             auto allocsBefore = AllocCount();

@@ -82,6 +82,13 @@ struct Client::Impl {
     bool Quit = false;
     int WindowW = 0, WindowH = 0, DrawW = 0, DrawH = 0;
     int SwapInterval = -2;
+    std::vector<Client::TimedStep> OpenSteps;
+    std::chrono::steady_clock::time_point LapStart = std::chrono::steady_clock::now();
+    void Lap(const char* name) {
+        auto now = std::chrono::steady_clock::now();
+        OpenSteps.push_back({name, std::chrono::duration<double, std::milli>(now - LapStart).count()});
+        LapStart = now;
+    }
 
     ~Impl() {
         engine::Audio::SetBackend(nullptr);
@@ -305,6 +312,7 @@ Client::~Client() = default;
 bool Client::Open(const ClientOptions& options, std::string& error) {
     Impl& s = *_impl;
     s.Options = options;
+    s.LapStart = std::chrono::steady_clock::now();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
@@ -317,6 +325,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         error = std::string("no display (only SDL's '") + driver + "' video driver is available)";
         return false;
     }
+    s.Lap("video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -330,6 +339,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
+    s.Lap("window");
     s.Context = SDL_GL_CreateContext(s.Window);
     if (!s.Context) {
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -340,6 +350,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
                 " is too old: the renderer needs 3.3";
         return false;
     }
+    s.Lap("context");
     std::string why;
     if (!s.Draw->Init(why)) {
         error = "the renderer cannot start: " + why;
@@ -350,10 +361,12 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(s.DrawW) + "x" +
                       std::to_string(s.DrawH));
 
+    s.Lap("renderer");
     if (!s.Ui->Init(why)) {
         error = "the interface cannot be drawn: " + why;
         return false;
     }
+    s.Lap("ui");
     s.Tools = std::make_unique<DevTools>();
     if (!s.Tools->Init(s.Window, s.Context, why)) {
         engine::Log::Warning("[client] " + why);
@@ -362,7 +375,9 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         s.Tools->Open(options.DevTools);
     }
 
+    s.Lap("tools");
     if (s.Audio.Open()) engine::Audio::SetBackend(&s.Audio);
+    s.Lap("audio");
 
     engine::Haptics::Install(s.Rumble);
     return true;
@@ -427,6 +442,8 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
     s.Running = nullptr;
     return ok;
 }
+
+const std::vector<Client::TimedStep>& Client::OpenSteps() const { return _impl->OpenSteps; }
 
 bool Client::Screenshot(const std::string& path, std::string& error) {
     Impl& s = *_impl;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -41,6 +42,13 @@ public:
     bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame);
     // Between frames of Run: draws the world as it is now and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
+
+    // How long each step of Open took ("video", "window", "renderer", "ui", "tools", "audio").
+    struct TimedStep {
+        const char* Name;
+        double Ms;
+    };
+    const std::vector<TimedStep>& OpenSteps() const;
 
 private:
     struct Impl;

@@ -53,13 +53,18 @@ TEST(FrameStatsTest, AllocationsCountOnlyAfterTheFirstSecond) {
 TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
     FrameStats stats(3);
     stats.SetBootMs(123.44);
+    EXPECT_EQ(Fields(stats.Line()).count("boot_steps"), 0u) << "no steps, no key";
+    stats.AddBootStep("exec", 20.04);
+    stats.AddBootStep("window", 75.96);
     for (int i = 0; i < 3; ++i) {
-        stats.AddFrame(2.0, 0, i / 60.0);
+        stats.AddFrame(i == 0 ? 31.25 : 2.0, 0, i / 60.0);
         stats.AddDrawCalls(10 + i);
     }
     auto f = Fields(stats.Line());
     EXPECT_EQ(f["boot_ms"], "123.4");
+    EXPECT_EQ(f["first_frame_ms"], "31.2");
     EXPECT_EQ(f["draw_calls"], "11");
+    EXPECT_EQ(f["boot_steps"], "exec:20.0,window:76.0");
 }
 
 } // namespace
