@@ -1,9 +1,9 @@
 #include "engine/log/Log.h"
 
 #include "engine/log/RotatingFileSink.h"
+#include "engine/log/TerminalSink.h"
 
 #include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ constexpr size_t MAX_LOG_FILE_BYTES = 1024 * 1024;
 constexpr int KEPT_LOG_FILES = 3;
 
 struct LogState {
-    std::shared_ptr<spdlog::sinks::stderr_sink_mt> console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    std::shared_ptr<TerminalSink> console = std::make_shared<TerminalSink>();
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> ring =
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(RING_SIZE);
     std::shared_ptr<RotatingFileSink> file;
