@@ -183,8 +183,6 @@ Renderer::~Renderer() {
         if (m.Ibo) glDeleteBuffers(1, &m.Ibo);
     }
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
-    if (_dynVao) glDeleteVertexArrays(1, &_dynVao);
-    if (_dynVbo) glDeleteBuffers(1, &_dynVbo);
     if (_white) glDeleteTextures(1, &_white);
     for (auto& [path, t] : _textures)
         if (t != _white) glDeleteTextures(1, &t);
@@ -225,19 +223,9 @@ bool Renderer::Init(std::string& error) {
     }
     glBindVertexArray(0);
 
-    glGenVertexArrays(1, &_dynVao);
-    glBindVertexArray(_dynVao);
-    glGenBuffers(1, &_dynVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, _dynVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                          reinterpret_cast<void*>(offsetof(DynVertex, Color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                          reinterpret_cast<void*>(offsetof(DynVertex, Uv)));
-    glBindVertexArray(0);
+    _dynamic.Init(sizeof(DynVertex), {{0, 3, GL_FLOAT, offsetof(DynVertex, Position)},
+                                      {1, 4, GL_FLOAT, offsetof(DynVertex, Color)},
+                                      {2, 2, GL_FLOAT, offsetof(DynVertex, Uv)}});
 
     const unsigned char white[4] = {255, 255, 255, 255};
     _white = MakeTexture(1, 1, white);
@@ -540,14 +528,7 @@ void Renderer::DrawDynamic() {
         _dynRanges.back().Count = _dyn.size() - _dynRanges.back().First;
     }
     if (_dyn.empty()) return;
-    glBindVertexArray(_dynVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _dynVbo);
-    size_t bytes = _dyn.size() * sizeof(DynVertex);
-    if (bytes > _dynCapacity) {
-        _dynCapacity = std::max(bytes, _dynCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _dyn.data());
+    _dynamic.Upload(_dyn.data(), _dyn.size() * sizeof(DynVertex));
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(_unlitLoc.Tex, 0);
     for (const DynRange& r : _dynRanges) {
@@ -613,12 +594,7 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
     SetFrameUniforms(_lit, _litLoc, viewProj, view.Eye, width, height);
     if (!_all.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        size_t bytes = _all.size() * sizeof(Instance);
-        if (bytes > _instanceCapacity) {
-            _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _all.data());
+        StreamToBuffer(GL_ARRAY_BUFFER, _all.data(), _all.size() * sizeof(Instance), _instanceCapacity);
         glCullFace(GL_BACK);
         DrawInstances(false, 0.0f, glm::vec4(0.0f));
         if (outline) {

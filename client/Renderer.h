@@ -1,5 +1,6 @@
 #pragma once
 #include "client/GlProgram.h"
+#include "client/GlVertexBuffer.h"
 
 #include <epoxy/gl.h>
 
@@ -115,8 +116,7 @@ private:
     GpuMesh _meshes[static_cast<int>(Mesh::Count)];
     GLuint _instanceVbo = 0;
     size_t _instanceCapacity = 0;
-    GLuint _dynVao = 0, _dynVbo = 0;
-    size_t _dynCapacity = 0;
+    GlVertexBuffer _dynamic; // sprites, lines and trails, written each frame
     GLuint _white = 0;
 
     std::vector<Instance> _byMesh[static_cast<int>(Mesh::Count)];

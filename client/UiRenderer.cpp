@@ -75,30 +75,15 @@ UiRenderer::~UiRenderer() {
         if (t != _white) glDeleteTextures(1, &t);
     if (_white) glDeleteTextures(1, &_white);
     if (_font) glDeleteTextures(1, &_font);
-    if (_vbo) glDeleteBuffers(1, &_vbo);
-    if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
 bool UiRenderer::Init(std::string& error) {
     if (!_program.Build(VERTEX, FRAGMENT, error)) return false;
-    glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vbo);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const GLsizei stride = sizeof(engine::UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::UiVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UiVertex, Uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::UiVertex, Color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UiVertex, Shade)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::UiVertex, Grey)));
-    glBindVertexArray(0);
+    _vertices.Init(sizeof(engine::UiVertex), {{0, 3, GL_FLOAT, offsetof(engine::UiVertex, Position)},
+                                              {1, 2, GL_FLOAT, offsetof(engine::UiVertex, Uv)},
+                                              {2, 4, GL_UNSIGNED_BYTE, offsetof(engine::UiVertex, Color), GL_TRUE},
+                                              {3, 1, GL_FLOAT, offsetof(engine::UiVertex, Shade)},
+                                              {4, 1, GL_FLOAT, offsetof(engine::UiVertex, Grey)}});
     const unsigned char white[4] = {255, 255, 255, 255};
     _white = MakeTexture(GL_RGBA8, 1, 1, GL_RGBA, white);
     _list.Vertices.reserve(16384);
@@ -141,14 +126,7 @@ void UiRenderer::Render(engine::World& world, const ViewPoint& view, int width, 
     if (_list.Batches.empty()) return;
     UploadFont();
 
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    size_t bytes = _list.Vertices.size() * sizeof(engine::UiVertex);
-    if (bytes > _capacity) {
-        _capacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _list.Vertices.data());
+    _vertices.Upload(_list.Vertices.data(), _list.Vertices.size() * sizeof(engine::UiVertex));
 
     glUseProgram(_program.Id());
     glUniform1i(_program.Uniform("uAtlas"), 0);

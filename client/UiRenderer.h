@@ -1,5 +1,6 @@
 #pragma once
 #include "client/GlProgram.h"
+#include "client/GlVertexBuffer.h"
 #include "client/Renderer.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -35,8 +36,8 @@ private:
     void UploadFont();
 
     GlProgram _program;
-    GLuint _vao = 0, _vbo = 0, _white = 0, _font = 0;
-    size_t _capacity = 0;
+    GlVertexBuffer _vertices;
+    GLuint _white = 0, _font = 0;
     uint32_t _fontVersion = 0;
     engine::UiDrawList _list;
     std::unordered_map<const engine::SpriteAtlas*, GLuint> _atlases;
