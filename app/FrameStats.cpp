@@ -58,10 +58,9 @@ std::string FrameStats::Line() const {
         std::sort(sorted.begin(), sorted.end());
         line += " draw_calls=" + std::to_string(sorted[sorted.size() / 2]);
     }
-    for (size_t i = 0; i < _bootSteps.size(); ++i) {
+    for (const auto& [name, ms] : _bootSteps) {
         char step[96];
-        std::snprintf(step, sizeof step, "%s%s:%.1f", i ? "," : " boot_steps=", _bootSteps[i].first.c_str(),
-                      _bootSteps[i].second);
+        std::snprintf(step, sizeof step, " boot_%s_ms=%.1f", name.c_str(), ms);
         line += step;
     }
     return line;

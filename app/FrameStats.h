@@ -17,7 +17,7 @@ public:
     void AddDrawCalls(int drawCalls);
     // From the process start to the first frame shown.
     void SetBootMs(double ms) { _bootMs = ms; }
-    // Where the boot went, in order: " boot_steps=name:ms,name:ms,..." on the line.
+    // Where the boot went, in order: " boot_NAME_ms=..." on the line for each step.
     void AddBootStep(std::string name, double ms);
 
     // "stats: frames=... frame_ms_median=... frame_ms_max=... allocs_per_frame=... alloc_frames=...

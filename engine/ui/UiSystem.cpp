@@ -185,19 +185,57 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
     }
 }
 
+namespace {
+// An element kind of its canvas (the type is the canvas's own).
+template <class Element> bool CatchesFingers(const Element& e) {
+    return e.Blocks && e.Graphics && e.Graphics->RaycastTarget && e.Graphics->IsActiveAndEnabled();
+}
+} // namespace
+
 RectTransform* UiSystem::Raycast(glm::vec2 p) const {
+    // Screen canvases sit over the scene: the topmost one hit wins.
     for (size_t ci = _order.size(); ci-- > 0;) {
         const Canvas* c = _order[ci];
         if (c->Mode != CanvasMode::Screen || !c->IsActiveAndEnabled()) continue;
         for (size_t i = c->_elements.size(); i-- > 0;) {
             const Canvas::Element& e = c->_elements[i];
-            if (!e.Blocks || !e.Graphics || !e.Graphics->RaycastTarget || !e.Graphics->IsActiveAndEnabled()) continue;
+            if (!CatchesFingers(e)) continue;
             if (e.Clipped && !UiRect{e.ClipMin, e.ClipMax}.Contains(p)) continue;
             glm::vec2 local = glm::vec2(glm::inverse(e.Rect->_world) * glm::vec4(p, 0.0f, 1.0f));
             if (e.Rect->LocalRect().Contains(local)) return e.Rect;
         }
     }
-    return nullptr;
+    return RaycastWorld(p);
+}
+
+RectTransform* UiSystem::RaycastWorld(glm::vec2 p) const {
+    // World canvases are in the scene: the ray from the main camera through the finger meets
+    // the nearest one first; within a canvas, later elements draw over earlier ones.
+    Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    const Ray ray = camera->ScreenPointToRay(p);
+    RectTransform* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const Canvas* c : _order) {
+        if (c->Mode != CanvasMode::World || !c->IsActiveAndEnabled()) continue;
+        for (size_t i = c->_elements.size(); i-- > 0;) {
+            const Canvas::Element& e = c->_elements[i];
+            if (!CatchesFingers(e)) continue;
+            glm::mat4 toLocal = glm::inverse(e.Rect->_world);
+            glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.Origin, 1.0f));
+            glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.Direction, 0.0f));
+            if (std::abs(direction.z) < 1e-6f) continue; // seen edge-on
+            float distance = -origin.z / direction.z;    // the same along the world ray
+            if (distance <= 0.0f || (nearest && distance >= nearestDistance)) continue;
+            glm::vec3 hit = origin + direction * distance;
+            if (!e.Rect->LocalRect().Contains(glm::vec2(hit))) continue;
+            glm::vec3 at = ray.GetPoint(distance);
+            if (e.Clipped && !UiRect{e.ClipMin, e.ClipMax}.Contains(glm::vec2(at))) continue;
+            nearest = e.Rect;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 void UiSystem::Handlers(const RectTransform* hit, Component** target, ScrollView** scroll) const {

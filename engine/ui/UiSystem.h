@@ -41,7 +41,8 @@ public:
 
     // Lays out every enabled canvas for the current screen size now.
     void Layout();
-    // The topmost element that catches fingers at this screen point, or nullptr.
+    // The topmost element that catches fingers at this screen point, or nullptr: screen canvases
+    // first, then the world canvas nearest the main camera along its ray through the point.
     RectTransform* Raycast(glm::vec2 screen) const;
     bool IsOverUi(glm::vec2 screen) const { return Raycast(screen) != nullptr; }
     // The widget a press at this point would land on, or nullptr.
@@ -66,6 +67,7 @@ private:
         float Scale = 1.0f;
         bool Dragging = false;
     };
+    RectTransform* RaycastWorld(glm::vec2 screen) const;
     void LayoutCanvas(Canvas& canvas);
     void Visit(Canvas& canvas, RectTransform& rect, VisitState state);
     void Place(RectTransform& parent, RectTransform& child);

@@ -53,7 +53,7 @@ TEST(FrameStatsTest, AllocationsCountOnlyAfterTheFirstSecond) {
 TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
     FrameStats stats(3);
     stats.SetBootMs(123.44);
-    EXPECT_EQ(Fields(stats.Line()).count("boot_steps"), 0u) << "no steps, no key";
+    EXPECT_EQ(stats.Line().find("boot_exec"), std::string::npos) << "no steps, no keys";
     stats.AddBootStep("exec", 20.04);
     stats.AddBootStep("window", 75.96);
     for (int i = 0; i < 3; ++i) {
@@ -64,7 +64,8 @@ TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
     EXPECT_EQ(f["boot_ms"], "123.4");
     EXPECT_EQ(f["first_frame_ms"], "31.2");
     EXPECT_EQ(f["draw_calls"], "11");
-    EXPECT_EQ(f["boot_steps"], "exec:20.0,window:76.0");
+    EXPECT_EQ(f["boot_exec_ms"], "20.0");
+    EXPECT_EQ(f["boot_window_ms"], "76.0");
 }
 
 } // namespace

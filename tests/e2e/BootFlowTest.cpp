@@ -154,9 +154,10 @@ TEST_F(BootFlowTest, StatsLineComesLastWithEveryKey) {
         keys.push_back(field.substr(0, eq));
         EXPECT_NO_THROW((void)std::stod(field.substr(eq + 1))) << field;
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame", "alloc_frames",
-                                        "allocs_max_frame", "allocs_max_frame_at", "boot_ms", "peak_rss_mb"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame",
+                                              "alloc_frames", "allocs_max_frame", "allocs_max_frame_at", "boot_ms",
+                                              "first_frame_ms", "peak_rss_mb", "boot_exec_ms", "boot_setup_ms",
+                                              "boot_scene_ms", "boot_game_ms", "boot_tables_ms"}));
     EXPECT_NE(last.find("frames=120 "), std::string::npos) << last;
 }
 

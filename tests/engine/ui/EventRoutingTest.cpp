@@ -131,6 +131,48 @@ TEST_F(Routing, AFingerOnTheInterfaceNeverSelectsThe3DObjectBehindIt) {
     EXPECT_TRUE(sel->IsSelected());
 }
 
+TEST_F(Routing, FingersReachWorldCanvasesNearestFirstAndScreenCanvasesBeforeThem) {
+    auto* cam = Make("Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->IsMain = true;
+    // A sign in the scene: 100 reference pixels to the metre.
+    auto sign = [&](const std::string& name, float z, glm::vec2 button) {
+        engine::GameObject* o = Make(name + "Canvas");
+        o->GetTransform().SetPosition({0, 0, z});
+        o->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        o->AddComponent<engine::Canvas>()->Mode = engine::CanvasMode::World;
+        o->AddComponent<engine::RectTransform>()->SizeDelta = {2000, 2000};
+        MakeButton(name, {0, 0}, button, o);
+    };
+    sign("near", 0, {200, 80});        // 2 m by 0.8 m, 10 m from the camera
+    sign("far", 10, {800, 400});       // 8 m by 4 m, 20 m away: seen behind the near one
+    sign("behind", -20, {4000, 4000}); // behind the camera: never hit
+    Layout();
+    auto at = [](glm::vec3 world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); };
+    struct {
+        const char* what;
+        glm::vec3 point; // where the finger's ray crosses z = 0
+        const char* expected;
+    } cases[] = {
+        {"the near sign covers the far one", {0.5f, 0, 0}, "near"},
+        {"beside the near sign, the far one", {1.5f, 0, 0}, "far"},
+        {"past both", {3.0f, 0, 0}, nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        Tap(at(c.point));
+        if (c.expected) EXPECT_EQ(clicks, std::vector<std::string>{c.expected});
+        else EXPECT_TRUE(clicks.empty());
+    }
+
+    MakeButton("screen", {0, 0}, {100, 100}); // over the middle of the screen
+    Layout();
+    clicks.clear();
+    Tap(at({0, 0, 0}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"screen"});
+}
+
 TEST_F(Routing, TogglesTellTheirListenersOfEveryChangeButTheQuietOne) {
     engine::Image* img = Panel("toggle", nullptr, {0, 0}, {80, 80});
     auto* t = img->Owner().AddComponent<engine::Toggle>();
