@@ -62,7 +62,8 @@ glm::quat CharacterPathMovement::FacingTowards(const glm::vec3& point) const {
 
 void CharacterPathMovement::Initialization() {
     CharacterMovement::Initialization();
-    _levelPath = GetWorld().FindObjectOfType<LevelPath>();
+    // The player may be spawned while its level loads over the one it replaces.
+    _levelPath = GetWorld().FindLoadedObjectOfType<LevelPath>();
     if (_levelPath && _levelPath->Path && _character) {
         auto* spline = _levelPath->Path;
         _splineProjector = _character->Owner().AddComponent<engine::SplineProjector>();
