@@ -13,7 +13,8 @@ void CharacterStartWeapon::Initialization() {
     if (!inventory) return;
     _startWeapon =
         CResources::Load<framework::InventoryItem>(framework::InventoryItem::RESOURCE_FOLDER + GameOptions::Weapon());
-    if (_startWeapon) inventory->AddItem(_startWeapon, 1);
+    // One copy is enough: adding one at every level start would fill the saved inventory in the end.
+    if (_startWeapon && inventory->GetQuantity(_startWeapon->ItemID) == 0) inventory->AddItem(_startWeapon, 1);
     Invoke(EQUIP_DELAY, [this] { AutoEquip(); });
 }
 

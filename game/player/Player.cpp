@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameBase.h"
+#include "game/items/SearchAction.h"
 #include "game/player/PlayerView.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -12,6 +12,10 @@ public:
     void DetectMode() { DetectWeaponMode(); }
     void OffAim() { GetOffAim(); }
 
+    // The holder may have turned since the aim was set this frame; the weapon (after this
+    // component on its object) fires in the same late step.
+    void OnLateUpdate() override { DetermineWeaponRotation(); }
+
 protected:
     void DetectWeaponMode() override;
     void GetOffAim() override;

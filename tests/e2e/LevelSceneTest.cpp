@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -14,9 +15,15 @@
 
 namespace {
 
+// The player aims by itself at the nearest head and fires while it can hit (the aim camera's
+// developer aid) for 3000 frames after the weapon is in hand.
 dmtest::RunResult Play(const dmtest::TempDir& data, int seed) {
-    return dmtest::RunDeadmiles({"--headless", "--scene", "level_test", "--frames", "3000", "--stats", "--seed",
-                                 std::to_string(seed), "--data-dir", data.Path().string()});
+    auto script = data.Path() / "fight.txt";
+    std::ofstream(script) << "until log \"holds WeaponAssaultRifle\"\n"
+                             "set field /AimCamera PlayerAimCamera.AutoAim true\n"
+                             "frames 3000\n";
+    return dmtest::RunDeadmiles({"--headless", "--scene", "level_test", "--script", script.string(), "--stats",
+                                 "--seed", std::to_string(seed), "--data-dir", data.Path().string()});
 }
 
 std::vector<std::string> ChunkLines(const std::string& output) {

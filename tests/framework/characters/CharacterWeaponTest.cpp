@@ -7,6 +7,7 @@
 #include "framework/weapons/HitscanWeapon.h"
 #include "framework/weapons/ProjectileWeapon.h"
 #include "framework/weapons/Weapon.h"
+#include "framework/weapons/WeaponAmmo.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,12 @@ TEST_F(CharacterWeaponTest, AChangedWeaponGivesItsRoundsBackAndGoesAway) {
     handle->ChangeWeaponToTemplate({"Weapons/WeaponAssaultRifle"}, "WeaponAssaultRifle");
     Weapon* rifle = handle->CurrentWeapon();
     engine::GameObject* rifleObject = &rifle->Owner();
+    // The game's template names its own ammunition component, which this layer does not know.
+    if (!rifleObject->GetComponent<framework::WeaponAmmo>()) {
+        auto* ammo = rifleObject->AddComponent<framework::WeaponAmmo>();
+        ammo->AmmoID = "ItemAmmo";
+        ammo->AmmoInventoryName = "VantrelMainInventory";
+    }
     Step();
     ASSERT_TRUE(rifle->Initialized());
     handle->ShootStart();

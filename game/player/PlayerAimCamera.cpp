@@ -1,0 +1,102 @@
+#include "game/player/PlayerAimCamera.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+#include "framework/characters/Character.h"
+#include "framework/health/Health.h"
+#include "framework/managers/LevelManager.h"
+#include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
+#include "game/player/CharacterWeaponAim.h"
+#include "game/presentation/TouchRotate.h"
+
+#include <glm/geometric.hpp>
+
+void PlayerAimCamera::OnEnable() {
+    if (_listening) return;
+    engine::EventBus::AddListener<framework::LevelEvent>(this);
+    _listening = true;
+}
+
+void PlayerAimCamera::OnDisable() {
+    if (!_listening) return;
+    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
+    _listening = false;
+}
+
+void PlayerAimCamera::OnStart() {
+    auto* manager = framework::LevelManager::Instance();
+    if (!_target && manager && manager->Spawned() && !manager->Players().empty())
+        StartFollowing(manager->Players().front());
+}
+
+void PlayerAimCamera::OnEvent(const framework::LevelEvent& e) {
+    if (e.EventType != framework::LevelEventType::SpawnComplete &&
+        e.EventType != framework::LevelEventType::CharacterSwap)
+        return;
+    auto* manager = framework::LevelManager::Instance();
+    framework::Character* first =
+        manager && !manager->Players().empty() ? manager->Players().front() : e.OriginCharacter;
+    if (first) StartFollowing(first);
+}
+
+void PlayerAimCamera::StartFollowing(framework::Character* character) {
+    auto* camera = Owner().GetComponent<engine::VirtualCamera>();
+    if (!camera) return;
+    _target = character;
+    _aim = character->Owner().GetComponent<CharacterWeaponAim>();
+    camera->Follow = &character->GetTransform();
+    camera->LookAt = nullptr;
+    _spawners = GetWorld().FindObjectsOfType<GPUSpawner>();
+}
+
+void PlayerAimCamera::OnLateUpdate() {
+    if (!AutoAim) return;
+    bool onTarget = AimAtNearestHead();
+    // The aim sees the new view on the next frame; its verdict of this one decides the trigger.
+    if (auto* aim = _aim.Get()) aim->Shoot = onTarget && aim->Shootable();
+}
+
+bool PlayerAimCamera::AimAtNearestHead() {
+    auto* character = _target.Get();
+    auto* camera = Owner().GetComponent<engine::VirtualCamera>();
+    if (!character || !camera) return false;
+    const glm::vec3 body = character->GetTransform().Position();
+    const glm::vec3 eye = body + camera->FollowOffset;
+    glm::vec3 best{0.0f};
+    bool found = false;
+    float bestDistance = AutoAimRange;
+    for (auto* spawner : _spawners)
+        for (auto* enemy : spawner->Enemies()) {
+            if (!enemy || enemy->IsDead() || !enemy->Owner().ActiveInHierarchy() || !enemy->Head ||
+                enemy->Head->CurrentHealth <= 0.0f)
+                continue;
+            // The head's collider sits above its object (the crowd zombie's head object is at its feet).
+            auto* collider = enemy->Head->Owner().GetComponent<engine::Collider>();
+            glm::vec3 head = collider ? collider->WorldCenter() : enemy->Head->GetTransform().Position();
+            float d = glm::distance(head, body);
+            // Only ahead: the camera rests looking along +z, and the drag limits keep it to that half.
+            if (d >= bestDistance || head.z < eye.z + 1.0f) continue;
+            best = head;
+            found = true;
+            bestDistance = d;
+        }
+    if (!found) return false;
+    // The weapon's aim rises by the lift over what the camera sees: look that much below the head.
+    glm::vec3 look = best - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f) - eye;
+    if (glm::dot(look, look) < 1e-6f) return false;
+    glm::quat turn = engine::Transform::LookRotation(glm::normalize(look));
+    // No further than a finger drag could turn it.
+    if (auto* drag = Owner().GetComponent<TouchRotate>()) turn = TouchRotate::ClampRotation(turn, drag->Limit);
+    GetTransform().SetRotation(turn);
+    return true;
+}
+
+DM_REGISTER(PlayerAimCamera) {
+    engine::RegisterComponent<PlayerAimCamera>("PlayerAimCamera")
+        .Field("AutoAim", &PlayerAimCamera::AutoAim)
+        .Field("AutoAimRange", &PlayerAimCamera::AutoAimRange);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/events/EventBus.h"
+#include "engine/scene/Component.h"
+#include "framework/events/LevelEvent.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace framework {
+class Character;
+}
+class CharacterWeaponAim;
+class GPUSpawner;
+
+// The level's aim camera: on a root object with a virtual camera (and the drag and gyro
+// helpers that turn and shift it), it makes the camera follow the spawned player at the
+// camera's own offset without looking at it, so the centre of its view is where the player aims. With AutoAim (a
+// developer and QA aid, off in content) it turns by itself to the nearest living zombie head within AutoAimRange.
+class PlayerAimCamera : public engine::Component, public engine::EventListener<framework::LevelEvent> {
+public:
+    // A developer and QA aid, off in content: the camera turns by itself to the nearest living
+    // zombie head within AutoAimRange and the player fires while the aim can shoot it.
+    bool AutoAim = false;
+    float AutoAimRange = 18.0f;
+
+    bool Following() const { return _target.Get() != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
+    void OnEvent(const framework::LevelEvent& e) override;
+
+private:
+    void StartFollowing(framework::Character* character);
+    // True when a head was found and the camera turned to it.
+    bool AimAtNearestHead();
+
+    engine::Ref<framework::Character> _target;
+    engine::Ref<CharacterWeaponAim> _aim;
+    std::vector<GPUSpawner*> _spawners;
+    bool _listening = false;
+};
