@@ -1,12 +1,15 @@
-// The "level_test" scene as the game plays it: the assembly with its navigation build, and
-// the level's frame once it runs (the walking player, its spawners and their zombies), with
-// heap allocations per frame counted.
+// The "level_test" scene as the game plays it: the assembly with its navigation build, the
+// level's frame once it runs (the walking player, its spawners and their zombies), and the
+// same with the player firing into the crowd, with heap allocations per frame counted.
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/inventory/InventoryItem.h"
+#include "framework/weapons/Weapon.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
@@ -16,6 +19,8 @@
 #include "framework/characters/Character.h"
 #include "framework/health/Health.h"
 #include "framework/managers/LevelManager.h"
+#include "game/player/CharacterWeaponAim.h"
+#include "game/player/PlayerAimCamera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,13 +89,9 @@ void BM_LevelTestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
-// The level at the live-zombie cap: every spawner placing from the start and refilling what the
-// player's gun kills, the player unhurt so the play goes on. One level step per iteration.
-void BM_LevelTestAtZombieCap(benchmark::State& state) {
-    Fresh();
-    engine::World world;
-    engine::SceneManager::Load("level_test");
-    GameBase::Init();
+// Every spawner placing from the start and refilling what is killed, the player unhurt so the
+// play goes on, until the live zombies reach the cap.
+void FillToZombieCap(engine::World& world) {
     world.Step(FRAME);
     for (auto* spawner : world.FindObjectsOfType<GPUSpawner>()) {
         spawner->VideoMode = true;
@@ -101,6 +102,15 @@ void BM_LevelTestAtZombieCap(benchmark::State& state) {
             if (auto* health = player->Owner().GetComponent<framework::Health>()) health->Invulnerable = true;
     for (int i = 0; i < 60 * 30 && GameLevel::LiveZombie <= GPUSpawner::LIVE_CAP; ++i) world.Step(FRAME);
     for (int i = 0; i < 120; ++i) world.Step(FRAME);
+}
+
+// The level at the live-zombie cap. One level step per iteration.
+void BM_LevelTestAtZombieCap(benchmark::State& state) {
+    Fresh();
+    engine::World world;
+    engine::SceneManager::Load("level_test");
+    GameBase::Init();
+    FillToZombieCap(world);
     unsigned long long allocs = 0;
     int64_t frames = 0;
     int lowest = GameLevel::LiveZombie;
@@ -117,6 +127,49 @@ void BM_LevelTestAtZombieCap(benchmark::State& state) {
     state.counters["kills"] = GameLevel::Stats.Kills;
 }
 BENCHMARK(BM_LevelTestAtZombieCap)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+// The player firing the assault rifle into the crowd at the cap: the aim camera turns to the
+// nearest head and the trigger is held every frame, with rounds for the whole run.
+void BM_LevelTestFightAtZombieCap(benchmark::State& state) {
+    Fresh();
+    engine::World world;
+    engine::SceneManager::Load("level_test");
+    GameBase::Init();
+    FillToZombieCap(world);
+    auto* rig = world.FindObjectOfType<PlayerAimCamera>();
+    auto* aim = world.FindObjectOfType<CharacterWeaponAim>();
+    if (!rig || !aim) {
+        state.SkipWithError("level_test has no aim camera or no aiming player");
+        return;
+    }
+    rig->AutoAim = true;
+    if (auto* main = framework::Inventory::FindInventory("VantrelMainInventory", "Player1"))
+        main->AddItem(framework::InventoryItem::FromID("ItemAmmo"), 999);
+    for (int i = 0; i < 120; ++i) {
+        aim->Shoot = true;
+        world.Step(FRAME);
+    }
+    unsigned long long allocs = 0;
+    int64_t frames = 0;
+    int shots = 0;
+    int lowest = GameLevel::LiveZombie;
+    for (auto _ : state) {
+        aim->Shoot = true;
+        framework::Weapon* weapon = aim->CurrentWeapon();
+        int before = weapon ? weapon->CurrentAmmoLoaded : 0;
+        auto count = AllocCount();
+        world.Step(FRAME);
+        allocs += AllocCount() - count;
+        if (weapon && weapon == aim->CurrentWeapon() && weapon->CurrentAmmoLoaded < before) ++shots;
+        ++frames;
+        lowest = std::min(lowest, GameLevel::LiveZombie);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["shots"] = shots;
+    state.counters["kills"] = GameLevel::Stats.Kills;
+    state.counters["live_zombies_lowest"] = lowest;
+}
+BENCHMARK(BM_LevelTestFightAtZombieCap)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 } // namespace
 

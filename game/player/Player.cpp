@@ -12,6 +12,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameBase.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/FieldOfView.h"
 #include "game/items/SearchAction.h"
 #include "game/player/PlayerView.h"
 
@@ -28,6 +30,7 @@ void Player::OnCreate() {
     _animator = Owner().GetComponentInChildren<engine::Animator>(true);
     _rigid = Owner().GetComponent<engine::Rigidbody>();
     _collider = Owner().GetComponent<engine::CapsuleCollider>();
+    _fieldOfView = Owner().GetComponent<FieldOfView>();
     if (_rigid) {
         _rigid->FreezeRotation = true;
         _rigid->ContinuousCollision = true;
@@ -107,7 +110,7 @@ void Player::OnFixedUpdate() {
 void Player::SetActiveAction(SearchAction* action) { _interact = action; }
 
 void Player::Shoot() {
-    if (_dead || _busy) return;
+    if (!_fieldOfView || !_fieldOfView->closesTarget.Get() || _dead || _busy) return;
     ShowCanvas(2.0f);
 }
 
@@ -123,7 +126,6 @@ void Player::ShowCanvas(float d) {
 }
 
 void Player::AttackedBy(Enemy* enemy) {
-    (void)enemy;
     if (_dead) return;
     if (_rigid) _rigid->IsKinematic = true;
     if (_collider) {
@@ -133,6 +135,7 @@ void Player::AttackedBy(Enemy* enemy) {
     }
     _dead = true;
     if (_animator) _animator->Play("Anim_Death");
+    if (enemy) enemy->JumpOnPlayer(this);
 }
 
 DM_REGISTER(Player) {

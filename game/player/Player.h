@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/enemies/LeapTarget.h"
 
 #include <glm/vec3.hpp>
 
@@ -20,7 +21,7 @@ class SearchAction;
 // It frames the level camera at game start, fails the level when it falls out of the world,
 // shows a small fading canvas and holds the current search point. It does not drive the
 // level's character.
-class Player : public engine::Component {
+class Player : public engine::Component, public LeapTarget {
 public:
     static constexpr float FALL_HEIGHT = -10.0f;
     static constexpr int FALL_SCORE = 100;
@@ -36,7 +37,8 @@ public:
     float AIDistanceMax = 20.0f;
     glm::vec3 _aiTargetPosition{0.0f};
 
-    bool Dead() const { return _dead; }
+    bool Dead() const override { return _dead; }
+    engine::GameObject& LeapObject() override { return Owner(); }
     bool Busy() const { return _busy; }
     void SetBusy(bool busy) { _busy = busy; }
 
@@ -45,7 +47,7 @@ public:
     void SetActiveAction(SearchAction* action);
 
     // The leaping enemy touched the body.
-    void AttackedBy(Enemy* enemy);
+    void AttackedBy(Enemy* enemy) override;
     // Shows the canvas when the view cone sees a target and the body is free.
     void Shoot();
     // Fades the canvas in, keeps it for d seconds, fades it out and hides it.

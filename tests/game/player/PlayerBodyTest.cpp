@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/enemies/FieldOfView.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerView.h"
 #include "support/ContentWorldTest.h"
@@ -131,6 +132,28 @@ TEST_F(PlayerBodyTest, ShowCanvasAgainStartsOver) {
     StepSeconds(1.5); // the first call's fade-out would have hidden it by now
     EXPECT_TRUE(canvas->Owner().ActiveSelf());
     EXPECT_FLOAT_EQ(canvas->Alpha, 1.0f);
+}
+
+TEST_F(PlayerBodyTest, ShootShowsTheCanvasOnlyWhenTheViewConeSeesATargetAndTheBodyIsFree) {
+    Player* p = Body();
+    p->Shoot(); // no view cone on this body
+    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+
+    auto* o = W().CreateObjectAsleep("Watcher");
+    auto* cone = o->AddComponent<FieldOfView>();
+    auto* watcher = o->AddComponent<Player>();
+    auto* group = Make("WatcherCanvas", o)->AddComponent<engine::CanvasGroup>();
+    watcher->Canvas = group;
+    W().WakeTree(o);
+    watcher->Shoot();
+    EXPECT_FALSE(group->Owner().ActiveSelf()); // nothing seen
+    cone->closesTarget = Make("Seen");
+    watcher->SetBusy(true);
+    watcher->Shoot();
+    EXPECT_FALSE(group->Owner().ActiveSelf());
+    watcher->SetBusy(false);
+    watcher->Shoot();
+    EXPECT_TRUE(group->Owner().ActiveSelf());
 }
 
 TEST_F(PlayerBodyTest, TheFirstAttackKillsAndLaterOnesAreIgnored) {
