@@ -11,7 +11,6 @@
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/player/CharacterWeaponAim.h"
-#include "game/presentation/TouchRotate.h"
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +53,8 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
 }
 
 void PlayerAimCamera::OnLateUpdate() {
+    if (auto* camera = Owner().GetComponent<engine::VirtualCamera>())
+        camera->FollowOffset = GetTransform().Rotation() * Offset;
     if (!AutoAim) return;
     bool onTarget = AimAtNearestHead();
     // The aim sees the new view on the next frame; its verdict of this one decides the trigger.
@@ -78,8 +79,7 @@ bool PlayerAimCamera::AimAtNearestHead() {
             auto* collider = enemy->Head->Owner().GetComponent<engine::Collider>();
             glm::vec3 head = collider ? collider->WorldCenter() : enemy->Head->GetTransform().Position();
             float d = glm::distance(head, body);
-            // Only ahead: the camera rests looking along +z, and the drag limits keep it to that half.
-            if (d >= bestDistance || head.z < eye.z + 1.0f) continue;
+            if (d >= bestDistance) continue;
             best = head;
             found = true;
             bestDistance = d;
@@ -88,15 +88,14 @@ bool PlayerAimCamera::AimAtNearestHead() {
     // The weapon's aim rises by the lift over what the camera sees: look that much below the head.
     glm::vec3 look = best - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f) - eye;
     if (glm::dot(look, look) < 1e-6f) return false;
-    glm::quat turn = engine::Transform::LookRotation(glm::normalize(look));
-    // No further than a finger drag could turn it.
-    if (auto* drag = Owner().GetComponent<TouchRotate>()) turn = TouchRotate::ClampRotation(turn, drag->Limit);
-    GetTransform().SetRotation(turn);
+    // Any way round, past the drag limits: a zombie left behind would hold the walk for good.
+    GetTransform().SetRotation(engine::Transform::LookRotation(glm::normalize(look)));
     return true;
 }
 
 DM_REGISTER(PlayerAimCamera) {
     engine::RegisterComponent<PlayerAimCamera>("PlayerAimCamera")
+        .Field("Offset", &PlayerAimCamera::Offset)
         .Field("AutoAim", &PlayerAimCamera::AutoAim)
         .Field("AutoAimRange", &PlayerAimCamera::AutoAimRange);
 }

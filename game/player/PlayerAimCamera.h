@@ -16,12 +16,16 @@ class GPUSpawner;
 
 // The level's aim camera: on a root object with a virtual camera (and the drag and gyro
 // helpers that turn and shift it), it makes the camera follow the spawned player at the
-// camera's own offset without looking at it, so the centre of its view is where the player aims. With AutoAim (a
+// camera's own offset without looking at it, so the centre of its view is where the player aims.
+// The offset turns with the camera, so the view swings round the player and keeps them in
+// sight over the shoulder. With AutoAim (a
 // developer and QA aid, off in content) it turns by itself to the nearest living zombie head within AutoAimRange.
 class PlayerAimCamera : public engine::Component, public engine::EventListener<framework::LevelEvent> {
 public:
-    // A developer and QA aid, off in content: the camera turns by itself to the nearest living
-    // zombie head within AutoAimRange and the player fires while the aim can shoot it.
+    // From the player, in the camera's axes (right, up, forward).
+    glm::vec3 Offset{0.7f, 2.1f, -3.0f};
+    // A developer and QA aid, off in content: the camera turns by itself (any way round) to the
+    // nearest living zombie head within AutoAimRange and the player fires while the aim can shoot it.
     bool AutoAim = false;
     float AutoAimRange = 18.0f;
 

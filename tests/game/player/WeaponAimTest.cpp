@@ -4,6 +4,7 @@
 #include "engine/time/Time.h"
 #include "framework/weapons/WeaponAim3D.h"
 #include "game/player/WeaponAim3DEx.h"
+#include "game/player/WeaponUseFeedback.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,23 @@ TEST_F(PlayerWeaponTest, OffAimPointsStraightAhead) {
     weaponAim->OffAim();
     EXPECT_EQ(weaponAim->CurrentAim(), glm::vec3(0, 0, 1));
     EXPECT_EQ(weaponAim->AimDirection(), glm::vec3(0, 0, 1));
+}
+
+TEST_F(PlayerWeaponTest, EveryShotFlashesTheMuzzleForAMomentAndMakesItsNoise) {
+    Armed();
+    auto* rifle = Hold("WeaponAssaultRifle");
+    Step();
+    auto* feedback = rifle->Owner().GetComponent<WeaponUseFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_NE(feedback->Flash, nullptr);
+    EXPECT_FALSE(feedback->Flash->ActiveSelf());
+    rifle->WeaponInputStart();
+    Step();
+    EXPECT_EQ(feedback->Uses(), 1);
+    EXPECT_TRUE(feedback->Flash->ActiveSelf());
+    StepSeconds(0.07); // the trigger was let go: no second shot
+    EXPECT_EQ(feedback->Uses(), 1);
+    EXPECT_FALSE(feedback->Flash->ActiveSelf());
 }
 
 } // namespace
