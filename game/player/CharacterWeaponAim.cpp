@@ -77,7 +77,7 @@ void CharacterWeaponAim::SetAim(const glm::vec3& direction) {
 
 void CharacterWeaponAim::Colour(const engine::Color& c) {
     if (TargetSign) TargetSign->SpriteColor = c;
-    if (_uiAimSign && _uiAimSign->Sprite) _uiAimSign->Sprite->Tint = c;
+    if (auto* sign = _uiAimSign.Get(); sign && sign->Sprite) sign->Sprite->Tint = c;
 }
 
 void CharacterWeaponAim::ProcessAbility() {
@@ -85,8 +85,8 @@ void CharacterWeaponAim::ProcessAbility() {
     if (!AbilityAuthorized()) return;
     framework::Weapon* weapon = CurrentWeapon();
     framework::WeaponAim3D* aim = weapon ? weapon->Owner().GetComponent<framework::WeaponAim3D>() : nullptr;
-    if (aim && _camera) {
-        const engine::Transform& eye = _camera->GetTransform();
+    if (engine::Camera* camera = _camera.Get(); aim && camera) {
+        const engine::Transform& eye = camera->GetTransform();
         _hit = framework::DebugLog::DebugRaycast(eye.Position(), eye.Forward(), LaserMaxDistance, LaserCollisionMask,
                                                  RAY_COLOUR, Debug);
         _hitSomething = _hit.Collider != nullptr;

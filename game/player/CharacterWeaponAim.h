@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layers.h"
 #include "framework/characters/CharacterHandleWeapon.h"
@@ -45,7 +46,7 @@ public:
     // Whether the last aimed frame could shoot what it looked at.
     bool Shootable() const { return _shootable; }
     int64_t InitFrame() const { return _initFrame; }
-    UIAimSign* AimSign() const { return _uiAimSign; }
+    UIAimSign* AimSign() const { return _uiAimSign.Get(); }
 
     void ChangeWeapon(framework::Weapon* newWeapon, const std::string& weaponId, bool combo = false) override;
     void Initialization() override;
@@ -58,8 +59,9 @@ private:
     void Colour(const engine::Color& c);
     void Unsubscribe();
 
-    engine::Camera* _camera = nullptr;
-    UIAimSign* _uiAimSign = nullptr;
+    // Both belong to the scene, which may go before the character does.
+    engine::Ref<engine::Camera> _camera;
+    engine::Ref<UIAimSign> _uiAimSign;
     engine::RaycastHit _hit;
     bool _hitSomething = false;
     bool _shootable = false;
