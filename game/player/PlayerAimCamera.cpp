@@ -7,40 +7,11 @@
 #include "engine/scene/Transform.h"
 #include "framework/characters/Character.h"
 #include "framework/health/Health.h"
-#include "framework/managers/LevelManager.h"
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/player/CharacterWeaponAim.h"
 
 #include <glm/geometric.hpp>
-
-void PlayerAimCamera::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
-    _listening = true;
-}
-
-void PlayerAimCamera::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
-    _listening = false;
-}
-
-void PlayerAimCamera::OnStart() {
-    auto* manager = framework::LevelManager::Instance();
-    if (!_target && manager && manager->Spawned() && !manager->Players().empty())
-        StartFollowing(manager->Players().front());
-}
-
-void PlayerAimCamera::OnEvent(const framework::LevelEvent& e) {
-    if (e.EventType != framework::LevelEventType::SpawnComplete &&
-        e.EventType != framework::LevelEventType::CharacterSwap)
-        return;
-    auto* manager = framework::LevelManager::Instance();
-    framework::Character* first =
-        manager && !manager->Players().empty() ? manager->Players().front() : e.OriginCharacter;
-    if (first) StartFollowing(first);
-}
 
 void PlayerAimCamera::StartFollowing(framework::Character* character) {
     auto* camera = Owner().GetComponent<engine::VirtualCamera>();

@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/events/EventBus.h"
-#include "engine/scene/Component.h"
-#include "framework/events/LevelEvent.h"
+#include "game/level/SpawnedPlayerFollower.h"
 
 #include <glm/vec3.hpp>
 
@@ -20,7 +18,7 @@ class GPUSpawner;
 // The offset turns with the camera, so the view swings round the player and keeps them in
 // sight over the shoulder. With AutoAim (a
 // developer and QA aid, off in content) it turns by itself to the nearest living zombie head within AutoAimRange.
-class PlayerAimCamera : public engine::Component, public engine::EventListener<framework::LevelEvent> {
+class PlayerAimCamera : public SpawnedPlayerFollower {
 public:
     // From the player, in the camera's axes (right, up, forward).
     glm::vec3 Offset{0.7f, 2.1f, -3.0f};
@@ -29,21 +27,16 @@ public:
     bool AutoAim = false;
     float AutoAimRange = 18.0f;
 
-    bool Following() const { return _target.Get() != nullptr; }
+    bool Following() const override { return _target.Get() != nullptr; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnStart() override;
     void OnLateUpdate() override;
-    void OnEvent(const framework::LevelEvent& e) override;
 
 private:
-    void StartFollowing(framework::Character* character);
+    void StartFollowing(framework::Character* character) override;
     // True when a head was found and the camera turned to it.
     bool AimAtNearestHead();
 
     engine::Ref<framework::Character> _target;
     engine::Ref<CharacterWeaponAim> _aim;
     std::vector<GPUSpawner*> _spawners;
-    bool _listening = false;
 };
