@@ -11,6 +11,7 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryEvent.h"
 #include "game/core/GameBase.h"
+#include "game/items/ChildCanvas.h"
 
 DM_REGISTER(RequireAction) {
     engine::RegisterComponent<RequireAction>("RequireAction")
@@ -24,16 +25,6 @@ DM_REGISTER(RequireAction) {
         .Field("Item", &RequireAction::Item)
         .Method("Use", &RequireAction::Use);
 }
-
-namespace {
-
-engine::Canvas* FirstChildCanvas(const engine::GameObject& owner) {
-    for (auto* child : owner.GetTransform().Children())
-        if (auto* canvas = child->Owner().GetComponentInChildren<engine::Canvas>(true)) return canvas;
-    return nullptr;
-}
-
-} // namespace
 
 void RequireAction::OnCreate() {
     _collider = Owner().GetComponent<engine::SphereCollider>();

@@ -16,6 +16,7 @@
 #include "framework/sound/SoundManager.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/items/ChildCanvas.h"
 #include "game/items/InventoryLootTableAsset.h"
 #include "game/items/OpenActor.h"
 
@@ -33,17 +34,6 @@ DM_REGISTER(SearchAction) {
         .Field("UseFeedbacks", &SearchAction::UseFeedbacks)
         .Method("Skip", &SearchAction::Skip);
 }
-
-namespace {
-
-// The display of a point: the first canvas below it (not on the point itself).
-engine::Canvas* FirstChildCanvas(const engine::GameObject& owner) {
-    for (auto* child : owner.GetTransform().Children())
-        if (auto* canvas = child->Owner().GetComponentInChildren<engine::Canvas>(true)) return canvas;
-    return nullptr;
-}
-
-} // namespace
 
 void SearchAction::OnCreate() {
     _collider = Owner().GetComponent<engine::SphereCollider>();
