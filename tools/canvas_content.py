@@ -124,6 +124,8 @@ def menu():
             label("FuelRequire", "0", "right", (-30, 0), (84, 50), size=36, align="Left", bold=True),
         ], active=False),
         button("Travel", "bottom", (-60, 36), (360, 100), "RIDE", tint=GREEN, caption_size=40, active=False),
+        {"template": "UI/MenuWallet"},
+        {"template": "UI/MenuInfo"},
     ])
 
 
@@ -280,11 +282,13 @@ def pause_menu():
     ], active=False)
 
 
-def plain_panel(name, title, back):
+def plain_panel(name, title, back, view):
+    """A full-screen menu panel; its content is the hand-laid view template."""
     return node(name, stretch(), [group()], [
         backdrop(0.85),
         label("Title", title, "top", (0, -24), (800, 70), size=52, bold=True),
         button(back, "top-left", (24, -24), (200, 84), "BACK", tint=[0.3, 0.5, 0.85, 1]),
+        {"template": view},
     ])
 
 
@@ -328,8 +332,8 @@ def canvas():
         node("Loading", stretch(), [group()], [backdrop(1.0), label("Text", "LOADING...", "center", (0, 0), (600, 80),
                                                                       size=48, bold=True)]),
         pause_menu(),
-        plain_panel("Shop", "WEAPON SHOP", "ShopBackButton"),
-        plain_panel("Settings", "SETTINGS", "SettingsBackButton"),
+        plain_panel("Shop", "WEAPON SHOP", "ShopBackButton", "UI/ShopView"),
+        plain_panel("Settings", "SETTINGS", "SettingsBackButton", "UI/SettingsView"),
         button("Debug", "bottom-left", (6, 6), (56, 40), "LOG", sprite="pill", tint=[0.2, 0.2, 0.2, 0.5], caption_size=16),
     ]}
 

@@ -233,20 +233,34 @@ def characters():
                  "TargetsMask": ["Enemy"]},
                 {"type": "CharacterRun", "RunSpeed": 5},
                 {"type": "CharacterOrientation3D", "RotateToFaceMovementDirection": False, "RotationSpeed": 12},
-                {"type": "CharacterHandleWeapon", "WeaponAttachment": f"{who}/Model/WeaponAttachment"},
+                # The weapon of the shop at its level, aimed through the centre of the view.
+                {"type": "CharacterWeaponAim", "InitialWeapon": "Weapons/WeaponAssaultRifle",
+                 "WeaponAttachment": f"{who}/Model/WeaponAttachment", "Target": f"{who}/AimTarget",
+                 "TargetSign": f"{who}/TargetSign", "TargetSignNormal": [1, 1, 1, 0.55], "TargetSignActive": [1, 0.15, 0.1, 1],
+                 "ShootDistance": 20, "ShootCollisionMask": ["Enemy"], "ShootAction": "Fire", "LaserMaxDistance": 50,
+                 "LaserCollisionMask": ["Default", "Ground", "Enemy", "Obstacle"]},
                 {"type": "CharacterInventory", "MainInventoryName": "VantrelMainInventory",
                  "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"},
-                {"type": "CharacterStandInGun", "NoisePeriod": 0.8, "ShotPeriod": 0.45, "ShotRange": 14, "ShotDamage": 10,
-                 "HeadshotEvery": 3, "Noise": f"{who}/Gun"}] + items.character_parts(who),
+                {"type": "CharacterStartWeapon", "PlayerID": "Player1", "InventoryName": "VantrelMainInventory"},
+                {"type": "CharacterWeaponAutoReloadOrNext", "NoAmmo": f"{who}/NoAmmo"}] + items.character_parts(who) + [
+                {"type": "Player", "Attack": f"{who}/Attack", "View": f"{who}/View", "Canvas": f"{who}/Canvas"}],
             "children": [
-                {"name": "Gun", "transform": t((0.25, 1.25, 0.3)),
-                 "components": [{"type": "FeedbackPlayer"}, {"type": "NoiseFeedback", "Level": 1}]},
                 {"name": "Model", "components": [{"type": "ModelRenderer", "Model": model}],
                  "children": [{"name": "WeaponAttachment", "transform": t((0.25, 1.25, 0.3))}]},
                 {"name": "VantrelMainInventory",
                  "components": [{"type": "Inventory", "InventoryName": "VantrelMainInventory", "PlayerID": "Player1", "SlotCount": 24}]},
                 {"name": "VantrelWeaponInventory",
-                 "components": [{"type": "Inventory", "InventoryName": "VantrelWeaponInventory", "PlayerID": "Player1", "SlotCount": 1}]}]})
+                 "components": [{"type": "Inventory", "InventoryName": "VantrelWeaponInventory", "PlayerID": "Player1", "SlotCount": 1}]},
+                {"name": "AimTarget", "transform": t((0, 1.5, 30))},
+                {"name": "TargetSign", "layer": "Player", "transform": t((0, 1.5, 8)),
+                 "components": [{"type": "SpriteRenderer", "Sprite": "Weapons/TargetSign", "Size": [0.45, 0.45]}]},
+                # The yellow bar over the head: no ammunition left.
+                {"name": "NoAmmo", "transform": t((0, 2.3, 0)),
+                 "children": [{"name": "Sign", "layer": "Player", "transform": {"scale": [0.5, 0.12, 0.02]},
+                               "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "Warning", "CastShadows": False}]}]},
+                {"name": "View", "transform": t((0, 1.5, 0))},
+                {"name": "Attack", "components": [{"type": "PlayerView"}]},
+                {"name": "Canvas", "transform": t((0, 2.6, 0)), "components": [{"type": "CanvasGroup"}]}]})
 
 
 def girl_model():
@@ -282,7 +296,17 @@ def fence(side, length, z0):
     return {"name": "FenceL" if side < 0 else "FenceR", "children": posts}
 
 
-def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2):
+def player_pickups(ammo, fire=(), wire=()):
+    """Ammunition boxes on the road, fire and barbed wire beside it: (x, z) or (x, z, yaw)."""
+    children = [{"template": "Weapons/AmmoPickup", "name": f"Ammo{i}", "transform": t((x, 0, z))} for i, (x, z) in enumerate(ammo)]
+    children += [{"template": "Weapons/FireZone", "name": "FireZone" + (str(i + 1) if i else ""), "transform": t((x, 0, z))}
+                 for i, (x, z) in enumerate(fire)]
+    children += [{"template": "Weapons/BarbedWire", "name": "BarbedWire" + (str(i + 1) if i else ""), "transform": t((x, 0, z), (0, yaw, 0))}
+                 for i, (x, z, yaw) in enumerate(wire)]
+    return {"name": "PlayerPickups", "children": children}
+
+
+def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2, hazards=None, self_aim=False):
     end = path_points[-1]
     length = max(p[2] for p in path_points) + 20
     level_children = [
@@ -309,7 +333,7 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
                       items.bunker_door(bunker_fuel) if bunker_fuel else items.bike_fuel(bike_fuel)]},
         {"name": "Chunks", "children": markers_},
         {"name": "Spawners", "children": list(spawners)},
-    ] + extras + [items.loot(path_points, piles)] + ([items.bunker(end[2])] if bunker_fuel else [])
+    ] + extras + [items.loot(path_points, piles)] + ([items.bunker(end[2])] if bunker_fuel else []) + ([hazards] if hazards else [])
     scene = {"objects": [
         # First in the scene: the level assembles before the level manager spawns the player.
         {"name": "Level", "components": [{"type": "GameLevel", "Fog": "Random"}], "children": level_children},
@@ -318,10 +342,15 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 60, "FarClipPlane": 250}, {"type": "CameraBrain"}]},
         {"name": "LevelCamera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "VirtualCamera", "Priority": 10}, {"type": "LevelCamera", "FollowOffset": [0, 7.5, -9], "LookHeight": 1.5}]},
+        # Over the shoulder: the centre of this view is the aim.
+        {"name": "AimCamera", "transform": t((0.6, 2.2, -3.2), (8, 0, 0)),
+         "components": [{"type": "VirtualCamera", "Priority": 20, "FieldOfView": 55, "FollowOffset": [0.6, 2.2, -3.2]},
+                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.15, "Limit": [30, 60, 0]}]},
         {"name": "Sun", "transform": t((0, 0, 0), (50, -30, 0)), "components": [{"type": "DirectionalLight", "Intensity": 0.9}]},
         {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog"}],
          "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},
         {"name": "LevelManager", "components": [
+            {"type": "SetLevelManagerCharacter", "LevelManager": "LevelManager", "Man": "Characters/Man", "Girl": "Characters/Girl"},
             {"type": "LevelManager", "PlayerPrefabs": ["Characters/Man"], "AutoSpawn": True}, {"type": "LevelSetSpawnPoint"}]},
         {"name": "GameManager", "components": [{"type": "GameManager", "PauseMenu": "Canvas/PauseMenu"}]},
         {"name": "ProximityManager", "components": [{"type": "ProximityManager", "EvaluationFrequency": 0.5}]},
@@ -375,7 +404,9 @@ def levels():
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 40, {}),
              ("Pile3", 58, {"LootTable": "LootTables/Medical", "NeedDiscover": True}), ("Pile4", 88, {})]
     level_scene("level_test", path, marks, leapers_and_swarm() + pickups((1.5, 0, 33), (-2.5, 0, 76)), spawns, piles,
-                bunker_fuel=1)
+                bunker_fuel=1, hazards=player_pickups([(2, 22), (-2.5, 50), (3, 88)], [(0.6, 64)], [(-6.5, 30, 30), (7.5, 80, -20)]),
+                # The test bed fights by itself, so a plain run of it shows kills and headshots.
+                self_aim=True)
     path2 = [(0, 0, 0), (-2, 0, 25), (3, 0, 50), (-1, 0, 75), (2, 0, 100), (0, 0, 122)]
     marks2 = [marker((5, 1, 3), (10, 0, 16), -6), marker((5, 1, 3), (-11, 0, 44), 0, True), marker((5, 1, 3), (11, 0, 90), 3),
               marker((4, 1, 4), (-11, 0, 20)), marker((4, 1, 4), (11, 0, 62), 0, True), marker((3, 1, 3), (-10, 0, 100)),
@@ -384,7 +415,8 @@ def levels():
     spawns2 = [spawner(f"Spawner{i}", (x, 0, z), 10) for i, (x, z) in enumerate([(8, 30), (-8, 60), (8, 95)])]
     piles2 = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 32, {}), ("Pile3", 62, {"LootTable": "LootTables/Medical"}),
               ("Pile4", 95, {})]
-    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)), spawns2, piles2, bike_fuel=2)
+    level_scene("level_start", path2, marks2, pickups((-1.5, 0, 40), (2.5, 0, 88)), spawns2, piles2, bike_fuel=2,
+                hazards=player_pickups([(-2, 27), (2.5, 52), (-0.5, 80)], wire=[(6, 40, 20)]))
 
 
 if __name__ == "__main__":
