@@ -26,6 +26,7 @@ def rect(size=None, fill=False):
 
 
 # The point's display: a dark disc with a ring that fills as the search or the next item nears.
+# Small and low: the aim camera stands close behind the character, who stands in the pile.
 def display(y, with_count=False):
     children = [{"name": "Back", "components": [rect(fill=True),
                  {"type": "Image", "Tint": [0.08, 0.09, 0.12, 0.75], "Atlas": "UI/Skin", "Sprite": "circle"}]},
@@ -34,7 +35,7 @@ def display(y, with_count=False):
     if with_count:
         children.append({"name": "Count", "components": [rect(fill=True),
                          {"type": "Text", "Text": "1", "FontSize": 56, "Tint": [1, 1, 1, 1], "Align": "Center", "Bold": True}]})
-    return {"name": "Display", "transform": {"position": [0, y, 0], "scale": [0.011, 0.011, 0.011]},
+    return {"name": "Display", "transform": {"position": [0, y, 0], "scale": [0.006, 0.006, 0.006]},
             "components": [rect(size=[128, 128]), {"type": "Canvas", "Mode": "World", "DepthTest": False}],
             "children": children}
 
@@ -55,13 +56,13 @@ def templates():
                      {"name": "Lid", "transform": {"position": [0, 0.62, -0.3]},
                       "components": [{"type": "OpenActor", "Rotate": True, "RotateValues": [-110, 0, 0]}],
                       "children": [mesh("Board", [0, 0.02, 0.3], [0.82, 0.06, 0.62], "WoodDark")]},
-                     display(1.8)]})
+                     display(1.0)]})
     write("Items/Piles/RequirePoint.json", {
         "name": "RequirePoint", "layer": "Item",
         "components": [{"type": "SphereCollider", "Radius": 1.8, "Center": [0, 0.5, 0], "IsTrigger": True},
                        {"type": "RequireAction", "Require": 3, "Item": "Items/ItemFuel", "Progress": "RequirePoint/Display/Fill",
                         "Count": "RequirePoint/Display/Count"}],
-        "children": [display(2.4, True)]})
+        "children": [display(1.6, True)]})
     write("LootTables/LootPile.json", {"LootTable": {"ObjectsToLoot": [
         {"Loot": "Items/ItemFuel", "Weight": 4}, {"Loot": "Items/ItemWater", "Weight": 3}, {"Loot": "Items/ItemFood", "Weight": 3},
         {"Loot": "Items/ItemAid", "Weight": 1.5}]}})
