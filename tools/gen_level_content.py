@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the level content: chunk templates under content/Parts, the player body and bike,
 the man and girl characters, and the level_test and level_start scenes with their loot piles and
-required-item points (tools/items_content.py). Run by hand from the repository root; the game
-never runs it."""
+required-item points (tools/items_content.py); then the scenes of the map's location kinds
+(tools/level_scenes.py), which go through level_scene() below. Run by hand from the repository
+root (python3 tools/gen_level_content.py); the game never runs it."""
 import json, math, os
 
 import items_content as items  # tools/items_content.py
@@ -287,12 +288,12 @@ def marker(size, pos, yaw=0, rnd=False, resource=False):
     return {"name": "Chunk_" + fp, "transform": t(pos, (0, yaw, 0)), "components": [comp]}
 
 
-def fence(side, length, z0):
+def fence(side, length, z0, material="Fence"):
     posts = []
     x = side * 19.5
     for i in range(int(length / 4) + 1):
-        posts.append(deco(f"Post{i}", (x, 0.6, z0 + i * 4), (0.15, 1.2, 0.15), "Fence"))
-    posts.append(solid("Rail", (x, 0.9, z0 + length / 2), (0.1, 0.12, length), "Fence"))
+        posts.append(deco(f"Post{i}", (x, 0.6, z0 + i * 4), (0.15, 1.2, 0.15), material))
+    posts.append(solid("Rail", (x, 0.9, z0 + length / 2), (0.1, 0.12, length), material))
     return {"name": "FenceL" if side < 0 else "FenceR", "children": posts}
 
 
@@ -306,37 +307,42 @@ def player_pickups(ammo, fire=(), wire=()):
     return {"name": "PlayerPickups", "children": children}
 
 
-def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2, hazards=None, self_aim=False):
+def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2, hazards=None, self_aim=False,
+                ground="Field", road="Road", fence_material="Fence", fog="Random", end_bike=True):
+    """A playable level: ground, fences, the walked path, the spawn area, the end point and its chain
+    (the bike stands up for bike_fuel, or with bunker_fuel the bunker door opens; end_bike=False
+    leaves the bike out), the chunk markers, spawners and loot piles; extras are the level's own
+    objects (its landmark, gas can and supply pile), hazards its player_pickups()."""
     end = path_points[-1]
     length = max(p[2] for p in path_points) + 20
+    end_bike_ = [{"name": "Bike", "transform": t((2.5, 0, 1.5), (0, 70, 0)), "components": [{"type": "OnBikeStandUp"}],
+                  "children": [bike("Model", 80)]}] if end_bike else []
     level_children = [
         {"name": "Ground", "layer": "Ground", "transform": t((0, -0.5, length / 2 - 10), None, (40, 1, length)),
-         "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Field"},
+         "components": [{"type": "BoxCollider", "Size": [1, 1, 1]}, {"type": "MeshRenderer", "Mesh": "Cube", "Material": ground},
                         {"type": "NavMeshSource", "Walkable": True}]},
         # Its renderer only gives the road its colour; the cube itself is shrunk out of sight.
         {"name": "Path", "transform": t((0, -2, 0), None, (0.001, 0.001, 0.001)), "components": [
-            {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Road", "CastShadows": False},
+            {"type": "MeshRenderer", "Mesh": "Cube", "Material": road, "CastShadows": False},
             {"type": "Spline", "Type": "CatmullRom", "Points": [{"Position": list(p)} for p in path_points]},
             {"type": "LevelPath"},
             {"type": "PathGenerator", "Width": 3.0, "Slices": 96}]},
-        fence(-1, length - 4, -8), fence(1, length - 4, -8),
+        fence(-1, length - 4, -8, fence_material), fence(1, length - 4, -8, fence_material),
         {"name": "PlayerSpawn", "transform": t(path_points[0]),
          "components": [{"type": "PlayerSpawnArea", "Radius": 2.0}, {"type": "CheckPoint"}]},
         {"name": "EndPoint", "transform": t(end),
          "components": [{"type": "BoxCollider", "Size": [5, 3, 3], "Center": [0, 1.5, 0], "IsTrigger": True},
                         {"type": "BikeEndAction", "UseFeedbacks": "Level/EndPoint/Feedbacks"}],
          # The required items at the end lead on: the bike stands up, or the bunker opens.
-         "children": [{"name": "Feedbacks", "components": [{"type": "FeedbackPlayer"}]},
-                      {"name": "Bike", "transform": t((2.5, 0, 1.5), (0, 70, 0)), "components": [{"type": "OnBikeStandUp"}],
-                       "children": [bike("Model", 80)]},
-                      deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker"),
+         "children": [{"name": "Feedbacks", "components": [{"type": "FeedbackPlayer"}]}] + end_bike_ +
+                     [deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker"),
                       items.bunker_door(bunker_fuel) if bunker_fuel else items.bike_fuel(bike_fuel)]},
         {"name": "Chunks", "children": markers_},
         {"name": "Spawners", "children": list(spawners)},
     ] + extras + [items.loot(path_points, piles)] + ([items.bunker(end[2])] if bunker_fuel else []) + ([hazards] if hazards else [])
     scene = {"objects": [
         # First in the scene: the level assembles before the level manager spawns the player.
-        {"name": "Level", "components": [{"type": "GameLevel", "Fog": "Random"}], "children": level_children},
+        {"name": "Level", "components": [{"type": "GameLevel", "Fog": fog}], "children": level_children},
         items.ITEMS,
         {"name": "Main Camera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 60, "FarClipPlane": 250}, {"type": "CameraBrain"}]},
@@ -425,3 +431,6 @@ if __name__ == "__main__":
     characters()
     girl_model()
     levels()
+    import level_scenes  # tools/level_scenes.py: the scenes of the map's location kinds
+
+    level_scenes.scenes()
