@@ -4,11 +4,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The JSON object of a content file (content/PATH.json), with the file it came from. None when
+// there is no such file (left to the caller to report), when it does not read, or when it is not
+// one object: logged as "[content] FILE: (file): reason", where `what` names the kind ("an item").
+inline std::optional<nlohmann::json> ReadJsonObject(std::string_view path, std::string_view what,
+                                                    std::filesystem::path& file) {
+    auto found = Resources::Find(path, {".json"});
+    if (!found) return std::nullopt;
+    file = *found;
+    std::string text;
+    if (!Resources::ReadFile(file, text)) return std::nullopt;
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("[content] " + file.string() + ": (file): " + std::string(what) + " must be one JSON object");
+        return std::nullopt;
+    }
+    return json;
+}
 
 // The loader of an asset kind written as JSON (content/PATH.json) and read by T::FromJson(json,
 // error). A file that does not parse or makes no asset is logged as "[channel] FILE: reason";

@@ -1,46 +1,29 @@
 #include "framework/inventory/InventoryItem.h"
 
 #include "engine/log/Log.h"
+#include "engine/model/AssetCache.h"
+#include "engine/model/JsonAsset.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/InventoryEvent.h"
-
-#include <unordered_map>
 
 namespace framework {
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<InventoryItem>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<InventoryItem>> cache;
-    return cache;
-}
-
 std::shared_ptr<engine::Asset> LoadItem(std::string_view path) {
-    auto file = engine::Resources::Find(path, {".json"});
-    if (!file) return nullptr;
-    std::string text;
-    if (!engine::Resources::ReadFile(*file, text)) return nullptr;
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::Error("[content] " + file->string() + ": (file): " + e.what());
-        return nullptr;
-    }
-    if (!json.is_object()) {
-        engine::Log::Error("[content] " + file->string() + ": (file): an item must be one object");
-        return nullptr;
-    }
+    std::filesystem::path file;
+    auto json = engine::ReadJsonObject(path, "an item", file);
+    if (!json) return nullptr;
     const engine::TypeInfo* type = engine::ComponentRegistry::Find(std::type_index(typeid(InventoryItem)));
     if (!type) return nullptr;
     auto item = std::make_shared<InventoryItem>();
     item->Path = std::string(path);
     engine::LoadContext ctx;
-    ctx.File = file->string();
+    ctx.File = file.string();
     std::string error;
-    engine::LoadRecordFields(*type, item.get(), json, ctx, error);
+    engine::LoadRecordFields(*type, item.get(), *json, ctx, error);
     if (item->ItemID.empty()) {
         // Saves and lookups go by id, so an item without one could never come back.
-        item->ItemID = file->stem().string();
+        item->ItemID = file.stem().string();
         ctx.Error("no ItemID; using '" + item->ItemID + "'");
     }
     return item;
@@ -74,11 +57,7 @@ bool InventoryItem::UnEquip(const std::string& playerId) {
 }
 
 std::shared_ptr<InventoryItem> InventoryItem::Load(std::string_view path) {
-    auto& cache = Cache();
-    std::string key(path);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, engine::Resources::Load<InventoryItem>(path)).first;
-    return it->second;
+    return engine::AssetCache<InventoryItem>::Get(path);
 }
 
 std::shared_ptr<InventoryItem> InventoryItem::FromID(std::string_view itemId) {
@@ -86,7 +65,7 @@ std::shared_ptr<InventoryItem> InventoryItem::FromID(std::string_view itemId) {
     return Load(std::string(RESOURCE_FOLDER) + std::string(itemId));
 }
 
-void InventoryItem::ClearCache() { Cache().clear(); }
+void InventoryItem::ClearCache() { engine::AssetCache<InventoryItem>::Clear(); }
 
 DM_REGISTER(InventoryItem) {
     engine::Resources::RegisterLoader<InventoryItem>(LoadItem);

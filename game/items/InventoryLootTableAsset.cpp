@@ -1,38 +1,27 @@
 #include "game/items/InventoryLootTableAsset.h"
 
 #include "engine/log/Log.h"
+#include "engine/model/AssetCache.h"
+#include "engine/model/JsonAsset.h"
 #include "engine/scene/ComponentRegistry.h"
-
-#include <unordered_map>
 
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<InventoryLootTableAsset>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<InventoryLootTableAsset>> cache;
-    return cache;
-}
-
 std::shared_ptr<engine::Asset> LoadTable(std::string_view path) {
-    auto file = engine::Resources::Find(path, {".json"});
-    if (!file) return nullptr;
-    std::string text;
-    if (!engine::Resources::ReadFile(*file, text)) return nullptr;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Log::Error("[content] " + file->string() + ": (file): a loot table must be one JSON object");
-        return nullptr;
-    }
+    std::filesystem::path file;
+    auto json = engine::ReadJsonObject(path, "a loot table", file);
+    if (!json) return nullptr;
     const engine::TypeInfo* type = engine::ComponentRegistry::Find(std::type_index(typeid(InventoryLootTableAsset)));
     if (!type) return nullptr;
     auto table = std::make_shared<InventoryLootTableAsset>();
     table->Path = std::string(path);
     engine::LoadContext ctx;
-    ctx.File = file->string();
+    ctx.File = file.string();
     std::string error;
-    engine::LoadRecordFields(*type, table.get(), json, ctx, error);
+    engine::LoadRecordFields(*type, table.get(), *json, ctx, error);
     table->ComputeWeights();
     if (table->LootTable.TotalWeight() <= 0.0f)
-        engine::Log::Warning("[content] " + file->string() + ": no entry with an item and a weight above 0; " +
+        engine::Log::Warning("[content] " + file.string() + ": no entry with an item and a weight above 0; " +
                              "piles with this table yield nothing");
     return table;
 }
@@ -40,14 +29,10 @@ std::shared_ptr<engine::Asset> LoadTable(std::string_view path) {
 } // namespace
 
 std::shared_ptr<InventoryLootTableAsset> InventoryLootTableAsset::Load(std::string_view path) {
-    auto& cache = Cache();
-    std::string key(path);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, engine::Resources::Load<InventoryLootTableAsset>(path)).first;
-    return it->second;
+    return engine::AssetCache<InventoryLootTableAsset>::Get(path);
 }
 
-void InventoryLootTableAsset::ClearCache() { Cache().clear(); }
+void InventoryLootTableAsset::ClearCache() { engine::AssetCache<InventoryLootTableAsset>::Clear(); }
 
 DM_REGISTER(InventoryLootTableAsset) {
     engine::Resources::RegisterLoader<InventoryLootTableAsset>(LoadTable);
