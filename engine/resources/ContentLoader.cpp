@@ -7,6 +7,7 @@
 #include "engine/scene/Layers.h"
 
 #include <algorithm>
+#include <set>
 
 namespace engine {
 
@@ -22,6 +23,8 @@ constexpr size_t MAX_OBJECTS_PER_LOAD = 100000;
 struct LoadBudget {
     size_t Objects = 0;
     bool ObjectsReported = false;
+    // A missing template is named once per load, at its first use, not once per instance.
+    std::set<std::string> MissingReported;
 };
 
 class Builder {
@@ -204,7 +207,7 @@ private:
         }
         auto tmpl = Resources::Template(path);
         if (!tmpl) {
-            ctx.Error("missing template '" + path + "'");
+            if (_budget.MissingReported.insert(path).second) ctx.Error("missing template '" + path + "'");
             return nullptr;
         }
         Builder inner(_world, _scene, _depth + 1, _budget, _open, _objectDepth - 1);

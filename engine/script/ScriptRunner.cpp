@@ -57,9 +57,12 @@ ScriptRunner::ScriptRunner(World& world, Script script, ScriptHost host, std::os
     : _world(world), _script(std::move(script)), _host(std::move(host)), _out(out) {
     _seen.assign(_script.LogTexts.size(), 0);
     if (!_seen.empty())
-        _logListener = Log::AddListener([this](LogLevel, std::string_view line) {
+        _logListener = Log::AddListener([this](LogLevel level, std::string_view line) {
+            // A line's level reads as a tag before it, so "[error]" finds every error line.
+            std::string tagged = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+            tagged += line;
             for (size_t i = 0; i < _seen.size(); ++i)
-                if (!_seen[i] && line.find(_script.LogTexts[i]) != std::string_view::npos) _seen[i] = 1;
+                if (!_seen[i] && tagged.find(_script.LogTexts[i]) != std::string::npos) _seen[i] = 1;
         });
     _inputHook = _world.AddPhaseHook(Phase::Input, [this] { OnInputPhase(); });
 }

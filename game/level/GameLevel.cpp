@@ -184,6 +184,9 @@ void GameLevel::PlaceChunks() {
             t.SetLocalPosition(markerTransform.LocalPosition());
             if (marker->RandomRotation) t.SetRotation(engine::Transform::Euler(catalogue.GetRandomRotation()));
             else t.SetLocalRotation(markerTransform.LocalRotation());
+        } else {
+            // The level plays on without it; each chunk name is drawn once per run, so this is said once.
+            engine::Log::Error("[level] no chunk template '" + *path + "': " + marker->Owner().Path() + " stays empty");
         }
         marker->Owner().SetActive(false);
     }

@@ -348,6 +348,17 @@ TEST_F(Content, MalformedTemplateIsLoggedAndItsInstanceLeftOut) {
     EXPECT_NE(W().FindByPath("Good"), nullptr);
 }
 
+TEST_F(Content, AMissingTemplateIsNamedOnceAtItsFirstUse) {
+    LoadScene(R"([{"name": "A", "template": "templates/none"}, {"name": "B", "template": "templates/none"},
+                  {"name": "C", "template": "templates/gone"}, {"name": "Good"}])");
+    EXPECT_EQ(Errors(), "[content] " + SceneFile() + ": A: missing template 'templates/none'\n[content] " +
+                            SceneFile() + ": C: missing template 'templates/gone'\n");
+    EXPECT_NE(W().FindByPath("Good"), nullptr);
+    // The next load names it again.
+    LoadScene(R"([{"name": "D", "template": "templates/none"}])", "other");
+    EXPECT_TRUE(Log::Contains(SceneFile("other") + ": D: missing template 'templates/none'")) << Errors();
+}
+
 TEST_F(Content, ErrorsInsideATemplateNameTheTemplateFile) {
     Write("templates/t.json", R"({"name": "T", "children": [{"name": "Part", "components": [{"type": "Nope"}]}]})");
     LoadScene(R"([{"name": "Inst", "template": "templates/t"}])");

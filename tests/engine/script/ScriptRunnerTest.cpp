@@ -367,6 +367,21 @@ TEST_F(ScriptRunnerTest, LogLinesCountFromTheStartOrTheLastMark) {
     EXPECT_THAT(o.Output, Not(HasSubstr("test.txt:4: ")));
 }
 
+TEST_F(ScriptRunnerTest, ErrorAndWarningLinesReadWithTheirLevelInFront) {
+    auto o = Run("expect log \"[error] [door] stuck\"\nexpect log \"[warning] [door] creaks\"\n"
+                 "expect not log \"[error] [door] creaks\"\nexpect not log \"[warning] [door] opened\"\n"
+                 "expect not log \"[error]\"\n",
+                 [] {
+                     engine::Log::Error("[door] stuck");
+                     engine::Log::Warning("[door] creaks");
+                     engine::Log::Info("[door] opened");
+                 });
+    EXPECT_EQ(o.Status, ScriptRunner::EXIT_FAILED);
+    EXPECT_THAT(o.Output, HasSubstr("test.txt:5: "));
+    for (const char* line : {"test.txt:1: ", "test.txt:2: ", "test.txt:3: ", "test.txt:4: "})
+        EXPECT_THAT(o.Output, Not(HasSubstr(line)));
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
     auto o = Run("frames 2\nquit\nexpect exists /Nope\n");
     EXPECT_EQ(o.Status, 0);
