@@ -8,8 +8,13 @@ Runs every generator on a copy of tools/ and content/ and compares: JSON files a
 (formatting may differ), everything else byte for byte."""
 import filecmp, json, os, shutil, subprocess, sys, tempfile
 
-GENERATORS = ["make_ui_skin.py", "items_content.py", "gen_level_content.py", "canvas_content.py",
-              "map_content.py", "bigzombie_content.py"]
+# Every tools/*_content.py and tools/*_scenes.py, and these; in this order, the rest after.
+FIRST = ["make_ui_skin.py", "items_content.py", "gen_level_content.py", "canvas_content.py"]
+
+
+def generators(tools):
+    rest = sorted(f for f in os.listdir(tools) if f.endswith(("_content.py", "_scenes.py")) and f not in FIRST)
+    return [f for f in FIRST if os.path.exists(os.path.join(tools, f))] + rest
 
 
 def same(a, b):
@@ -24,10 +29,8 @@ def main(root):
     try:
         for d in ("tools", "content"):
             shutil.copytree(os.path.join(root, d), os.path.join(tmp, d))
-        for g in GENERATORS:
+        for g in generators(os.path.join(tmp, "tools")):
             path = os.path.join(tmp, "tools", g)
-            if not os.path.exists(path):
-                continue
             run = subprocess.run([sys.executable, path], cwd=tmp, capture_output=True, text=True)
             if run.returncode != 0:
                 print(f"generators: {g} failed:\n{run.stdout}{run.stderr}")

@@ -25,11 +25,11 @@ def rect(size=None, fill=False):
     return r
 
 
-# The point's display: a dark disc with a ring that fills as the search or the next item nears.
+# The point's display: a faint amber ring, seen from afar, that fills bright as the search or the next item nears.
 # Small and low: the aim camera stands close behind the character, who stands in the pile.
 def display(y, with_count=False):
     children = [{"name": "Back", "components": [rect(fill=True),
-                 {"type": "Image", "Tint": [0.08, 0.09, 0.12, 0.75], "Atlas": "UI/Skin", "Sprite": "circle"}]},
+                 {"type": "Image", "Tint": [1.0, 0.78, 0.25, 0.35], "Atlas": "UI/Skin", "Sprite": "ring"}]},
                 {"name": "Fill", "components": [rect(fill=True),
                  {"type": "Image", "Tint": [1.0, 0.78, 0.25, 1.0], "Atlas": "UI/Skin", "Sprite": "ring", "Fill": "Radial"}]}]
     if with_count:
