@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
@@ -34,7 +35,6 @@ namespace client {
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f; // a long stall (a drag of the window) steps as 0.1 s
 constexpr float FIRST_FRAME_TIME = 1.0f / 60.0f;
-constexpr const char* FIRE = "Fire";
 
 std::string FeatureName(const std::string& fog) { return fog.rfind("Fog", 0) == 0 ? fog : "Fog" + fog; }
 
@@ -131,7 +131,14 @@ struct Client::Impl {
     }
 
     void SetFire(engine::Input& input, ActionSources::Source source, bool down) {
-        if (Fire.Set(source, down)) input.QueueAction(FIRE, Fire.Pressed());
+        if (Fire.Set(source, down)) input.QueueAction(engine::FIRE_ACTION, Fire.Pressed());
+    }
+
+    // Keys bound to an action; the fire key shares the action with the mouse and the trigger.
+    void KeyAction(engine::Input& input, SDL_Keycode key, bool down) {
+        std::string_view action = engine::KeyAction(SDL_GetKeyName(key));
+        if (action == engine::FIRE_ACTION) SetFire(input, ActionSources::Keyboard, down);
+        else if (!action.empty()) input.QueueAction(action, down);
     }
 
     glm::vec2 MousePoint(int x, int y) const {
@@ -151,10 +158,8 @@ struct Client::Impl {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 bool down = e.type == SDL_KEYDOWN;
+                if (!e.key.repeat) KeyAction(input, e.key.keysym.sym, down);
                 switch (e.key.keysym.sym) {
-                case SDLK_SPACE:
-                    if (!e.key.repeat) SetFire(input, ActionSources::Keyboard, down);
-                    break;
                 case SDLK_F4:
                     if (down) OrbitOverride = false;
                     break;
@@ -213,6 +218,12 @@ struct Client::Impl {
                 if (id > 0) input.QueueFingerUp(id, TouchToScreen(e.tfinger.x, e.tfinger.y, DrawW, DrawH));
                 break;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                // A pad's start button pauses and resumes like Escape.
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                    input.QueueAction(engine::BACK_ACTION, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
             default: break;

@@ -72,8 +72,8 @@ def group(alpha=1.0):
     return {"type": "CanvasGroup", "Alpha": alpha}
 
 
-def label(name, value, where="center", pos=(0, 0), box=(200, 40), size=28, **kw):
-    return node(name, rect(where, pos, box), [text(value, size, **kw)])
+def label(name, value, where="center", pos=(0, 0), box=(200, 40), size=28, active=True, **kw):
+    return node(name, rect(where, pos, box), [text(value, size, **kw)], active=active)
 
 
 def icon(name, sprite, where="center", pos=(0, 0), size=(48, 48), tint=WHITE):
@@ -94,11 +94,15 @@ def button(name, where, pos, size, caption=None, sprite="button", icon_sprite=No
                 kids + list(children), active)
 
 
-def bind(obj, method):
+def call(obj, target, kind, method):
     for c in obj["components"]:
         if c["type"] == "Button":
-            c["OnClick"] = [{"target": "Canvas", "type": "UICanvas", "method": method}]
+            c["OnClick"] = [{"target": target, "type": kind, "method": method}]
     return obj
+
+
+def bind(obj, method):
+    return call(obj, "Canvas", "UICanvas", method)
 
 
 def backdrop(alpha=0.7):
@@ -275,11 +279,57 @@ def pause_menu():
     # The game manager's pause menu (the level scenes name it): over everything while paused.
     return node("PauseMenu", stretch(), [group()], [
         backdrop(0.6),
-        label("Title", "PAUSED", "center", (0, 150), (600, 90), size=72, bold=True),
-        bind(button("Resume", "center", (0, 10), (360, 110), "RESUME", tint=GREEN, caption_size=44), "OnResume"),
-        bind(button("Restart", "center", (0, -130), (360, 96), "RESTART", tint=[0.3, 0.5, 0.85, 1], caption_size=36),
+        label("Title", "PAUSED", "center", (0, 210), (600, 90), size=72, bold=True),
+        bind(button("Resume", "center", (0, 70), (360, 110), "RESUME", tint=GREEN, caption_size=44), "OnResume"),
+        bind(button("Restart", "center", (0, -64), (360, 96), "RESTART", tint=[0.3, 0.5, 0.85, 1], caption_size=36),
              "OnRetry"),
+        call(button("Controls", "center", (0, -180), (360, 96), "CONTROLS", tint=[0.26, 0.31, 0.4, 1],
+                    caption_size=36), "Canvas/Controls", "UIControlsHelp", "Show"),
     ], active=False)
+
+
+# What each control does, in the order a new player needs them.
+CONTROLS = [
+    ("AIM", "Drag with the left mouse button or a finger: the middle of the screen is the target"),
+    ("FIRE", "Hold the left button, Space or a gamepad's right trigger"),
+    ("LOOK", "Arrow keys, a gamepad's right stick or its gyroscope shift the view"),
+    ("PAUSE", "Escape or the pause button; Escape again resumes"),
+    ("DEV", "F3 frame stats, ` log console, F2 scene inspector"),
+]
+
+
+def controls_help():
+    # One card for both window shapes: 660 wide fits a phone held upright (720 reference
+    # pixels across) and sits between the HUD's top and bottom rows in landscape.
+    row_h, top = 54, 86
+    rows = []
+    for i, (key, what) in enumerate(CONTROLS):
+        y = -(top + i * row_h)
+        rows.append(node(key.title(), rect("top", (0, y), (620, row_h)), [], [
+            label("Key", key, "left", (0, 0), (130, row_h), size=26, align="Left", bold=True, tint=AMBER),
+            label("What", what, "right", (0, 0), (480, row_h), size=22, align="Left", AutoSize=True, MinSize=15),
+        ]))
+    card_h = top + len(CONTROLS) * row_h + 64
+    h = "Canvas/Controls/Panel/"
+    return node("Controls", stretch(), [
+        {"type": "UIControlsHelp", "Canvas": "Canvas", "Panel": h[:-1], "Close": h + "Close",
+         "PlayHint": h + "Card/PlayHint", "BackHint": h + "Card/BackHint"}], [
+        node("Panel", stretch(), [group()], [
+            # Dims the level without catching taps: the first touch reaches the level.
+            node("Dim", stretch(), [image(None, [0.02, 0.02, 0.03, 0.45])]),
+            # Over the pause menu: a tap anywhere closes the card and presses nothing under it.
+            call(node("Close", stretch(), [image(None, [0, 0, 0, 0.2], raycast=True), {"type": "Button"}],
+                      active=False), "Canvas/Controls", "UIControlsHelp", "OnClose"),
+            node("Card", rect("center", (0, 0), (660, card_h)), [image("panel", [0.1, 0.12, 0.16, 0.95], sliced=True)], [
+                label("Title", "DRAG TO AIM, HOLD TO FIRE", "top", (0, -18), (620, 56), size=38, bold=True, tint=AMBER),
+            ] + rows + [
+                label("PlayHint", "Touch, click or fire to play", "bottom", (0, 14), (620, 40), size=26, bold=True,
+                      tint=GREEN),
+                label("BackHint", "Tap or press Escape to go back", "bottom", (0, 14), (620, 40), size=26,
+                      bold=True, tint=GREEN, active=False),
+            ]),
+        ], active=False),
+    ])
 
 
 def plain_panel(name, title, back, view):
@@ -324,7 +374,12 @@ def canvas():
         {"type": "RectTransform"},
         {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "SortOrder": 10},
         dict({"type": "UICanvas"}, **refs),
-        {"type": "UILevelEvents"}], "children": [
+        {"type": "UILevelEvents"},
+        # Escape presses the first of these that is on screen: it closes the controls card,
+        # resumes, pauses, or leaves the shop or the settings.
+        {"type": "UIBackAction", "Buttons": ["Canvas/Controls/Panel/Close", "Canvas/PauseMenu/Resume",
+                                             "Canvas/Game/Pause", "Canvas/Shop/ShopBackButton",
+                                             "Canvas/Settings/SettingsBackButton"]}], "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         menu(), game(), upgrade(), end(),
         node("Amazing", rect("center", (0, 150), (700, 120)), [group(0)], [
@@ -332,6 +387,7 @@ def canvas():
         node("Loading", stretch(), [group()], [backdrop(1.0), label("Text", "LOADING...", "center", (0, 0), (600, 80),
                                                                       size=48, bold=True)]),
         pause_menu(),
+        controls_help(),
         plain_panel("Shop", "WEAPON SHOP", "ShopBackButton", "UI/ShopView"),
         plain_panel("Settings", "SETTINGS", "SettingsBackButton", "UI/SettingsView"),
         button("Debug", "bottom-left", (6, 6), (56, 40), "LOG", sprite="pill", tint=[0.2, 0.2, 0.2, 0.5], caption_size=16),

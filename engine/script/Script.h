@@ -34,6 +34,7 @@ enum class CommandKind {
     Tap,
     Drag,
     Fire,
+    Key,
     Gyro,
     Aim,
     Load,
@@ -52,7 +53,7 @@ struct Command {
     Condition Cond;     // until, expect
     std::string Path;   // set field, press, aim, dump ("" for the whole scene)
     std::string Type, FieldPath;
-    std::string Text;  // pref key, scene, file, echo text
+    std::string Text;  // pref key, scene, file, echo text, key's action
     std::string Value; // set pref, set field
     float Numbers[5] = {0, 0, 0, 0, 0};
     bool On = false;       // fire

@@ -1,3 +1,4 @@
+#include "engine/input/KeyBindings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/script/Script.h"
 
@@ -117,6 +118,12 @@ public:
             if (_w[1] != "on" && _w[1] != "off") return Fail("needs on or off, got '" + _w[1] + "'");
             _cmd.On = _w[1] == "on";
             return Is(CommandKind::Fire);
+        }
+        if (name == "key") {
+            if (!Arity(1, 1, "key NAME")) return false;
+            _cmd.Text = std::string(KeyAction(_w[1]));
+            if (_cmd.Text.empty()) return Fail("no action is bound to the key '" + _w[1] + "' (Escape, Space)");
+            return Is(CommandKind::Key);
         }
         if (name == "gyro") {
             if (!Arity(3, 3, "gyro X Y Z")) return false;

@@ -183,6 +183,11 @@ bool ScriptRunner::Start(const Command& cmd) {
         return true;
     case CommandKind::Drag: StartDrag(cmd); return true;
     case CommandKind::Fire: input.QueueAction("Fire", cmd.On); return false;
+    case CommandKind::Key:
+        input.QueueAction(cmd.Text, true);
+        _framesLeft = 2;
+        _wait = Wait::Key;
+        return true;
     case CommandKind::Gyro:
         _holdGyro = true;
         _gyro = {cmd.Numbers[0], cmd.Numbers[1], cmd.Numbers[2]};
@@ -250,6 +255,12 @@ bool ScriptRunner::Continue(const Command& cmd) {
         }
         return true;
     }
+    case Wait::Key:
+        if (--_framesLeft == 1) {
+            input.QueueAction(cmd.Text, false);
+            return true;
+        }
+        return false;
     case Wait::Aim: return StepAim(cmd);
     case Wait::None: break;
     }

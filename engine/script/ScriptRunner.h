@@ -57,7 +57,7 @@ private:
         bool Error = false; // the condition could not be checked (a missing path): never holds
         std::string Got;
     };
-    enum class Wait { None, Frames, Seconds, Until, Tap, Drag, Aim };
+    enum class Wait { None, Frames, Seconds, Until, Tap, Key, Drag, Aim };
 
     // Runs the command at _pc; true when it needs frames (the wait state is set).
     bool Start(const Command& cmd);

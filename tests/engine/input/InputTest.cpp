@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/events/EventBus.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/input/Selectable.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -235,6 +236,26 @@ TEST_F(SelectableColliderTest, ATapHitsTheColliderNotTheSphereAndIsBlockedByWhat
     Step(2);
     TapAt({500, 500});
     EXPECT_FALSE(node->IsSelected());
+}
+
+} // namespace
+
+namespace {
+
+TEST(KeyBindings, EscapeBacksOutSpaceFiresAndOtherKeysStandForNothing) {
+    struct Case {
+        const char* Key;
+        std::string_view Action;
+    };
+    const Case cases[] = {
+        {"Escape", engine::BACK_ACTION},
+        {"escape", engine::BACK_ACTION},
+        {"Space", engine::FIRE_ACTION},
+        {"Return", ""},
+        {"Esc", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::KeyAction(c.Key), c.Action) << c.Key;
 }
 
 } // namespace

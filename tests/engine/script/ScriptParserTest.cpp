@@ -71,6 +71,8 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirLineBeforeAnythingRuns) {
         {"tap 1.5 0", "outside the screen"},
         {"drag 0 0 1 1", "too few arguments"},
         {"fire maybe", "needs on or off"},
+        {"key", "too few arguments (key NAME)"},
+        {"key F7", "no action is bound to the key 'F7'"},
         {"gyro 1 2", "too few arguments (gyro X Y Z)"},
         {"aim 1 2", "too few arguments (aim X Y Z)"},
         {"aim /A timeout x", "'x' is not a number"},

@@ -324,6 +324,19 @@ TEST_F(ScriptRunnerTest, FireAndGyroActAsThePlayerWould) {
     EXPECT_EQ(o.Status, 0);
 }
 
+TEST_F(ScriptRunnerTest, AKeyPressesItsActionForOneFrameAsTheKeyboardWould) {
+    auto& back = engine::Input::Get().Action("Back");
+    int presses = 0, releases = 0;
+    back.Performed.Add([&](engine::InputAction&) { ++presses; });
+    back.Cancelled.Add([&](engine::InputAction&) { ++releases; });
+    auto o = Run("key escape\nframes 1\nkey Space\n");
+    ASSERT_EQ(o.Status, 0) << o.Output;
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(o.Frames, 2 + 1 + 2);
+    EXPECT_FALSE(engine::Input::Get().Action("Fire").IsPressed()) << "space goes up again";
+}
+
 class ScriptAimTest : public ScriptRunnerTest {
 protected:
     ScriptAimTest() {
