@@ -24,8 +24,8 @@ const char* Options::Usage() {
            "  --agents N          arena scene: number of chasing agents\n"
            "  --script FILE       run a QA script (see docs/scripts.md; '-' reads standard input)\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
-           "  --width N           window width in points (default 1280)\n"
-           "  --height N          window height in points (default 720)\n"
+           "  --width N           window width in points (default: the last run's, else 1280)\n"
+           "  --height N          window height in points (default: the last run's, else 720)\n"
            "  --fullscreen        fill the screen\n"
            "  --screenshot FILE   write the last frame as a PNG (with --frames N: after N frames)\n"
            "  --fog NAME          debug: keep a fog on (Green, Blue, Dark or Red)\n"
@@ -54,7 +54,7 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
         if (arg == "--headless") Headless = true;
         else if (arg == "--stats") Stats = true;
         else if (arg == "--help" || arg == "-h") Help = true;
-        else if (arg == "--fullscreen") Fullscreen = true;
+        else if (arg == "--fullscreen") Fullscreen = SizeGiven = true;
         else if (arg == "--outline") Outline = true;
         else if (arg == "--width" || arg == "--height") {
             const char* v = value(arg.c_str());
@@ -64,6 +64,7 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             (arg == "--width" ? Width : Height) = static_cast<int>(n);
+            SizeGiven = true;
         } else if (arg == "--screenshot") {
             const char* v = value("--screenshot");
             if (!v) return false;

@@ -18,6 +18,7 @@ struct Options {
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
+    bool SizeGiven = false; // --width, --height or --fullscreen: the stored window size is not used
     std::string Screenshot; // PNG of the last frame
     std::string Fog;        // debug: keep this fog feature on
     bool Outline = false;   // debug: keep the outline feature on

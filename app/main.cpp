@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
         co.Width = options.Width;
         co.Height = options.Height;
         co.Fullscreen = options.Fullscreen;
+        co.SizeGiven = options.SizeGiven;
         co.Frames = script.Active() ? -1 : options.Frames;
         if (script.Active()) co.BeforeFrame = [&script] { return script.BeforeFrame(); };
         co.Screenshot = options.Screenshot;

@@ -8,12 +8,14 @@
 #include "client/RumbleHaptics.h"
 #include "client/Screenshot.h"
 #include "client/UiRenderer.h"
+#include "client/WindowSize.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Transform.h"
@@ -35,6 +37,7 @@ namespace client {
 namespace {
 constexpr float MAX_FRAME_TIME = 0.1f; // a long stall (a drag of the window) steps as 0.1 s
 constexpr float FIRST_FRAME_TIME = 1.0f / 60.0f;
+constexpr double SIZE_SETTLE_SECONDS = 0.5; // a drag of the window's edge is stored once it ends
 
 std::string FeatureName(const std::string& fog) { return fog.rfind("Fog", 0) == 0 ? fog : "Fog" + fog; }
 
@@ -81,6 +84,11 @@ struct Client::Impl {
     bool Arrows[4] = {}; // up, down, left, right
     bool Quit = false;
     int WindowW = 0, WindowH = 0, DrawW = 0, DrawH = 0;
+    // The size to come back to: the windowed size even while fullscreen.
+    WindowSize Remembered;
+    bool RememberSize = false; // off for scripted pictures
+    bool SizeChanged = false;
+    std::chrono::steady_clock::time_point SizeChangedAt;
     int SwapInterval = -2;
     std::vector<Client::TimedStep> OpenSteps;
     std::chrono::steady_clock::time_point LapStart = std::chrono::steady_clock::now();
@@ -107,6 +115,40 @@ struct Client::Impl {
         SDL_GetWindowSize(Window, &WindowW, &WindowH);
         SDL_GL_GetDrawableSize(Window, &DrawW, &DrawH);
         engine::Screen::SetSize(DrawW, DrawH);
+    }
+
+    void Resized() {
+        UpdateSizes();
+        if (!Remembered.Fullscreen) {
+            Remembered.Width = WindowW;
+            Remembered.Height = WindowH;
+        }
+        NoteSizeChange();
+    }
+
+    void NoteSizeChange() {
+        SizeChanged = true;
+        SizeChangedAt = std::chrono::steady_clock::now();
+    }
+
+    void ToggleFullscreen() {
+        Remembered.Fullscreen = !Remembered.Fullscreen;
+        if (SDL_SetWindowFullscreen(Window, Remembered.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            engine::Log::Info(std::string("[client] cannot switch full screen: ") + SDL_GetError());
+            Remembered.Fullscreen = !Remembered.Fullscreen;
+            return;
+        }
+        NoteSizeChange();
+    }
+
+    // Written when a change has settled and at close, so the next start opens the same way.
+    void StoreSize(bool closing) {
+        if (!RememberSize || !SizeChanged) return;
+        if (!closing &&
+            std::chrono::steady_clock::now() - SizeChangedAt < std::chrono::duration<double>(SIZE_SETTLE_SECONDS))
+            return;
+        SizeChanged = false;
+        engine::Prefs::Get().SetString(WINDOW_SIZE_KEY, WindowSizeText(Remembered));
     }
 
     void OpenPad(int index) {
@@ -153,7 +195,7 @@ struct Client::Impl {
             case SDL_QUIT: Quit = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    UpdateSizes();
+                    Resized();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -162,6 +204,9 @@ struct Client::Impl {
                 switch (e.key.keysym.sym) {
                 case SDLK_F4:
                     if (down) OrbitOverride = false;
+                    break;
+                case SDLK_F11:
+                    if (down && !e.key.repeat) ToggleFullscreen();
                     break;
                 case SDLK_UP: Arrows[0] = down; break;
                 case SDLK_DOWN: Arrows[1] = down; break;
@@ -235,15 +280,24 @@ struct Client::Impl {
             bool was = Trigger.Down();
             if (Trigger.Update(trigger) != was) SetFire(input, ActionSources::Trigger, Trigger.Down());
         }
-        // The gyroscope: the device's own sensor, else the controller's, else the arrow keys.
+        // The gyroscope: the device's own sensor, else the controller's, else the arrow keys; a
+        // pad's right stick turns on top of any of them.
         float data[3] = {0, 0, 0};
+        glm::vec3 rate;
         if (DeviceGyro && SDL_SensorGetData(DeviceGyro, data, 3) == 0) {
-            engine::Gyro::SetRotationRateUnbiased(GyroFromSensor(data));
+            rate = GyroFromSensor(data);
         } else if (Pad && PadGyro && SDL_GameControllerGetSensorData(Pad, SDL_SENSOR_GYRO, data, 3) == 0) {
-            engine::Gyro::SetRotationRateUnbiased(PadBias.Unbiased(GyroFromSensor(data)));
+            rate = PadBias.Unbiased(GyroFromSensor(data));
         } else {
-            engine::Gyro::SetRotationRateUnbiased(EmulatedGyro(Arrows[0], Arrows[1], Arrows[2], Arrows[3]));
+            rate = EmulatedGyro(Arrows[0], Arrows[1], Arrows[2], Arrows[3]);
         }
+        if (Pad) {
+            auto axis = [this](SDL_GameControllerAxis a) {
+                return static_cast<float>(SDL_GameControllerGetAxis(Pad, a)) / 32767.0f;
+            };
+            rate += StickGyro(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
+        }
+        engine::Gyro::SetRotationRateUnbiased(rate);
     }
 
     ViewPoint View() {
@@ -342,10 +396,21 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    WindowSize size{options.Width, options.Height, options.Fullscreen};
+    if (!options.SizeGiven) {
+        SDL_Rect usable{};
+        bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+        std::string stored = engine::Prefs::Get().GetString(WINDOW_SIZE_KEY);
+        if (!stored.empty() && !ParseWindowSize(stored))
+            engine::Log::Warning("[client] the stored window size '" + stored + "' is not a size: opening at 1280x720");
+        size = StoredWindowSize(stored, known ? usable.w : 0, known ? usable.h : 0);
+    }
+    s.Remembered = size;
+    s.RememberSize = options.Frames < 0 || options.Screenshot.empty();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.Window = SDL_CreateWindow("Dead Miles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(options.Width, 64), std::max(options.Height, 64), flags);
+    if (size.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.Window = SDL_CreateWindow("Dead Miles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(size.Width, 64),
+                                std::max(size.Height, 64), flags);
     if (!s.Window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -414,6 +479,7 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         last = start;
         s.ApplySwapInterval();
         s.Pump(input);
+        s.StoreSize(false);
         if (s.Quit) break;
         // The inspector's pause holds the world; its step button lets one frame through.
         if (!s.Tools || !s.Tools->Paused() || s.Tools->TakeStep()) world.Step(dt);
@@ -441,6 +507,7 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
             std::this_thread::sleep_until(due);
         }
     }
+    s.StoreSize(true);
     // Closed by the user: the last frame shown is drawn again so the file matches it.
     if (s.Quit && !s.Options.Screenshot.empty()) {
         s.RenderFrame(world, lastMs);

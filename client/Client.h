@@ -14,6 +14,8 @@ struct ClientOptions {
     int Width = 1280; // window points; landscape by default
     int Height = 720;
     bool Fullscreen = false;
+    // False: the window opens at the size it had when the last run closed it (see WindowSize).
+    bool SizeGiven = false;
     int Frames = -1;        // stop after this many frames; -1 runs until the window closes
     std::string Screenshot; // write the last frame here (PNG)
     std::string Fog;        // debug: keep this fog feature on ("Green" or "FogGreen")

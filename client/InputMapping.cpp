@@ -1,5 +1,7 @@
 #include "client/InputMapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace client {
@@ -60,6 +62,17 @@ glm::vec3 EmulatedGyro(bool up, bool down, bool left, bool right) {
     float x = (down ? EMULATED_GYRO_RATE : 0.0f) - (up ? EMULATED_GYRO_RATE : 0.0f);
     float y = (right ? EMULATED_GYRO_RATE : 0.0f) - (left ? EMULATED_GYRO_RATE : 0.0f);
     return {x, y, 0.0f};
+}
+
+glm::vec3 StickGyro(float x, float y) {
+    // Scaled from the dead zone's edge so the turn starts at zero instead of jumping.
+    auto shaped = [](float v) {
+        float mag = std::min(std::abs(v), 1.0f);
+        if (mag <= STICK_DEAD_ZONE) return 0.0f;
+        return std::copysign((mag - STICK_DEAD_ZONE) / (1.0f - STICK_DEAD_ZONE), v);
+    };
+    // Stick down (positive y) tips the view down, a positive turn about x, as the down arrow does.
+    return {shaped(y) * EMULATED_GYRO_RATE, shaped(x) * EMULATED_GYRO_RATE, 0.0f};
 }
 
 glm::vec3 GyroBias::Unbiased(const glm::vec3& raw) {

@@ -69,6 +69,11 @@ glm::vec3 GyroFromSensor(const float data[3]);
 glm::vec3 EmulatedGyro(bool up, bool down, bool left, bool right);
 constexpr float EMULATED_GYRO_RATE = 1.2f; // rad/s
 
+// Rotation rate from a pad's stick (SDL axes, -1..1, y down): right turns right, up looks up,
+// at most EMULATED_GYRO_RATE; a resting stick's small offset reads as still.
+glm::vec3 StickGyro(float x, float y);
+constexpr float STICK_DEAD_ZONE = 0.15f;
+
 // Removes a gamepad gyro's slow drift: while the rate stays small the bias follows it,
 // so a controller lying still reads zero; turning fast leaves the bias alone.
 class GyroBias {

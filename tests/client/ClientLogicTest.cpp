@@ -5,6 +5,7 @@
 #include "client/OrbitCamera.h"
 #include "client/Renderer.h"
 #include "client/Screenshot.h"
+#include "client/WindowSize.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,8 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <optional>
 
 namespace {
 
@@ -145,6 +148,30 @@ TEST(ClientInput, SensorRatesTurnIntoTheEngineAxes) {
     EXPECT_EQ(client::EmulatedGyro(true, true, true, true), glm::vec3(0.0f)) << "opposite keys cancel";
 }
 
+TEST(ClientInput, TheRightStickTurnsLikeTheArrowKeysPastItsDeadZone) {
+    const float rate = client::EMULATED_GYRO_RATE;
+    struct Case {
+        float X, Y;
+        glm::vec3 Rate;
+    };
+    const Case cases[] = {
+        {0.1f, -0.12f, glm::vec3(0.0f)},                                // resting offset
+        {1.0f, 0.0f, client::EmulatedGyro(false, false, false, true)},  // full right: the right arrow
+        {0.0f, -1.0f, client::EmulatedGyro(true, false, false, false)}, // full up: the up arrow
+        {-1.0f, 1.0f, client::EmulatedGyro(false, true, true, false)},
+        {2.0f, 0.0f, glm::vec3(0, rate, 0)}, // out of range is full
+    };
+    for (const Case& c : cases) {
+        glm::vec3 got = client::StickGyro(c.X, c.Y);
+        EXPECT_NEAR(got.x, c.Rate.x, 1e-5f) << c.X << "," << c.Y;
+        EXPECT_NEAR(got.y, c.Rate.y, 1e-5f) << c.X << "," << c.Y;
+        EXPECT_EQ(got.z, 0.0f);
+    }
+    float justPast = client::StickGyro(client::STICK_DEAD_ZONE + 0.01f, 0).y;
+    EXPECT_GT(justPast, 0.0f);
+    EXPECT_LT(justPast, 0.05f * rate) << "the turn starts from zero at the dead zone's edge";
+}
+
 TEST(ClientInput, GyroBiasSettlesWhileStillAndIgnoresRealTurns) {
     client::GyroBias bias;
     const glm::vec3 drift(0.03f, -0.02f, 0.01f);
@@ -268,6 +295,63 @@ TEST(ClientScreenshot, RowsFlipTopToBottom) {
     std::vector<uint8_t> tooShort = {1, 2};
     client::FlipRows(tooShort, 2, 2, 3);
     EXPECT_EQ(tooShort, (std::vector<uint8_t>{1, 2}));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- window size
+
+TEST(ClientWindowSize, StoredTextReadsBackAndAnythingElseIsNotASize) {
+    using client::WindowSize;
+    struct Case {
+        const char* Text;
+        std::optional<WindowSize> Size;
+    };
+    const Case cases[] = {
+        {"1280x720", WindowSize{1280, 720, false}},
+        {"720x1280 fullscreen", WindowSize{720, 1280, true}},
+        {"240x16384", WindowSize{240, 16384, false}},
+        {"", std::nullopt},
+        {"1280", std::nullopt},
+        {"1280x", std::nullopt},
+        {"x720", std::nullopt},
+        {"1280x720x3", std::nullopt},
+        {"1280 x 720", std::nullopt},
+        {"-1280x720", std::nullopt},
+        {"239x720", std::nullopt},          // too small to be a window anyone made
+        {"1280x99999999999", std::nullopt}, // does not fit an int
+        {"1280x16385", std::nullopt},
+        {"1280x720 windowed", std::nullopt},
+        {"1280x720fullscreen", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(client::ParseWindowSize(c.Text), c.Size) << c.Text;
+        if (c.Size) {
+            EXPECT_EQ(client::ParseWindowSize(client::WindowSizeText(*c.Size)), c.Size) << "round trip";
+        }
+    }
+}
+
+TEST(ClientWindowSize, TheSizeToOpenWithFallsBackAndFitsTheDisplay) {
+    using client::WindowSize;
+    struct Case {
+        const char* Stored;
+        int DisplayW, DisplayH;
+        WindowSize Opens;
+    };
+    const Case cases[] = {
+        {"1000x600", 1920, 1080, {1000, 600, false}},
+        {"garbage", 1920, 1080, {1280, 720, false}},
+        {"", 1920, 1080, {1280, 720, false}},
+        {"100x100", 1920, 1080, {1280, 720, false}},
+        {"3840x2160 fullscreen", 1920, 1050, {1920, 1050, true}}, // from a bigger screen
+        {"3840x2160", 0, 0, {3840, 2160, false}},                 // display unknown
+        {"1280x720", 1024, 100, {1024, 240, false}},              // never below the floor
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client::StoredWindowSize(c.Stored, c.DisplayW, c.DisplayH), c.Opens) << c.Stored;
 }
 
 } // namespace
