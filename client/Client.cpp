@@ -306,6 +306,7 @@ struct Client::Impl {
             v.View = cam->ViewMatrix();
             v.Projection = cam->ProjectionMatrix();
             v.Eye = cam->GetTransform().Position();
+            v.Layers = cam->CullingMask.Bits;
             return v;
         }
         // The orbit camera with the engine's lens defaults.
@@ -354,6 +355,22 @@ struct Client::Impl {
                                                                             : "emulated with the arrow keys"));
     }
 
+    // Each enabled camera beside the main one draws its layers over the main one's picture.
+    void DrawSecondCameras(engine::World& world) {
+        engine::Camera* main = engine::Camera::Main();
+        if (!main) return;
+        for (engine::Camera* cam : engine::Camera::AllCameras()) {
+            if (cam == main || cam->IsMain) continue;
+            ViewPoint over;
+            over.View = cam->ViewMatrix();
+            over.Projection = cam->ProjectionMatrix();
+            over.Eye = cam->GetTransform().Position();
+            over.Layers = cam->CullingMask.Bits;
+            over.Over = true;
+            Draw->Render(world, over, DrawW, DrawH);
+        }
+    }
+
     void RenderFrame(engine::World& world, double frameMs) {
         if (!Options.Fog.empty()) ForceFeature(FeatureName(Options.Fog));
         if (Options.Outline) ForceFeature("Outline");
@@ -366,6 +383,7 @@ struct Client::Impl {
         }
         ViewPoint view = View();
         Draw->Render(world, view, DrawW, DrawH);
+        if (!OrbitOverride) DrawSecondCameras(world);
         Ui->Render(world, view, DrawW, DrawH);
         if (Tools) Tools->Frame(world, frameMs, DrawCalls(), Draw->LiveAgents());
     }

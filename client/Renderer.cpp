@@ -422,13 +422,22 @@ void Renderer::Gather(engine::World& world, const ViewPoint& view) {
     glm::vec3 up(view.View[0][1], view.View[1][1], view.View[2][1]);
 
     // Only what draws: each list holds the enabled components of its kind.
-    for (const auto* r : registry->Meshes.Items()) AddSolidMesh(r);
-    for (const auto* r : registry->Models.Items()) AddModel(r);
-    for (const auto* r : registry->Lines.Items()) AddLine(r, view.Eye);
-    for (const auto* r : registry->Sprites.Items()) AddSprite(r, right, up);
-    for (const auto* r : registry->Particles.Items()) AddParticles(r, right, up);
-    for (auto* r : registry->Paths.Items()) AddPath(r);
-    for (const auto* r : registry->Filters.Items()) AddMeshFilter(r);
+    const uint32_t layers = view.Layers;
+    auto seen = [layers](const engine::Component* r) { return (layers >> r->Owner().Layer() & 1u) != 0; };
+    for (const auto* r : registry->Meshes.Items())
+        if (seen(r)) AddSolidMesh(r);
+    for (const auto* r : registry->Models.Items())
+        if (seen(r)) AddModel(r);
+    for (const auto* r : registry->Lines.Items())
+        if (seen(r)) AddLine(r, view.Eye);
+    for (const auto* r : registry->Sprites.Items())
+        if (seen(r)) AddSprite(r, right, up);
+    for (const auto* r : registry->Particles.Items())
+        if (seen(r)) AddParticles(r, right, up);
+    for (auto* r : registry->Paths.Items())
+        if (seen(r)) AddPath(r);
+    for (const auto* r : registry->Filters.Items())
+        if (seen(r)) AddMeshFilter(r);
 }
 
 void Renderer::Collect(engine::World& world) {
@@ -552,7 +561,8 @@ void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
         _all.insert(_all.end(), list.begin(), list.end());
     }
     if (auto* system = world.GetService<engine::CrowdSystem>();
-        system && system->Manager && system->Manager->IsActiveAndEnabled() && system->Manager->Active) {
+        system && system->Manager && system->Manager->IsActiveAndEnabled() && system->Manager->Active &&
+        (view.Layers >> system->Manager->Owner().Layer() & 1u) != 0) {
         for (const engine::CrowdBatch& b : system->Manager->Batches()) {
             size_t n = std::min({b.Count, b.Matrices.size(), b.Colors.size()});
             if (!n) continue;
@@ -563,7 +573,7 @@ void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
 }
 
 void Renderer::Render(engine::World& world, const ViewPoint& view, int width, int height) {
-    _drawCalls = 0;
+    if (!view.Over) _drawCalls = 0;
     Prepare(world, view);
 
     // Fog at infinity is the colour of the last fog: the sky takes it too.
@@ -581,7 +591,7 @@ void Renderer::Render(engine::World& world, const ViewPoint& view, int width, in
     glViewport(0, 0, width, height);
     glClearColor(sky.x, sky.y, sky.z, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(view.Over ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,9 @@ struct ViewPoint {
     glm::mat4 View{1.0f};
     glm::mat4 Projection{1.0f};
     glm::vec3 Eye{0.0f};
+    uint32_t Layers = 0xFFFFFFFFu; // drawn layers, one bit each
+    // Drawn over the picture already there with the depth cleared (a second camera).
+    bool Over = false;
 };
 
 // Engine depth 0..1 to GL's -1..1, the only place the engine's clip space meets GL's.

@@ -307,6 +307,20 @@ def player_pickups(ammo, fire=(), wire=()):
     return {"name": "PlayerPickups", "children": children}
 
 
+def player_cameras(self_aim=False):
+    """The aim camera over the player's shoulder (dragged, shifted by the gyroscope) and the second
+    camera that rides on the main one and draws the player's layer over the scene."""
+    return [
+        {"name": "AimCamera", "transform": t((0.6, 2.2, -3.2), (8, 0, 0)),
+         "components": [{"type": "VirtualCamera", "Priority": 20, "FieldOfView": 55, "FollowOffset": [0.6, 2.2, -3.2]},
+                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.15, "Limit": [30, 60, 0]},
+                        {"type": "GyroCamera", "Power": 0.6, "Speed": 1.5}]},
+        {"name": "PlayerLayerCamera", "transform": t((0, 8, -10), (35, 0, 0)),
+         "components": [{"type": "Camera", "FieldOfView": 60, "FarClipPlane": 250, "CullingMask": ["Player"]},
+                        {"type": "DuplicateMainCamera"}]},
+    ]
+
+
 def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunker_fuel=0, bike_fuel=2, hazards=None, self_aim=False,
                 ground="Field", road="Road", fence_material="Fence", fog="Random", end_bike=True):
     """A playable level: ground, fences, the walked path, the spawn area, the end point and its chain
@@ -348,10 +362,8 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 60, "FarClipPlane": 250}, {"type": "CameraBrain"}]},
         {"name": "LevelCamera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "VirtualCamera", "Priority": 10}, {"type": "LevelCamera", "FollowOffset": [0, 7.5, -9], "LookHeight": 1.5}]},
-        # Over the shoulder: the centre of this view is the aim.
-        {"name": "AimCamera", "transform": t((0.6, 2.2, -3.2), (8, 0, 0)),
-         "components": [{"type": "VirtualCamera", "Priority": 20, "FieldOfView": 55, "FollowOffset": [0.6, 2.2, -3.2]},
-                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.15, "Limit": [30, 60, 0]}]},
+        # Over the shoulder: the centre of the aim camera's view is the aim.
+        *player_cameras(self_aim),
         {"name": "Sun", "transform": t((0, 0, 0), (50, -30, 0)), "components": [{"type": "DirectionalLight", "Intensity": 0.9}]},
         {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog"}],
          "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},

@@ -92,7 +92,8 @@ DM_REGISTER(Camera) {
         .Field("IsMain", &Camera::IsMain)
         .Field("FieldOfView", &Camera::FieldOfView)
         .Field("NearClipPlane", &Camera::NearClipPlane)
-        .Field("FarClipPlane", &Camera::FarClipPlane);
+        .Field("FarClipPlane", &Camera::FarClipPlane)
+        .Field("CullingMask", &Camera::CullingMask);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -35,6 +36,9 @@ public:
     float FieldOfView = 60.0f; // vertical, degrees
     float NearClipPlane = 0.3f;
     float FarClipPlane = 1000.0f;
+    // The layers it draws. A camera other than the main one draws them over the main one's
+    // picture, with the depth cleared.
+    LayerMask CullingMask = LayerMask::All();
 
     // The first enabled camera marked IsMain; nullptr when there is none.
     static Camera* Main();

@@ -68,22 +68,30 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-std::string Log::Escape(std::string_view text) {
-    auto needsEscape = [](std::string_view t, size_t i) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        // C1 controls in UTF-8 (U+0080..U+009F) act as escapes on some terminals too.
-        return c < 0x20 || c == 0x7f ||
-               (c == 0xc2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
-                static_cast<unsigned char>(t[i + 1]) <= 0x9f);
-    };
+namespace {
+bool NeedsEscape(std::string_view t, size_t i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    // C1 controls in UTF-8 (U+0080..U+009F) act as escapes on some terminals too.
+    return c < 0x20 || c == 0x7f ||
+           (c == 0xc2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(t[i + 1]) <= 0x9f);
+}
+
+size_t FirstToEscape(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && !needsEscape(text, i)) ++i;
+    while (i < text.size() && !NeedsEscape(text, i)) ++i;
+    return i;
+}
+} // namespace
+
+std::string Log::Escape(std::string_view text) {
+    size_t i = FirstToEscape(text);
     if (i == text.size()) return std::string(text);
     std::string out(text.substr(0, i));
     static constexpr char HEX[] = "0123456789abcdef";
     for (; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(text, i)) {
+        if (!NeedsEscape(text, i)) {
             out += text[i];
             continue;
         }
@@ -117,7 +125,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (!state.logger->should_log(ToSpd(level))) return;
     state.logger->log(ToSpd(level), "{}", text);
     // Text from outside (flags, file names, content) must not forge or colour a line.
-    state.output->log(ToSpd(level), "{}", Escape(text));
+    // A plain line goes out as it is: copying it would allocate for every line.
+    if (FirstToEscape(text) == text.size()) state.output->log(ToSpd(level), "{}", text);
+    else state.output->log(ToSpd(level), "{}", Escape(text));
     if (state.listeners.empty() || state.inListener) return;
     state.inListener = true;
     for (size_t i = 0; i < state.listeners.size(); ++i) state.listeners[i].second(level, text);

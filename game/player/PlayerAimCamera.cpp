@@ -10,8 +10,16 @@
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/player/CharacterWeaponAim.h"
+#include "game/presentation/GyroCamera.h"
 
 #include <glm/geometric.hpp>
+
+void PlayerAimCamera::OnStart() {
+    // The offset turns with the view here, so the phone's shift is added in the camera's axes.
+    _gyro = Owner().GetComponent<GyroCamera>();
+    if (auto* gyro = _gyro.Get()) gyro->WritesFollowOffset = false;
+    SpawnedPlayerFollower::OnStart();
+}
 
 void PlayerAimCamera::StartFollowing(framework::Character* character) {
     auto* camera = Owner().GetComponent<engine::VirtualCamera>();
@@ -24,8 +32,10 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
 }
 
 void PlayerAimCamera::OnLateUpdate() {
-    if (auto* camera = Owner().GetComponent<engine::VirtualCamera>())
-        camera->FollowOffset = GetTransform().Rotation() * Offset;
+    if (auto* camera = Owner().GetComponent<engine::VirtualCamera>()) {
+        auto* gyro = _gyro.Get();
+        camera->FollowOffset = GetTransform().Rotation() * (Offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
+    }
     if (!AutoAim) return;
     bool onTarget = AimAtNearestHead();
     // The aim sees the new view on the next frame; its verdict of this one decides the trigger.

@@ -11,12 +11,13 @@ class Character;
 }
 class CharacterWeaponAim;
 class GPUSpawner;
+class GyroCamera;
 
 // The level's aim camera: on a root object with a virtual camera (and the drag and gyro
 // helpers that turn and shift it), it makes the camera follow the spawned player at the
 // camera's own offset without looking at it, so the centre of its view is where the player aims.
 // The offset turns with the camera, so the view swings round the player and keeps them in
-// sight over the shoulder. With AutoAim (a
+// sight over the shoulder; the gyro's shift is added to it in the camera's axes. With AutoAim (a
 // developer and QA aid, off in content) it turns by itself to the nearest living zombie head within AutoAimRange.
 class PlayerAimCamera : public SpawnedPlayerFollower {
 public:
@@ -29,6 +30,7 @@ public:
 
     bool Following() const override { return _target.Get() != nullptr; }
 
+    void OnStart() override;
     void OnLateUpdate() override;
 
 private:
@@ -38,5 +40,6 @@ private:
 
     engine::Ref<framework::Character> _target;
     engine::Ref<CharacterWeaponAim> _aim;
+    engine::Ref<GyroCamera> _gyro;
     std::vector<GPUSpawner*> _spawners;
 };

@@ -11,7 +11,7 @@ int DuplicateMainCamera::StoredQuality() const { return GameOptions::Quality(); 
 
 void DuplicateMainCamera::OnLateUpdate() {
     if (!_c) return;
-    if (StoredQuality() < GameOptions::QUALITY_HIGH) {
+    if (!AnyQuality && StoredQuality() < GameOptions::QUALITY_HIGH) {
         _c->SetEnabled(false);
         return;
     }
@@ -27,4 +27,7 @@ void DuplicateMainCamera::OnLateUpdate() {
     }
 }
 
-DM_REGISTER(DuplicateMainCamera) { engine::RegisterComponent<DuplicateMainCamera>("DuplicateMainCamera"); }
+DM_REGISTER(DuplicateMainCamera) {
+    engine::RegisterComponent<DuplicateMainCamera>("DuplicateMainCamera")
+        .Field("AnyQuality", &DuplicateMainCamera::AnyQuality);
+}

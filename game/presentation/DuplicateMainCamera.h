@@ -9,6 +9,10 @@ class Camera;
 // the quality setting is high.
 class DuplicateMainCamera : public engine::Component {
 public:
+    // A developer aid for pictures and QA scripts, off in content: the game forces the quality
+    // low, so without it the second camera never runs.
+    bool AnyQuality = false;
+
     void OnCreate() override;
     void OnLateUpdate() override;
 

@@ -105,13 +105,22 @@ TEST_F(CameraHelpersTest, FastEasingJumpsToTheTargetInOneFrame) {
     EXPECT_GT(gyro->GyroOffset().y, 0.0f);
 }
 
-TEST_F(CameraHelpersTest, GyroCameraLogsTheShiftEachFrameAndNeedsNoVirtualCamera) {
+TEST_F(CameraHelpersTest, GyroCameraLogsTheShiftWhenItChangesAndNeedsNoVirtualCamera) {
     auto* gyro = Make("Bare")->AddComponent<GyroCamera>();
     Gyro::SetRotationRateUnbiased({0, 30, 0});
     Step(2);
     EXPECT_NEAR(gyro->GyroOffset().x, 1.0f, 1e-5f);
     EXPECT_EQ(engine::Log::Count("<color=#FF0000>[rotation]</color> "), 2u);
     EXPECT_TRUE(engine::Log::Contains("<color=#FF0000>[rotation]</color> (1.00, 0.00, 0.00)"));
+    // Held still, and turning too little to show at two decimals, writes nothing more.
+    Gyro::SetRotationRateUnbiased({0, 0.1f, 0});
+    Step(3);
+    Gyro::SetRotationRateUnbiased({0, 0, 0});
+    Step(30);
+    EXPECT_EQ(engine::Log::Count("<color=#FF0000>[rotation]</color> "), 2u);
+    Gyro::SetRotationRateUnbiased({0, -60, 0});
+    Step();
+    EXPECT_TRUE(engine::Log::Contains("<color=#FF0000>[rotation]</color> (0.00, 0.00, 0.00)"));
 }
 
 TEST_F(CameraHelpersTest, GyroToEngineFlipsHandedness) {
