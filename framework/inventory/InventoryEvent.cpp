@@ -3,14 +3,35 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/Inventory.h"
 
+#include <array>
+
 namespace framework {
 
 void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot, const std::string& targetInventoryName,
                              std::shared_ptr<InventoryItem> item, int quantity, int index,
                              const std::string& playerId) {
     Inventory::EnsureRouting();
-    engine::EventBus::Trigger(
-        InventoryEvent{type, slot, targetInventoryName, std::move(item), quantity, index, playerId});
+    // Events are sent from inside listeners too: one kept event per depth of sending, whose
+    // names keep their room, so a reload or a pick-up in the middle of a fight copies no text
+    // onto the heap. Deeper than that, a fresh event.
+    static std::array<InventoryEvent, 8> kept;
+    static size_t depth = 0;
+    if (depth >= kept.size()) {
+        engine::EventBus::Trigger(
+            InventoryEvent{type, slot, targetInventoryName, std::move(item), quantity, index, playerId});
+        return;
+    }
+    InventoryEvent& e = kept[depth++];
+    e.EventType = type;
+    e.Slot = slot;
+    e.TargetInventoryName.assign(targetInventoryName);
+    e.EventItem = std::move(item);
+    e.Quantity = quantity;
+    e.Index = index;
+    e.PlayerID.assign(playerId);
+    engine::EventBus::Trigger(e);
+    e.EventItem.reset();
+    --depth;
 }
 
 const char* InventoryEventName(InventoryEventType type) {

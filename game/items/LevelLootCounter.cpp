@@ -13,6 +13,8 @@ int32_t LevelLootCounter::FoundOf(const std::string& itemId) const {
 
 void LevelLootCounter::OnEnable() {
     if (_listening) return;
+    // Room for every kind of item a level holds, so a first find of a kind does not grow the list.
+    _found.reserve(16);
     engine::EventBus::AddListener<framework::InventoryEvent>(this);
     _listening = true;
 }

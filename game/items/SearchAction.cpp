@@ -20,6 +20,9 @@
 #include "game/items/InventoryLootTableAsset.h"
 #include "game/items/OpenActor.h"
 
+#include <cstdio>
+#include <string_view>
+
 DM_REGISTER(SearchAction) {
     engine::RegisterComponent<SearchAction>("SearchAction")
         .Field("NeedDiscover", &SearchAction::NeedDiscover)
@@ -119,8 +122,16 @@ void SearchAction::Complete() {
     if (Model) Model->SetOpen(false);
     if (LootTable) Item = LootTable->GetLoot();
     const glm::vec3 at = GetTransform().Position();
-    engine::Log::Info("[inv] searched " + Owner().Name() + ": " +
-                      (Item ? Item->ItemID + " x" + std::to_string(TypeCount) : std::string("nothing")));
+    // Formatted in place: a search that ends in the middle of a fight allocates nothing for it.
+    char line[192];
+    int n = Item ? std::snprintf(line, sizeof line, "[inv] searched %s: %s x%d", Owner().Name().c_str(),
+                                 Item->ItemID.c_str(), TypeCount)
+                 : std::snprintf(line, sizeof line, "[inv] searched %s: nothing", Owner().Name().c_str());
+    if (n > 0 && static_cast<size_t>(n) < sizeof line)
+        engine::Log::Info(std::string_view(line, static_cast<size_t>(n)));
+    else
+        engine::Log::Info("[inv] searched " + Owner().Name() + ": " +
+                          (Item ? Item->ItemID + " x" + std::to_string(TypeCount) : std::string("nothing")));
     if (Item) {
         if (Sfx) {
             framework::SoundOptions options;

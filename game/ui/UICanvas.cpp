@@ -268,6 +268,8 @@ void UICanvas::StartGame() {
     Seconds = 0.0f;
     SetActive(Game);
     GrenadeUpdate();
+    // Made now, at the level's start, so no pick-up in the level builds one.
+    _found.Prepare(Owner(), UIFoundPool::PREPARED);
     if (Info) engine::Tween::Fade(*Info, 0.0f, 1.0f).SetDelay(8.0f);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldKinds.h"
+#include "game/ui/UIFoundPool.h"
 
 #include <glm/vec3.hpp>
 
@@ -162,6 +163,7 @@ private:
     std::array<std::string, AMAZING_COUNT> _amazingTexts;
     std::optional<engine::SeededRandom> _rnd;
     engine::Ref<Panel> _active;
+    UIFoundPool _found;
     bool _amazingBusy = false;
     bool _upgradesWarned = false;
     bool _retrying = false;

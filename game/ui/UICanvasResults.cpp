@@ -9,7 +9,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/ui/UICanvas.h"
@@ -74,7 +73,7 @@ void UICanvas::FoundItem(glm::vec3 position, const std::string& icon, int count)
     if (!parent || !camera) return;
     glm::vec3 p = camera->WorldToScreenPoint(position);
     p.z = 0.0f;
-    engine::GameObject* popup = CResources::Instantiate("UI/Found", p, glm::quat(1, 0, 0, 0), &parent->GetTransform());
+    engine::GameObject* popup = _found.Take(parent->GetTransform());
     if (!popup) return;
     if (auto* found = popup->GetComponent<UIFound>()) found->SetResource(icon, count);
     // A new element takes its place from its anchors at its first layout, whatever its
@@ -85,10 +84,9 @@ void UICanvas::FoundItem(glm::vec3 position, const std::string& icon, int count)
     engine::Tween::Scale(t, 1.0f, 0.4f);
     t.SetPosition(p);
     glm::vec3 to = Resources ? Resources->GetTransform().Position() : p;
-    engine::World* world = &GetWorld();
-    engine::Tween::Move(t, to, 1.0f).SetDelay(0.8f).OnComplete([popup, world] {
+    engine::Tween::Move(t, to, 1.0f).SetDelay(0.8f).OnComplete([this, popup] {
         GameBase::ResourcesChangeInvoke();
-        world->Destroy(popup);
+        _found.Give(popup);
     });
 }
 

@@ -50,10 +50,11 @@ void UIFuelProgress::OnEvent(const framework::InventoryEvent& event) {
     if (static_cast<float>(_count) >= Max || !event.EventItem || event.EventItem->ItemID != ItemID) return;
     _tween.Stop();
     int next = _count + std::max(event.Quantity, 0);
-    auto shown = std::make_shared<int>(_count);
-    _tween = engine::Tween::Int([shown] { return *shown; },
-                                [this, shown](int v) {
-                                    *shown = v;
+    // The tween's calls hold only this component, small enough to be kept without the heap.
+    _shown = _count;
+    _tween = engine::Tween::Int([this] { return _shown; },
+                                [this](int v) {
+                                    _shown = v;
                                     Show(static_cast<float>(v), true);
                                 },
                                 next, 2.0f)

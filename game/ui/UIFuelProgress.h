@@ -40,5 +40,6 @@ private:
 
     framework::Inventory* _targetInventory = nullptr;
     int _count = 0;
+    int _shown = 0; // the value the running tween last showed
     engine::Tween _tween;
 };

@@ -12,6 +12,8 @@
 #include "game/core/GameOptions.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 DM_REGISTER(UIHeadshot) {
     engine::RegisterComponent<UIHeadshot>("UIHeadshot")
@@ -67,8 +69,12 @@ void UIHeadshot::OnEvent(const framework::GameEvent& event) {
     } else if (++_combo >= 2) {
         if (ComboText) {
             ComboText->SetEnabled(true);
-            ComboText->SetText("<size=70%>COMBO x</size> <size=" + std::to_string(100 + 10 * std::min(_combo, 5)) +
-                               "%>" + std::to_string(_combo) + "</size>");
+            // Formatted in place: a combo in the middle of a fight allocates nothing.
+            char text[64];
+            int n = std::snprintf(text, sizeof text, "<size=70%%>COMBO x</size> <size=%d%%>%d</size>",
+                                  100 + 10 * std::min(_combo, 5), _combo);
+            if (n > 0)
+                ComboText->SetText(std::string_view(text, std::min<size_t>(static_cast<size_t>(n), sizeof text - 1)));
             auto& t = ComboText->GetTransform();
             t.SetLocalScale(glm::vec3(1.0f));
             engine::Tween::ShakeScale(t, 0.7f, 0.5f, 10, 90.0f, true).SetId(engine::TweenId(_canvas));

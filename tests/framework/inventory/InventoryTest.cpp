@@ -175,6 +175,34 @@ TEST_F(InventorySlotsTest, ChangesAreAnnounced) {
     EXPECT_EQ(changed[0].PlayerID, "Player1");
 }
 
+// Sends a second event from inside the delivery of the first, as a pick-up that fills a slot does.
+class NestedSender : public engine::EventListener<framework::InventoryEvent> {
+public:
+    NestedSender() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
+    ~NestedSender() override { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+    void OnEvent(const framework::InventoryEvent& e) override {
+        if (e.TargetInventoryName != "OuterInventoryWithALongName") return;
+        framework::InventoryEvent::Trigger(Type::ContentChanged, nullptr, "InnerInventoryWithALongName", nullptr, 7, 1,
+                                           "Player2");
+    }
+};
+
+TEST_F(InventorySlotsTest, AnEventSentDuringAnotherLeavesTheOuterOneAsItWas) {
+    NestedSender sender; // listens before the log
+    InventoryEventLog log;
+    framework::InventoryEvent::Trigger(Type::Pick, nullptr, "OuterInventoryWithALongName", Stackable("Fuel", 5), 3, 0,
+                                       "Player1");
+    ASSERT_EQ(log.Events.size(), 2u);
+    EXPECT_EQ(log.Events[0].TargetInventoryName, "InnerInventoryWithALongName");
+    EXPECT_EQ(log.Events[0].Quantity, 7);
+    EXPECT_EQ(log.Events[1].EventType, Type::Pick);
+    EXPECT_EQ(log.Events[1].TargetInventoryName, "OuterInventoryWithALongName");
+    EXPECT_EQ(log.Events[1].PlayerID, "Player1");
+    EXPECT_EQ(log.Events[1].Quantity, 3);
+    ASSERT_NE(log.Events[1].EventItem, nullptr);
+    EXPECT_EQ(log.Events[1].EventItem->ItemID, "Fuel");
+}
+
 // ---------------------------------------------------------------- requests on the bus
 
 class InventoryRequestTest : public dmtest::InventoryTest {};

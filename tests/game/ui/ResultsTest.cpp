@@ -10,6 +10,7 @@
 #include "game/items/LevelLootCounter.h"
 #include "game/ui/ItemIcon.h"
 #include "game/ui/UIFound.h"
+#include "game/ui/UIFoundPool.h"
 #include "game/ui/UILevelLootList.h"
 #include "game/ui/UIResource.h"
 
@@ -228,6 +229,37 @@ TEST_F(Results, AFoundItemSpringsUpWhereItWasPickedAndFliesToTheMarker) {
     StepSeconds(1.4);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(canvas->Game->Owner().GetComponentInChildren<UIFound>(), nullptr);
+}
+
+TEST_F(Results, FoundItemPopUpsAreMadeAtTheStartAndUsedAgain) {
+    auto* cam = Make("Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>()->IsMain = true;
+    auto popups = [&] { return W().FindObjectsOfType<UIFound>(true); };
+    canvas->StartGame();
+    const size_t made = popups().size();
+    EXPECT_EQ(made, static_cast<size_t>(UIFoundPool::PREPARED));
+    auto shown = [&] { return canvas->Game->Owner().GetComponentsInChildren<UIFound>(); };
+
+    canvas->FoundItem({0, 0, 0}, "UI/Skin/fuel", 1);
+    canvas->FoundItem({1, 0, 0}, "UI/Skin/ammo", 60);
+    auto first = shown();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(TextOf(first[1]->Count), "60");
+    StepSeconds(2.0);
+    EXPECT_TRUE(shown().empty());
+
+    canvas->FoundItem({0, 0, 0}, "UI/Skin/water", 2);
+    auto again = shown();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0] == first[0] || again[0] == first[1]) << "a landed pop-up is used again";
+    EXPECT_EQ(TextOf(again[0]->Count), "2");
+    EXPECT_NEAR(again[0]->GetTransform().LocalScale().x, 0.0f, 1e-4f) << "it springs up from nothing again";
+    // More at once than were made: the pool grows.
+    for (int i = 0; i < UIFoundPool::PREPARED; ++i) canvas->FoundItem({0, 0, 0}, "UI/Skin/fuel", 1);
+    EXPECT_EQ(shown().size(), static_cast<size_t>(UIFoundPool::PREPARED) + 1);
+    EXPECT_EQ(popups().size(), made + 1);
 }
 
 TEST_F(Results, OnePraiseAtATime) {
