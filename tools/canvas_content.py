@@ -22,6 +22,9 @@ DARK = [0.07, 0.08, 0.1, 0.82]
 GREEN = [0.45, 0.9, 0.4, 1]
 RED = [0.95, 0.3, 0.25, 1]
 AMBER = [1.0, 0.72, 0.2, 1]
+# Sounds come from tools/synth_sounds.py.
+TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
+HEADSHOT_SOUND = "Sounds/Zombies/headshot"
 
 # Anchor presets: (anchor, pivot)
 POINTS = {
@@ -90,7 +93,7 @@ def button(name, where, pos, size, caption=None, sprite="button", icon_sprite=No
         kids.append(node("Caption", stretch((size[1] * 0.7 if icon_sprite else 8, 0, 8, 0)),
                          [text(caption, caption_size, bold=True)]))
     return node(name, rect(where, pos, size), [image(sprite, tint, sliced=sprite in ("button", "panel", "frame", "pill"),
-                                                     raycast=True), {"type": "Button"}],
+                                                     raycast=True), {"type": "Button"}, dict(TAP)],
                 kids + list(children), active)
 
 
@@ -169,7 +172,8 @@ def zombies():
 
 def headshot():
     return node("Headshot", rect("top", (0, -110), (460, 130)), [
-        group(0), {"type": "UIHeadshot", "Timeout": 8, "ComboTime": 1.5, "ComboText": "Canvas/Game/Headshot/Combo"}], [
+        group(0), {"type": "UIHeadshot", "SoundFx": HEADSHOT_SOUND, "Timeout": 8, "ComboTime": 1.5,
+                         "ComboText": "Canvas/Game/Headshot/Combo"}], [
         label("Sign", "HEADSHOT!", "top", (0, 0), (460, 70), size=54, bold=True, tint=RED),
         label("Combo", "", "bottom", (0, 0), (460, 56), size=40, bold=True, tint=AMBER),
     ])
@@ -227,7 +231,7 @@ def game():
 def card(i, x):
     base = f"Canvas/Upgrade/UpgradePanel/Card{i}"
     return node(f"Card{i}", rect("center", (x, -36), (275, 330)), [
-        image("button", [0.22, 0.27, 0.34, 1], sliced=True, raycast=True), {"type": "Button"},
+        image("button", [0.22, 0.27, 0.34, 1], sliced=True, raycast=True), {"type": "Button"}, dict(TAP),
         {"type": "UIUpgrade", "Icon": base + "/Icon", "Label": base + "/Label", "Selector": base}], [
         node("Icon", rect("top", (0, -30), (130, 130)), [image(None, AMBER, PreserveAspect=True)]),
         node("Label", rect("bottom", (0, 34), (250, 120)), [text("", 30, "Center", bold=True)]),

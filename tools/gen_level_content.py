@@ -41,6 +41,10 @@ def deco(name, pos, size, material, rot=None, mesh="Cube"):
 
 
 ZOMBIES = ["Enemies/Zombie_A", "Enemies/Zombie_B", "Enemies/Zombie_C"]
+# Sounds come from tools/synth_sounds.py.
+PICKUP_SOUND = "Sounds/Items/pickup"
+AMBIENCES = [{"Fog": fog, "Clip": f"Sounds/Ambient/{fog.lower()}_loop"} for fog in ("Green", "Blue", "Dark", "Red")]
+BIKE_ENGINE = {"type": "SoundFeedback", "Clip": "Sounds/Bike/engine", "MinVolume": 0.9, "MaxVolume": 0.9}
 
 
 def spawner(name, pos, quantity, radius=5.0, enable=25.0, templates=None):
@@ -62,7 +66,8 @@ def ammo(name, body, lid, size):
         deco("Mark", (0, h / 2, -d / 2 - 0.01), (w * 0.5, h * 0.3, 0.02), "AmmoMark"),
         {"name": "Pickup", "layer": "Item", "transform": t((0, 0.5, 0)),
          "components": [{"type": "SphereCollider", "Radius": 1.2, "IsTrigger": True},
-                        {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 30, "PlayerID": "Player1"}]},
+                        {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 30, "PlayerID": "Player1",
+                         "Sfx": PICKUP_SOUND}]},
     ])
 
 
@@ -115,7 +120,8 @@ def trash(loot):
         kids.append(deco("Crate", (0.6, 0.3, 1.5), (0.6, 0.6, 0.6), "Wood"))
         kids.append({"name": "Pickup", "layer": "Item", "transform": t((0.6, 0.5, 1.5)),
                      "components": [{"type": "SphereCollider", "Radius": 1.2, "IsTrigger": True},
-                                    {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 20, "PlayerID": "Player1"}]})
+                                    {"type": "ItemPicker", "Item": "Items/ItemAmmo", "Quantity": 20, "PlayerID": "Player1",
+                                     "Sfx": PICKUP_SOUND}]})
     kids.append(spawner("Spawner", (0, 0, -3.0), 3, radius=2.5))
     return chunk("3x3_trash_loot" if loot else "3x3_trash", kids)
 
@@ -348,7 +354,7 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
          "components": [{"type": "BoxCollider", "Size": [5, 3, 3], "Center": [0, 1.5, 0], "IsTrigger": True},
                         {"type": "BikeEndAction", "UseFeedbacks": "Level/EndPoint/Feedbacks"}],
          # The required items at the end lead on: the bike stands up, or the bunker opens.
-         "children": [{"name": "Feedbacks", "components": [{"type": "FeedbackPlayer"}]}] + end_bike_ +
+         "children": [{"name": "Feedbacks", "components": [{"type": "FeedbackPlayer"}, BIKE_ENGINE]}] + end_bike_ +
                      [deco("Flag", (0, 1.5, 2.5), (0.1, 3.0, 0.1), "EndMarker"),
                       items.bunker_door(bunker_fuel) if bunker_fuel else items.bike_fuel(bike_fuel)]},
         {"name": "Chunks", "children": markers_},
@@ -365,7 +371,8 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
         # Over the shoulder: the centre of the aim camera's view is the aim.
         *player_cameras(self_aim),
         {"name": "Sun", "transform": t((0, 0, 0), (50, -30, 0)), "components": [{"type": "DirectionalLight", "Intensity": 0.9}]},
-        {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog"}],
+        {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog",
+                                                "Ambiences": AMBIENCES, "AmbienceVolume": 0.5}],
          "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},
         {"name": "LevelManager", "components": [
             {"type": "SetLevelManagerCharacter", "LevelManager": "LevelManager", "Man": "Characters/Man", "Girl": "Characters/Girl"},

@@ -51,7 +51,8 @@ def templates():
         "name": "LootPile", "layer": "Item",
         "components": [{"type": "SphereCollider", "Radius": 1.6, "Center": [0, 0.5, 0], "IsTrigger": True},
                        {"type": "SearchAction", "OpenTime": 3, "Model": "LootPile/Lid", "Progress": "LootPile/Display/Fill",
-                        "LootTable": "LootTables/LootPile", "TypeCount": 1}],
+                        "LootTable": "LootTables/LootPile", "TypeCount": 1,
+                        "Sfx": "Sounds/Items/pickup", "SearchSfx": "Sounds/Items/search_loop"}],  # tools/synth_sounds.py
         "children": [mesh("Body", [0, 0.3, 0], [0.8, 0.6, 0.6], "Wood"),
                      {"name": "Lid", "transform": {"position": [0, 0.62, -0.3]},
                       "components": [{"type": "OpenActor", "Rotate": True, "RotateValues": [-110, 0, 0]}],

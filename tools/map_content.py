@@ -12,6 +12,17 @@ GREY, DARK, WOOD, RED = "#8a8a8a", "#3b3b3b", "#8c6b4a", "#b8432f"
 GREEN, LEAF, SAND, WHITE = "#4f7a3a", "#2f5e2a", "#c9b27a", "#e6e6e0"
 BLUE, YELLOW, ORANGE, OLIVE = "#3e6fa8", "#e0b830", "#d9782b", "#5d6b3a"
 
+# Sounds come from tools/synth_sounds.py.
+TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
+
+
+def bike_feedback():
+    """The ride between locations: the engine loops from the start of the ride to the arrival."""
+    return {"name": "BikeFeedback", "components": [
+        {"type": "FeedbackPlayer"},
+        {"type": "SoundFeedback", "Clip": "Sounds/Bike/map_ride_loop", "Loop": True, "MinVolume": 0.7,
+         "MaxVolume": 0.7, "Priority": 16}]}
+
 
 def b(name, c, s, color, rot=None):
     part = {"name": name, "box": {"center": c, "size": s}, "color": color}
@@ -150,7 +161,7 @@ def node_template(name, priced=True):
                  {"name": "Button", "components": [ui_rect([120, 120], [0.5, 0.5], [0.5, 0.5], [0, -10]),
                                                    {"type": "Image", "Atlas": "UI/Skin", "Sprite": "circle",
                                                     "Tint": "#52D66A"},
-                                                   {"type": "Button"}],
+                                                   {"type": "Button"}, TAP],
                   "children": [{"name": "Go", "components": [ui_rect([80, 80]),
                                                              {"type": "Image", "Atlas": "UI/Skin", "Sprite": "arrow",
                                                               "PreserveAspect": True, "RaycastTarget": False}]}]},
@@ -246,8 +257,9 @@ def world_scene():
                                         "InventoryName": "VantrelMainInventory", "PlayerID": "Player1",
                                         "FuelItem": "Items/ItemFuel", "Camera": "Main Camera", "CameraRig": "MapRig",
                                         "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
-                                        "Center": "Center", "Warning": "Warning", "PlayerPath": "PlayerPath"}],
-         "children": placers},
+                                        "Center": "Center", "Warning": "Warning", "PlayerPath": "PlayerPath",
+                                        "BikeFeedback": "Map/BikeFeedback"}],
+         "children": placers + [bike_feedback()]},
     ]
     return {"objects": objects}
 
@@ -300,8 +312,9 @@ def linear_scene():
         {"name": "Map", "components": [{"type": "MapSimple", "Camera": "Main Camera", "CameraRig": "MapRig",
                                         "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
                                         "Center": "Center",
-                                        "Nodes": ["Map/Chain%02d" % i for i in range(len(LINEAR_PLACERS))]}],
-         "children": placers},
+                                        "Nodes": ["Map/Chain%02d" % i for i in range(len(LINEAR_PLACERS))],
+                                        "BikeFeedback": "Map/BikeFeedback"}],
+         "children": placers + [bike_feedback()]},
     ]
     return {"objects": objects}
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -21,15 +23,24 @@ uint16_t U16(const std::string& b, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
+// Nothing for a missing file: the caller decides what a miss means.
 std::shared_ptr<Asset> LoadClip(std::string_view path) {
     auto file = Resources::Find(path, {".wav"});
     if (!file) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->Path = std::string(path);
     std::string bytes;
-    if (!Resources::ReadFile(*file, bytes) || !AudioClip::ReadWavHeader(bytes, *clip))
-        Log::Warning("Sound '" + std::string(path) + "' is not a readable WAVE file; its length is unknown");
+    if (!Resources::ReadFile(*file, bytes) || !AudioClip::ReadWavHeader(bytes, *clip)) {
+        Log::Warning("[audio] sound '" + std::string(path) + "' is not a readable WAVE file: it plays as silence");
+        clip->Missing = true;
+    }
     return clip;
+}
+
+// By resource folder and path: a test that moves the folder gets fresh clips.
+std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
+    return cache;
 }
 
 } // namespace
@@ -59,19 +70,38 @@ bool AudioClip::ReadWavHeader(const std::string& b, AudioClip& out) {
     return false;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+    std::string key = Resources::Root().string() + '\n' + std::string(path);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto clip = std::dynamic_pointer_cast<AudioClip>(LoadClip(path));
+    if (!clip) {
+        // An unsafe path has had its line from the resource folder already.
+        if (Resources::IsSafePath(path))
+            Log::Warning("[audio] no sound file '" + std::string(path) + ".wav': it plays as silence");
+        clip = std::make_shared<AudioClip>();
+        clip->Path = std::string(path);
+        clip->Missing = true;
+    }
+    cache.emplace(std::move(key), clip);
+    return clip;
+}
+
+void AudioClip::ClearCache() { Cache().clear(); }
+
 bool FieldTraits<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& f, const nlohmann::json& j, LoadContext&,
-                                                   std::string& err) {
+                                                   std::string&) {
     if (j.is_null()) {
         f = nullptr;
         return true;
     }
     if (!j.is_string()) return false;
-    f = Resources::Load<AudioClip>(j.get<std::string>());
-    if (!f) {
-        err = "no sound '" + j.get<std::string>() + "'";
-        return false;
-    }
+    f = AudioClip::Load(j.get<std::string>());
     return true;
+}
+
+nlohmann::json FieldTraits<std::shared_ptr<AudioClip>>::Save(const std::shared_ptr<AudioClip>& f) {
+    return f ? nlohmann::json(f->Path) : nlohmann::json(nullptr);
 }
 
 DM_REGISTER(AudioClip) { Resources::RegisterLoader<AudioClip>(LoadClip); }

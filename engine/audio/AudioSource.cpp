@@ -17,7 +17,7 @@ void Audio::SetBackend(AudioBackend* backend) { g_backend = backend ? backend : 
 AudioBackend& Audio::Backend() { return *g_backend; }
 
 void AudioSource::Play() {
-    if (!Clip) return;
+    if (!Clip || Clip->Missing) return;
     _playing = true;
     _paused = false;
     _time = 0.0f;

@@ -51,7 +51,7 @@ public:
     bool PlayOnAwake = true;
     float SpatialBlend = 0.0f; // 0 flat, 1 fully positional
 
-    // From the start; a paused or playing clip restarts.
+    // From the start; a paused or playing clip restarts. A Missing clip stays silent.
     void Play();
     void Pause();
     void UnPause();

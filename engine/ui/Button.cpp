@@ -27,7 +27,7 @@ void Pressable::OnLateUpdate() {
     g->SetStateTint(!enabled ? Look.Disabled : IsHeld() ? Look.Pressed : Look.Normal);
 }
 
-void Button::PointerClick() {
+void Button::Click() {
     OnClick.Invoke();
     ClickCalls.Invoke();
 }

@@ -20,6 +20,9 @@ struct PressLook {
 // Shared by buttons and toggles: the press rules and the looks.
 class Pressable : public Component, public IPressable, public IPointerTarget {
 public:
+    // Every tap that lands (a finger lifted over it, or Press), before the widget acts on it:
+    // a tap sound listens here rather than to what the widget does, which code does too.
+    Callbacks<> Tapped;
     bool Interactable = true;
     Graphic* Target = nullptr; // the graphic that shows the looks; the object's own when unset
     PressLook Look;
@@ -33,8 +36,16 @@ public:
     void PointerDown() override;
     void PointerHeld(bool inside) override { _inside = inside; }
     void PointerUp() override { _held = false; }
+    void PointerClick() final {
+        Tapped.Invoke();
+        Click();
+    }
 
     void OnLateUpdate() override;
+
+protected:
+    // What a tap does.
+    virtual void Click() = 0;
 
 private:
     bool _held = false, _inside = false;
@@ -45,7 +56,9 @@ class Button : public Pressable {
 public:
     Callbacks<> OnClick;
     CallList ClickCalls;
-    void PointerClick() override;
+
+protected:
+    void Click() override;
 };
 
 } // namespace engine

@@ -15,8 +15,10 @@ public:
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    void PointerClick() override { SetIsOn(!_isOn); }
     void OnStart() override { ShowCheck(); }
+
+protected:
+    void Click() override { SetIsOn(!_isOn); }
 
 private:
     void ShowCheck();

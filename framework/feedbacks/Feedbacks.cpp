@@ -15,15 +15,15 @@ namespace framework {
 
 // ---------------------------------------------------------------- sound
 
-engine::AudioSource* SoundFeedback::LastSource() const {
-    // The pool hands the source to other sounds once ours ends: only a matching token is ours.
-    if (!_source || SoundManager::PlayToken(*_source) != _token) return nullptr;
-    return _source->IsPlaying() || _source->IsPaused() ? _source : nullptr;
-}
+engine::AudioSource* SoundFeedback::LastSource() const { return _sound.Source(); }
 
 void SoundFeedback::CustomPlayFeedback(const glm::vec3& position, float intensity) {
-    if (!Clip) {
-        engine::Log::Warning("[feedbacks] " + Owner().Path() + ": sound feedback without a clip");
+    const std::shared_ptr<engine::AudioClip>& clip =
+        Clips.empty() ? Clip
+                      : Clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Clips.size())))];
+    if (!clip) {
+        if (!_warned) engine::Log::Warning("[feedbacks] " + Owner().Path() + ": sound feedback without a clip");
+        _warned = true;
         return;
     }
     SoundOptions options;
@@ -34,13 +34,20 @@ void SoundFeedback::CustomPlayFeedback(const glm::vec3& position, float intensit
     options.SpatialBlend = SpatialBlend;
     options.Priority = Priority;
     options.Loop = Loop;
-    _source = SoundManager::PlaySound(Clip, options);
-    _token = _source ? SoundManager::PlayToken(*_source) : 0;
+    if (Loop) _sound.Stop(); // one loop per item: a second would play on out of reach
+    _sound.Play(clip, options);
 }
 
-void SoundFeedback::CustomStopFeedback() {
-    if (auto* source = LastSource()) SoundManager::StopSound(source);
-    _source = nullptr;
+void SoundFeedback::CustomStopFeedback() { _sound.Stop(); }
+
+void SoundFeedback::OnDisable() {
+    FeedbackItem::OnDisable();
+    if (Loop) CustomStopFeedback();
+}
+
+void SoundFeedback::OnDestroy() {
+    if (Loop) CustomStopFeedback();
+    FeedbackItem::OnDestroy();
 }
 
 // ---------------------------------------------------------------- game event
@@ -100,6 +107,7 @@ DM_REGISTER(Feedbacks) {
     engine::RegisterComponent<SoundFeedback>("SoundFeedback")
         .Base<FeedbackItem>()
         .Field("Clip", &SoundFeedback::Clip)
+        .Field("Clips", &SoundFeedback::Clips)
         .Field("Track", &SoundFeedback::Track)
         .Field("MinVolume", &SoundFeedback::MinVolume)
         .Field("MaxVolume", &SoundFeedback::MaxVolume)

@@ -1,9 +1,11 @@
 #pragma once
 #include "framework/feedbacks/FeedbackItem.h"
+#include "framework/sound/SoundHandle.h"
 #include "framework/sound/SoundManager.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -15,10 +17,13 @@ class ParticleSystem;
 namespace framework {
 
 // Plays a clip through the sound manager at the play position, with a volume and a pitch
-// drawn from their ranges (the volume times the play's intensity).
+// drawn from their ranges (the volume times the play's intensity). A looping clip stops
+// when the item's object is switched off or goes: the pooled source would outlive it.
 class SoundFeedback : public FeedbackItem {
 public:
     std::shared_ptr<engine::AudioClip> Clip;
+    // When not empty, each play draws one of these instead of Clip (a zombie's groans).
+    std::vector<std::shared_ptr<engine::AudioClip>> Clips;
     SoundTrack Track = SoundTrack::Sfx;
     float MinVolume = 1.0f, MaxVolume = 1.0f;
     float MinPitch = 1.0f, MaxPitch = 1.0f;
@@ -28,14 +33,17 @@ public:
 
     engine::AudioSource* LastSource() const;
 
+    void OnDisable() override;
+    void OnDestroy() override;
+
 protected:
     void CustomPlayFeedback(const glm::vec3& position, float intensity) override;
     void CustomStopFeedback() override;
     bool CustomIsPlaying() const override { return LastSource() != nullptr; }
 
 private:
-    engine::AudioSource* _source = nullptr;
-    uint32_t _token = 0;
+    SoundHandle _sound;
+    bool _warned = false;
 };
 
 // Sends a named game event.

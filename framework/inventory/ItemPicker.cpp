@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryEvent.h"
+#include "framework/sound/SoundManager.h"
 
 namespace framework {
 
@@ -28,6 +29,11 @@ bool ItemPicker::Pick(engine::GameObject& picker) {
         return false;
     }
     _picked = true;
+    if (Sfx) {
+        SoundOptions options;
+        options.Location = GetTransform().Position();
+        SoundManager::PlaySound(Sfx, options);
+    }
     PickableItemEvent::Trigger(&Owner(), &picker);
     InventoryEvent::Trigger(InventoryEventType::Pick, nullptr, Item->TargetInventoryName, Item, Quantity, 0, PlayerID);
     if (DestroyOnPick) GetWorld().Destroy(&Owner());
@@ -40,6 +46,7 @@ DM_REGISTER(ItemPicker) {
         .Field("Item", &ItemPicker::Item)
         .Field("Quantity", &ItemPicker::Quantity)
         .Field("PlayerID", &ItemPicker::PlayerID)
+        .Field("Sfx", &ItemPicker::Sfx)
         .Field("DestroyOnPick", &ItemPicker::DestroyOnPick);
 }
 

@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class AudioClip;
+}
+
 namespace framework {
 
 // A pick-up on a trigger collider. When an object tagged "Player" enters, it sends
@@ -18,6 +22,8 @@ public:
     std::string PlayerID = "Player1";
     // true: the object is destroyed on pick; false: it is only deactivated.
     bool DestroyOnPick = false;
+    // Played on the effects track where the pick-up was.
+    std::shared_ptr<engine::AudioClip> Sfx;
 
     bool Picked() const { return _picked; }
     // What the trigger does; public so that code can hand an item over without physics.

@@ -1,5 +1,6 @@
 #include "framework/sound/SoundManager.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -84,7 +85,7 @@ PooledSound* SoundPool::Acquire(int priority) {
 }
 
 engine::AudioSource* SoundPool::Play(const std::shared_ptr<engine::AudioClip>& clip, const SoundOptions& options) {
-    if (!clip) return nullptr;
+    if (!clip || clip->Missing) return nullptr; // its file was reported once when it loaded
     PooledSound* sound = Acquire(options.Priority);
     if (!sound) return nullptr;
     sound->Options = options;

@@ -17,9 +17,11 @@ public:
 
     void PointerDown() override;
     void PointerUp() override;
-    // Taps already pressed it on the way down; a press from code is a whole tap.
-    void PointerClick() override {}
     bool Press() override;
+
+protected:
+    // Taps already pressed it on the way down; a press from code is a whole tap.
+    void Click() override {}
 };
 
 } // namespace framework

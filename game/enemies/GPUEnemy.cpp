@@ -193,6 +193,7 @@ void GPUEnemy::AttackTest(double now) {
     _attackTime = now;
     _state = ClipIndex(Attack);
     PlayClip(_state, 0.0f, AnimationSpeed * Boost);
+    if (BiteFeedback) BiteFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
     if (auto* health = _playerHealth.Get(); health && health->CurrentHealth > 0.0f)
         health->Damage(AttackDamage, &Owner(), 0.0f, AttackInvincibilityDuration, glm::vec3(0, 1, 0));
 }
@@ -218,6 +219,7 @@ void GPUEnemy::OnNoise(engine::Transform* source, int, float) {
     framework::Health* health = character->CharacterHealth();
     _playerHealth = health ? health : character->Owner().GetComponent<framework::Health>();
     _lastScan = engine::Time::Seconds();
+    if (AlertFeedback) AlertFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
     Invoke(engine::Random::Range(0.0f, ScanTime), [this] { StartMove(); });
 }
 
@@ -360,6 +362,8 @@ DM_REGISTER(GPUEnemy) {
         .Field("LeftHandFx", &GPUEnemy::LeftHandFx)
         .Field("RightHandFx", &GPUEnemy::RightHandFx)
         .Field("DeathFeedback", &GPUEnemy::DeathFeedback)
+        .Field("AlertFeedback", &GPUEnemy::AlertFeedback)
+        .Field("BiteFeedback", &GPUEnemy::BiteFeedback)
         .Field("AttackRange", &GPUEnemy::AttackRange)
         .Field("AttackDamage", &GPUEnemy::AttackDamage)
         .Field("AttackInvincibilityDuration", &GPUEnemy::AttackInvincibilityDuration)

@@ -49,6 +49,9 @@ public:
     engine::GameObject* LeftHandFx = nullptr;
     engine::GameObject* RightHandFx = nullptr;
     framework::FeedbackPlayer* DeathFeedback = nullptr;
+    // Played when it hears a character and turns on it (a groan), and at every bite.
+    framework::FeedbackPlayer* AlertFeedback = nullptr;
+    framework::FeedbackPlayer* BiteFeedback = nullptr;
     float AttackRange = 3.5f;
     float AttackDamage = 10.0f;
     float AttackInvincibilityDuration = 0.5f;

@@ -34,6 +34,7 @@ DM_REGISTER(SearchAction) {
         .Field("Item", &SearchAction::Item)
         .Field("LootTable", &SearchAction::LootTable)
         .Field("Sfx", &SearchAction::Sfx)
+        .Field("SearchSfx", &SearchAction::SearchSfx)
         .Field("UseFeedbacks", &SearchAction::UseFeedbacks)
         .Method("Skip", &SearchAction::Skip);
 }
@@ -89,15 +90,27 @@ void SearchAction::Interact() {
     SetFill(0.0f);
     _openTime = OpenTime;
     if (Model) Model->SetOpen(true);
+    if (SearchSfx) {
+        framework::SoundOptions options;
+        options.Track = framework::SoundTrack::Sfx;
+        options.Location = GetTransform().Position();
+        options.Loop = true;
+        _searchSound.Stop();
+        _searchSound.Play(SearchSfx, options);
+    }
 }
 
 void SearchAction::Skip() {
     if (_used || !_using) return;
     _using = false;
+    _searchSound.Stop();
     SetFill(0.0f);
     if (Model) Model->SetOpen(false);
     StopForcedCrouch();
 }
+
+// A pile switched off (its level going) takes its search sound along.
+void SearchAction::OnDisable() { _searchSound.Stop(); }
 
 void SearchAction::StopForcedCrouch() {
     if (auto* crouch = _characterCrouch.Get()) crouch->StopForcedCrouch();
@@ -119,6 +132,7 @@ void SearchAction::OnLateUpdate() {
 
 void SearchAction::Complete() {
     _using = false;
+    _searchSound.Stop();
     if (Model) Model->SetOpen(false);
     if (LootTable) Item = LootTable->GetLoot();
     const glm::vec3 at = GetTransform().Position();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "framework/sound/SoundHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     std::shared_ptr<framework::InventoryItem> Item;
     std::shared_ptr<InventoryLootTableAsset> LootTable;
     std::shared_ptr<engine::AudioClip> Sfx;
+    // Loops on the effects track while a search runs.
+    std::shared_ptr<engine::AudioClip> SearchSfx;
     framework::FeedbackPlayer* UseFeedbacks = nullptr;
 
     bool Using() const { return _using; }
@@ -56,6 +59,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnLateUpdate() override;
+    void OnDisable() override;
+    bool SearchSoundPlaying() const { return _searchSound.IsPlaying(); }
 
 private:
     void Interact();
@@ -72,4 +77,5 @@ private:
     engine::Ref<framework::Character> _character;
     engine::Ref<framework::CharacterCrouch> _characterCrouch;
     engine::Ref<framework::Inventory> _targetInventory;
+    framework::SoundHandle _searchSound;
 };

@@ -117,6 +117,7 @@ void GameLevel::OnStart() {
     RecordNavigation();
 
     _fogName = GameOptions::ActivateFog(Fog, _random);
+    LevelEnvironment::PlayAmbience(_fogName);
     GameOptions::ActivateOutline(true);
     if (_fogName == "Dark") {
         LevelEnvironment::SetRays(false);

@@ -11,9 +11,18 @@ void WeaponUseFeedback::OnCreate() {
     if (Flash) Flash->SetActive(false);
     if (!_weapon) return;
     _listener = _weapon->AddOnStateChange([this](framework::Weapon& weapon, framework::WeaponState state) {
-        if (state != framework::WeaponState::WeaponUse) return;
+        using S = framework::WeaponState;
+        if (state == S::WeaponReloadStart && ReloadFeedbacks)
+            ReloadFeedbacks->PlayFeedbacks(weapon.ShootOrigin(), 1.0f);
+        if (state == S::WeaponDelayBetweenUses) return;
+        if (state != S::WeaponUse) {
+            StopFiring();
+            return;
+        }
         ++_uses;
         if (UseFeedbacks) UseFeedbacks->PlayFeedbacks(weapon.ShootOrigin(), 1.0f);
+        if (FiringFeedbacks && !_firing) FiringFeedbacks->PlayFeedbacks(weapon.ShootOrigin(), 1.0f);
+        _firing = true;
         if (Flash) {
             Flash->SetActive(true);
             _flashLeft = FLASH_TIME;
@@ -27,6 +36,25 @@ void WeaponUseFeedback::OnUpdate() {
     if (_flashLeft <= 0.0f && Flash) Flash->SetActive(false);
 }
 
+// After the weapon's own late update: the state of this frame's pull is known.
+void WeaponUseFeedback::OnLateUpdate() {
+    if (!_weapon) return;
+    const bool held = _weapon->TriggerHeld();
+    if (!held) {
+        _emptyPull = false;
+        return;
+    }
+    if (_emptyPull || _weapon->State() != framework::WeaponState::WeaponReloadNeeded) return;
+    _emptyPull = true;
+    if (EmptyFeedbacks) EmptyFeedbacks->PlayFeedbacks(_weapon->ShootOrigin(), 1.0f);
+}
+
+void WeaponUseFeedback::StopFiring() {
+    if (!_firing) return;
+    _firing = false;
+    if (FiringFeedbacks) FiringFeedbacks->StopFeedbacks();
+}
+
 void WeaponUseFeedback::OnDestroy() {
     if (_weapon && _listener >= 0) _weapon->RemoveOnStateChange(_listener);
     _listener = -1;
@@ -35,5 +63,8 @@ void WeaponUseFeedback::OnDestroy() {
 DM_REGISTER(WeaponUseFeedback) {
     engine::RegisterComponent<WeaponUseFeedback>("WeaponUseFeedback")
         .Field("UseFeedbacks", &WeaponUseFeedback::UseFeedbacks)
+        .Field("FiringFeedbacks", &WeaponUseFeedback::FiringFeedbacks)
+        .Field("ReloadFeedbacks", &WeaponUseFeedback::ReloadFeedbacks)
+        .Field("EmptyFeedbacks", &WeaponUseFeedback::EmptyFeedbacks)
         .Field("Flash", &WeaponUseFeedback::Flash);
 }

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
 #include "engine/resources/ContentLoader.h"
+#include "support/RecordingAudio.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -163,6 +165,41 @@ TEST_F(AudioSourceTest, ContentLoadsTheClipByPathAndPlaysOnAwake) {
     EXPECT_EQ(s->Clip->Path, "Sounds/groan");
     EXPECT_TRUE(s->Loop);
     EXPECT_TRUE(s->IsPlaying()); // PlayOnAwake by default
+    engine::Resources::SetRoot(DM_CONTENT_DIR);
+}
+
+// A sound that content names but the folder lacks, or holds broken, is one line in the log
+// however often it loads or plays, and silence.
+TEST_F(AudioSourceTest, AMissingOrBrokenSoundFileIsReportedOnceAndPlaysAsSilence) {
+    dmtest::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Sounds");
+    std::ofstream(dir.Path() / "Sounds/broken.wav", std::ios::binary) << "RIFF....not a wave";
+    engine::Resources::SetRoot(dir.Path());
+    dmtest::RecordingAudio audio;
+    for (const char* path : {"Sounds/gone", "Sounds/broken"}) {
+        SCOPED_TRACE(path);
+        engine::Log::ClearRecent();
+        auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "Zombie", "components": [
+            {"type": "AudioSource", "Clip": ")") +
+                                         path + R"(", "PlayOnAwake": false}]}]})");
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < 3; ++i) {
+            auto roots = engine::ContentLoader::LoadScene(W(), W().CreateScene("Test"), doc, "test.scene.json");
+            ASSERT_EQ(roots.size(), 1u);
+            sources.push_back(roots[0]->GetComponent<AudioSource>());
+        }
+        for (auto* s : sources) {
+            ASSERT_TRUE(s->Clip);
+            EXPECT_TRUE(s->Clip->Missing);
+            s->Play();
+            s->Play();
+            EXPECT_FALSE(s->IsPlaying());
+        }
+        EXPECT_EQ(AudioClip::Load(path), sources[0]->Clip) << "loaded once and shared";
+        EXPECT_EQ(engine::Log::Count(path), 1u);
+    }
+    EXPECT_TRUE(audio.starts.empty());
+    AudioClip::ClearCache();
     engine::Resources::SetRoot(DM_CONTENT_DIR);
 }
 

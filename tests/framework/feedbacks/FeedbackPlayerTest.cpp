@@ -1,6 +1,7 @@
 #include "framework/events/GameEvent.h"
 #include "framework/feedbacks/FeedbackPlayer.h"
 #include "framework/feedbacks/Feedbacks.h"
+#include "framework/sound/SoundManager.h"
 #include "support/TestWorld.h"
 
 #include "engine/animation/Animator.h"
@@ -13,6 +14,9 @@
 #include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -146,6 +150,63 @@ TEST_F(FeedbackPlayerTest, SoundItemsPlayThroughTheSoundManagerWithinTheirRanges
     player->StopFeedbacks();
     EXPECT_FALSE(last->IsPlaying());
     EXPECT_FALSE(player->IsPlaying());
+}
+
+// The pooled source lives in the persistent scene: a loop must end with the object that
+// started it, a one-shot may ring on (a zombie's death cry as it is parked).
+TEST_F(FeedbackPlayerTest, ALoopingSoundEndsWithItsObjectAndAOneShotRingsOn) {
+    struct Case {
+        const char* name;
+        bool loop;
+        bool destroy; // or only switch the object off
+        bool playsOn;
+    };
+    const Case cases[] = {
+        {"loop switched off", true, false, false},
+        {"loop destroyed", true, true, false},
+        {"one-shot switched off", false, false, true},
+        {"one-shot destroyed", false, true, true},
+    };
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Length = 2.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = Make("Engine");
+        auto* player = o->AddComponent<FeedbackPlayer>();
+        auto* sound = o->AddComponent<framework::SoundFeedback>();
+        sound->Clip = clip;
+        sound->Loop = c.loop;
+        player->PlayFeedbacks();
+        if (c.loop) player->PlayFeedbacks(); // a second play does not leave the first loop behind
+        engine::AudioSource* source = sound->LastSource();
+        ASSERT_NE(source, nullptr);
+        if (c.destroy) W().Destroy(o);
+        else o->SetActive(false);
+        Step();
+        EXPECT_EQ(source->IsPlaying(), c.playsOn);
+        EXPECT_EQ(W().GetService<framework::SoundPool>()->PlayingCount(), c.playsOn ? 1 : 0);
+        framework::SoundManager::StopAllSounds();
+    }
+}
+
+TEST_F(FeedbackPlayerTest, ASoundWithSeveralClipsDrawsOneEachPlay) {
+    auto* o = Make("Groan");
+    auto* player = o->AddComponent<FeedbackPlayer>();
+    auto* sound = o->AddComponent<framework::SoundFeedback>();
+    for (const char* name : {"a", "b", "c"}) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->Path = name;
+        clip->Length = 0.01f;
+        sound->Clips.push_back(clip);
+    }
+    std::set<std::string> heard;
+    for (int i = 0; i < 40; ++i) {
+        player->PlayFeedbacks();
+        ASSERT_NE(sound->LastSource(), nullptr);
+        heard.insert(sound->LastSource()->Clip->Path);
+        Step();
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(FeedbackPlayerTest, ADelayedItemRunsOnceItsDelayHasPassedAndStopCancelsIt) {

@@ -1,6 +1,8 @@
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/scene/CallList.h"
+#include "framework/sound/SoundManager.h"
 #include "game/enemies/GPUPlayAnimation.h"
+#include "support/RecordingAudio.h"
 #include "CrowdFixture.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,41 @@ TEST_F(GPUEnemyTest, BitesAreSpacedAndSpareAPlayerAlreadyDown) {
     StepSeconds(e->AttackDelay + 0.05);
     EXPECT_FLOAT_EQ(health->CurrentHealth, 0);
     EXPECT_EQ(e->State(), e->ClipIndex(e->Attack));
+}
+
+// What a player hears of a zombie of the real template: a groan now and then when it turns on
+// them, each bite, and its death, which rings on after the body is parked.
+TEST_F(GPUEnemyTest, AZombieGroansWhenItHearsBitesAudiblyAndDiesWithACry) {
+    dmtest::RecordingAudio audio;
+    auto groans = [&] {
+        return audio.Count("Sounds/Zombies/groan_1") + audio.Count("Sounds/Zombies/groan_2") +
+               audio.Count("Sounds/Zombies/groan_3");
+    };
+    StepSeconds(1.6);
+    PlayerAt({0, 0, 0});
+    int alerted = 0;
+    for (int i = 0; i < 12; ++i) {
+        GPUEnemy* far = Placed({static_cast<float>(i) - 6.0f, 0, 8});
+        Noise(player->Owner());
+        alerted += far->Player() == player;
+    }
+    EXPECT_EQ(alerted, 12);
+    EXPECT_GT(groans(), 0);
+    EXPECT_LT(groans(), 12) << "not every zombie groans";
+
+    GPUEnemy* e = Placed({0, 0, 1});
+    Noise(player->Owner());
+    Step();
+    ASSERT_TRUE(e->IsAttacking());
+    StepSeconds(e->AttackDelay + 0.05);
+    EXPECT_EQ(audio.Count("Sounds/Zombies/bite"), 2);
+    EXPECT_EQ(framework::SoundManager::TrackOf(*audio.Last("Sounds/Zombies/bite")), framework::SoundTrack::Sfx);
+
+    e->Owner().GetComponent<framework::Health>()->Kill();
+    ASSERT_EQ(audio.Count("Sounds/Zombies/death"), 1);
+    const engine::AudioSource* cry = audio.Last("Sounds/Zombies/death");
+    Step();
+    EXPECT_TRUE(cry->IsPlaying());
 }
 
 TEST_F(GPUEnemyTest, ApproachSlowsBelowTwiceTheRangeOnly) {

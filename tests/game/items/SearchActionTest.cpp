@@ -7,6 +7,7 @@
 #include "game/items/LevelLootCounter.h"
 #include "game/items/OpenActor.h"
 #include "game/items/SearchAction.h"
+#include "support/RecordingAudio.h"
 #include "ItemsFixture.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,44 @@ TEST_F(SearchActionTest, TheLidOpensDuringTheSearchAndClosesOnLeaving) {
     StepSeconds(0.7);
     EXPECT_NEAR(std::remainder(lid->GetTransform().LocalEulerAngles().x, 360.0f), 0.0f, 0.5f);
     EXPECT_FALSE(pile->Used());
+}
+
+} // namespace
+
+namespace {
+
+// The rummaging loops only while the player searches; the find plays its sound once.
+TEST_F(SearchActionTest, TheSearchSoundRunsWhileSearchingAndTheFindRingsOnce) {
+    struct Case {
+        const char* name;
+        bool leaveEarly;
+    };
+    for (const Case c : {Case{"found", false}, Case{"left early", true}}) {
+        SCOPED_TRACE(c.name);
+        dmtest::RecordingAudio audio;
+        auto clip = [](const char* path, float seconds) {
+            auto made = std::make_shared<engine::AudioClip>();
+            made->Path = path;
+            made->Length = seconds;
+            return made;
+        };
+        auto* pile = AddPile("ItemWater", 1, [&](SearchAction& p) {
+            p.Sfx = clip("Sounds/found", 0.3f);
+            p.SearchSfx = clip("Sounds/search", 0.5f);
+        });
+        MoveTo(player, PILE);
+        StepSeconds(1.0); // the half-second loop has come round
+        EXPECT_TRUE(pile->SearchSoundPlaying());
+        EXPECT_EQ(audio.Count("Sounds/search"), 1);
+        if (c.leaveEarly) MoveTo(player, AWAY);
+        else StandUntilFound(pile);
+        Step(2);
+        EXPECT_FALSE(pile->SearchSoundPlaying());
+        EXPECT_EQ(audio.Count("Sounds/found"), c.leaveEarly ? 0 : 1);
+        MoveTo(player, AWAY);
+        W().Destroy(&pile->Owner());
+        Step();
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -11,6 +12,7 @@
 #include "engine/spline/Spline.h"
 #include "framework/events/GameEvent.h"
 #include "framework/managers/CheckPoint.h"
+#include "framework/sound/SoundManager.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
@@ -23,10 +25,12 @@
 #include "game/level/LevelEnvironment.h"
 #include "game/level/PlayerSpawnArea.h"
 #include "support/ContentWorldTest.h"
+#include "support/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -330,6 +334,47 @@ TEST_F(LevelAssemblyTest, ADarkLevelIsNearlyBlackAndHasNoRays) {
     EXPECT_FLOAT_EQ(ambient.r, 4.0f / 255.0f);
     EXPECT_GE(ambient.b, 4.0f / 255.0f);
     EXPECT_LE(ambient.b, 6.0f / 255.0f);
+}
+
+// The mood's loop runs under the whole level, past its own length, and ends with the level.
+TEST_F(LevelAssemblyTest, TheLevelLoopsTheAmbienceOfItsFogOnTheMusicTrack) {
+    struct Case {
+        GameLevelFog fog;
+        const char* clip; // nullptr: no ambience for this fog
+    };
+    for (const Case c : {Case{GameLevelFog::Dark, "Sounds/Ambient/dark_loop"},
+                         Case{GameLevelFog::Green, "Sounds/Ambient/green_loop"}, Case{GameLevelFog::None, nullptr}}) {
+        SCOPED_TRACE(GameLevelFogName(c.fog));
+        dmtest::RecordingAudio audio;
+        auto* env = Make("Environment");
+        auto* environment = env->AddComponent<LevelEnvironment>();
+        for (auto [fog, clip] :
+             {std::pair{"Green", "Sounds/Ambient/green_loop"}, std::pair{"Blue", "Sounds/Ambient/blue_loop"},
+              std::pair{"Dark", "Sounds/Ambient/dark_loop"}, std::pair{"Red", "Sounds/Ambient/red_loop"}})
+            environment->Ambiences.push_back({fog, engine::AudioClip::Load(clip)});
+        Level(true, c.fog);
+        Step();
+        if (!c.clip) {
+            EXPECT_FALSE(environment->AmbiencePlaying());
+            EXPECT_TRUE(audio.starts.empty());
+        } else {
+            ASSERT_EQ(audio.starts.size(), 1u);
+            EXPECT_EQ(audio.starts[0].Clip, c.clip);
+            const engine::AudioSource* source = audio.starts[0].Source;
+            EXPECT_EQ(framework::SoundManager::TrackOf(*source), framework::SoundTrack::Music);
+            StepSeconds(source->Clip->Length * 2.5);
+            EXPECT_TRUE(environment->AmbiencePlaying());
+            EXPECT_TRUE(source->IsPlaying());
+            W().Destroy(env);
+            Step();
+            EXPECT_FALSE(source->IsPlaying());
+        }
+        if (!env->IsDestroyed()) W().Destroy(env);
+        W().Destroy(root);
+        Step();
+        root = Make("Level");
+        GameLevel::_instance = nullptr;
+    }
 }
 
 TEST_F(LevelAssemblyTest, EnvironmentSwitchesDoNothingWithoutAnEnvironment) {

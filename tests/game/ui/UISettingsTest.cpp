@@ -1,6 +1,8 @@
 #include "MenuFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "game/ui/UISettings.h"
+#include "support/RecordingAudio.h"
 
 namespace menutest {
 namespace {
@@ -72,6 +74,35 @@ TEST_F(SettingsTest, EachToggleStoresAtOnce) {
     Reopen();
     EXPECT_EQ(On("Quality"), GameOptions::Quality() == GameOptions::QUALITY_HIGH);
     EXPECT_FALSE(On("Sound"));
+}
+
+// Sound off is silence on every track, applied to what already plays, and on brings it back.
+TEST_F(SettingsTest, TheSoundToggleSilencesWhatPlaysAndBringsItBack) {
+    dmtest::RecordingAudio audio;
+    Open();
+    EXPECT_EQ(audio.Count("Sounds/UI/tap"), 0) << "opening writes the toggles without a tap";
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Path = "Sounds/test";
+    clip->Length = 1.0f;
+    std::vector<engine::AudioSource*> playing;
+    for (SoundTrack track : {SoundTrack::Sfx, SoundTrack::UI, SoundTrack::Music}) {
+        framework::SoundOptions options;
+        options.Track = track;
+        options.Loop = true;
+        options.Volume = 0.5f;
+        playing.push_back(SoundManager::PlaySound(clip, options));
+        ASSERT_NE(playing.back(), nullptr);
+    }
+    ASSERT_TRUE(Press("Sound"));
+    EXPECT_EQ(audio.Count("Sounds/UI/tap"), 1);
+    Step();
+    for (auto* s : playing) {
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_EQ(SoundManager::EffectiveVolume(*s), 0.0f) << int(SoundManager::TrackOf(*s));
+    }
+    ASSERT_TRUE(Press("Sound"));
+    Step();
+    for (auto* s : playing) EXPECT_FLOAT_EQ(SoundManager::EffectiveVolume(*s), 0.5f) << int(SoundManager::TrackOf(*s));
 }
 
 TEST_F(SettingsTest, AChangeMadeElsewhereShowsWhenThePanelOpensAgain) {
