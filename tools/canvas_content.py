@@ -322,7 +322,7 @@ def controls_help():
             # Dims the level without catching taps: the first touch reaches the level.
             node("Dim", stretch(), [image(None, [0.02, 0.02, 0.03, 0.45])]),
             # Over the pause menu: a tap anywhere closes the card and presses nothing under it.
-            call(node("Close", stretch(), [image(None, [0, 0, 0, 0.2], raycast=True), {"type": "Button"}],
+            call(node("Close", stretch(), [image(None, [0, 0, 0, 0.2], raycast=True), {"type": "Button"}, dict(TAP)],
                       active=False), "Canvas/Controls", "UIControlsHelp", "OnClose"),
             node("Card", rect("center", (0, 0), (660, card_h)), [image("panel", [0.1, 0.12, 0.16, 0.95], sliced=True)], [
                 label("Title", "DRAG TO AIM, HOLD TO FIRE", "top", (0, -18), (620, 56), size=38, bold=True, tint=AMBER),
