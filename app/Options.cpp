@@ -23,6 +23,7 @@ const char* Options::Usage() {
            "  --log-level LEVEL   info, warning or error\n"
            "  --agents N          arena scene: number of chasing agents\n"
            "  --script FILE       run a QA script (see docs/scripts.md; '-' reads standard input)\n"
+           "  --autoplay DAYS     the bot plays from where the saves are until the level of day DAYS is won\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
            "  --width N           window width in points (default: the last run's, else 1280)\n"
            "  --height N          window height in points (default: the last run's, else 720)\n"
@@ -111,6 +112,14 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             const char* v = value("--script");
             if (!v) return false;
             Script = v;
+        } else if (arg == "--autoplay") {
+            const char* v = value("--autoplay");
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < 1 || n > 10000) {
+                error = "--autoplay needs a day from 1 to 10000, got '" + std::string(v) + "'";
+                return false;
+            }
+            Autoplay = static_cast<int>(n);
         } else if (arg == "--scene") {
             const char* v = value("--scene");
             if (!v) return false;
@@ -131,6 +140,10 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (Autoplay > 0 && !Script.empty()) {
+        error = "--autoplay and --script both drive the game: give one of them";
+        return false;
     }
     if (DataDir.empty()) DataDir = DefaultDataDir();
     return true;

@@ -24,6 +24,7 @@ struct Options {
     bool Outline = false;   // debug: keep the outline feature on
     std::string DevTools;   // developer windows open from the start
     std::string Script;     // QA script to run ("-": standard input)
+    int Autoplay = 0;       // the bot plays until this day's level is won (0: no bot)
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

@@ -1,10 +1,15 @@
 #include "app/ScriptMode.h"
 
+#include "app/autoplay/AutoplayBot.h"
 #include "client/Client.h"
+#include "engine/log/Log.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game/core/GameBase.h"
 
 #include <iostream>
+
+ScriptMode::ScriptMode() = default;
+ScriptMode::~ScriptMode() = default;
 
 bool ScriptMode::Load(const std::string& file) {
     std::vector<std::string> errors;
@@ -17,6 +22,13 @@ bool ScriptMode::Load(const std::string& file) {
     return true;
 }
 
+void ScriptMode::LoadAutoplay(int days) {
+    _autoplayDays = days;
+    _script = {};
+    _script.File = "autoplay";
+    _loaded = true;
+}
+
 void ScriptMode::Start(engine::World& world, client::Client* window) {
     engine::script::ScriptHost host;
     // The way the game changes scenes: through the loading scene with the game's settings.
@@ -27,13 +39,56 @@ void ScriptMode::Start(engine::World& world, client::Client* window) {
         host.Screenshot = [window](const std::string& file, std::string& error) {
             return window->Screenshot(file, error);
         };
-    _runner = std::make_unique<engine::script::ScriptRunner>(world, std::move(_script), std::move(host), std::cout);
+    std::ostream& out = _autoplayDays > 0 ? static_cast<std::ostream&>(_runnerOut) : std::cout;
+    _runner = std::make_unique<engine::script::ScriptRunner>(world, std::move(_script), std::move(host), out);
+    if (_autoplayDays > 0) _bot = std::make_unique<AutoplayBot>(world, _autoplayDays, std::cout);
 }
 
-bool ScriptMode::BeforeFrame() { return _runner && _runner->BeforeFrame(); }
+bool ScriptMode::BeforeFrame() {
+    if (!_runner) return false;
+    if (_bot) return BotFrame();
+    return _runner->BeforeFrame();
+}
+
+bool ScriptMode::BotFrame() {
+    // A step whose commands all finish at once is followed by the next; after a few such steps
+    // a frame is stepped anyway, so a bot that keeps finding nothing to wait for cannot hang.
+    for (int round = 0;; ++round) {
+        bool more = _runner->BeforeFrame();
+        LogRunnerOutput();
+        if (more) return true;
+        if (round >= 3) {
+            engine::script::Script frame;
+            std::vector<std::string> errors;
+            engine::script::ParseScript("frames 1\n", "autoplay", frame, errors);
+            _runner->Append(std::move(frame));
+            continue;
+        }
+        if (!_bot->Step(*_runner)) return false;
+    }
+}
+
+void ScriptMode::LogRunnerOutput() {
+    std::string text = _runnerOut.str();
+    if (text.empty()) return;
+    _runnerOut.str("");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) engine::Log::Info("[autoplay] " + text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 int ScriptMode::Finish() {
     if (!_runner) return 0;
+    if (_bot) {
+        if (!_bot->Finished()) _bot->Interrupt("the run stopped (the window was closed)");
+        _runner.reset();
+        LogRunnerOutput();
+        return _bot->ExitStatus();
+    }
     if (!_runner->Ended()) _runner->Interrupt("the run stopped before the script ended (window closed)");
     int status = _runner->Finish();
     _runner.reset();

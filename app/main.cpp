@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     Log::SetLevel(level);
     ScriptMode script;
     if (!options.Script.empty() && !script.Load(options.Script)) return 2;
+    if (options.Autoplay > 0) script.LoadAutoplay(options.Autoplay);
 
     std::error_code ec;
     engine::PrivateFiles::CreateDir(options.DataDir, ec);

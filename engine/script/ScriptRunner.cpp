@@ -56,14 +56,15 @@ std::string Seconds(double s) {
 ScriptRunner::ScriptRunner(World& world, Script script, ScriptHost host, std::ostream& out)
     : _world(world), _script(std::move(script)), _host(std::move(host)), _out(out) {
     _seen.assign(_script.LogTexts.size(), 0);
-    if (!_seen.empty())
-        _logListener = Log::AddListener([this](LogLevel level, std::string_view line) {
-            // A line's level reads as a tag before it, so "[error]" finds every error line.
-            std::string tagged = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
-            tagged += line;
-            for (size_t i = 0; i < _seen.size(); ++i)
-                if (!_seen[i] && tagged.find(_script.LogTexts[i]) != std::string::npos) _seen[i] = 1;
-        });
+    // Always listening: commands appended later may look for lines too.
+    _logListener = Log::AddListener([this](LogLevel level, std::string_view line) {
+        if (_seen.empty()) return;
+        // A line's level reads as a tag before it, so "[error]" finds every error line.
+        std::string tagged = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+        tagged += line;
+        for (size_t i = 0; i < _seen.size(); ++i)
+            if (!_seen[i] && tagged.find(_script.LogTexts[i]) != std::string::npos) _seen[i] = 1;
+    });
     _inputHook = _world.AddPhaseHook(Phase::Input, [this] { OnInputPhase(); });
 }
 
@@ -94,6 +95,23 @@ bool ScriptRunner::BeforeFrame() {
         }
         _wait = Wait::None;
         ++_pc;
+    }
+}
+
+void ScriptRunner::Append(Script more) {
+    if (_quit) return;
+    for (Command& cmd : more.Commands) {
+        if (cmd.Cond.Kind == ConditionKind::Log) {
+            const std::string& text = more.LogTexts[static_cast<size_t>(cmd.Cond.LogSlot)];
+            auto& texts = _script.LogTexts;
+            size_t slot = static_cast<size_t>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+            if (slot == texts.size()) {
+                texts.push_back(text);
+                _seen.push_back(0);
+            }
+            cmd.Cond.LogSlot = static_cast<int>(slot);
+        }
+        _script.Commands.push_back(std::move(cmd));
     }
 }
 

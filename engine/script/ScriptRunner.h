@@ -35,6 +35,9 @@ public:
 
     // False once the script has ended (its last command or `quit`).
     bool BeforeFrame();
+    // Adds commands after the last one, for a driver that decides as it goes. A `log` text new to
+    // the runner is watched from now on, one it knew keeps what it saw. Nothing is added after `quit`.
+    void Append(Script more);
     // The loop stopped before the script ended (the window was closed): one failure.
     void Interrupt(const std::string& why);
     // Prints "script: ok, N commands, M frames" or the failure count; returns 0 or 3.

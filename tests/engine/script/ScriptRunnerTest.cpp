@@ -451,3 +451,38 @@ TEST_F(ScriptRunnerTest, ScreenshotWithoutAWindowIsANoteNotAFailure) {
 }
 
 } // namespace
+
+// A driver that decides as it goes adds commands once the runner has run out of them.
+TEST_F(ScriptRunnerTest, AppendedCommandsRunAfterTheLastOne) {
+    auto parse = [](const std::string& text) {
+        Script s;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(engine::script::ParseScript(text, "more.txt", s, errors)) << ::testing::PrintToString(errors);
+        return s;
+    };
+    std::ostringstream out;
+    Script first = parse("expect log \"[door] opened\"\nframes 2\n");
+    engine::Log::Info("[door] opened before the runner");
+    ScriptRunner runner(W(), std::move(first), {}, out);
+    engine::Log::Info("[door] opened");
+    int frames = 0;
+    while (runner.BeforeFrame()) Step(), ++frames;
+    EXPECT_EQ(frames, 2);
+    EXPECT_TRUE(runner.Ended());
+
+    // A known text keeps what it saw; a new one counts from the append on.
+    engine::Log::Info("[lamp] lit before the append");
+    runner.Append(parse("expect log \"[door] opened\"\nexpect not log \"[lamp] lit\"\nframes 3\n"
+                        "expect log \"[lamp] lit\"\n"));
+    EXPECT_FALSE(runner.Ended());
+    engine::Log::Info("[lamp] lit");
+    while (runner.BeforeFrame()) Step(), ++frames;
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(runner.Failures(), 1) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("more.txt:2: "));
+
+    runner.Append(parse("quit\n"));
+    EXPECT_FALSE(runner.BeforeFrame());
+    runner.Append(parse("frames 1\n"));
+    EXPECT_FALSE(runner.BeforeFrame());
+}

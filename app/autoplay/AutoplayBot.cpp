@@ -1,0 +1,323 @@
+#include "app/autoplay/AutoplayBot.h"
+
+#include "app/autoplay/AutoplayTargets.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/script/SceneQuery.h"
+#include "engine/script/Script.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "framework/characters/Character.h"
+#include "game/core/GameBase.h"
+#include "game/core/GameOptions.h"
+#include "game/level/GameLevel.h"
+#include "game/map/MapBase.h"
+#include "game/map/MapNode.h"
+#include "game/player/CharacterWeaponAim.h"
+#include "game/ui/UICanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+const std::string SHOP_CARDS = "Canvas/Shop/ShopView/Row/ShopContent";
+const std::string SHOP_DETAIL = "Canvas/Shop/ShopView/Detail";
+
+// Shop visit, in order.
+enum ShopPhase { SHOP_OPEN, SHOP_PICK_OWN, SHOP_UPGRADE, SHOP_NEXT_CARD, SHOP_UNLOCK, SHOP_LEAVE, SHOP_DONE };
+
+// Aimed closer than this, the aim drag is left alone and the view's centre counts as on the head.
+constexpr float AIMED_DEGREES = 1.0f;
+// A grenade goes to a crowd this big, no nearer than this.
+constexpr int GRENADE_CROWD = 4;
+constexpr float GRENADE_MIN_DISTANCE = 7.0f;
+// Seconds in a level without its start before the bot touches the screen to start it.
+constexpr double TOUCH_START_AFTER = 3.0;
+
+bool IsLevelScene(const std::string& scene) { return scene.rfind("level", 0) == 0; }
+} // namespace
+
+AutoplayBot::AutoplayBot(engine::World& world, int days, std::ostream& out) : _world(world), _days(days), _out(out) {}
+
+bool AutoplayBot::Shown(const std::string& path) const {
+    std::string why;
+    engine::GameObject* o = engine::script::FindObject(_world, path, why);
+    return o && o->ActiveInHierarchy();
+}
+
+void AutoplayBot::Command(const std::string& line) { _commands << line << "\n"; }
+
+void AutoplayBot::Wait(const std::string& what, const std::string& command) {
+    _waitingFor = what;
+    Command(command);
+}
+
+AutoplayBot::Progress AutoplayBot::Observe() const {
+    Progress p;
+    p.Scene = engine::SceneManager::ActiveSceneName();
+    p.Kills = GameLevel::Stats.Kills;
+    p.Money = GameOptions::Money();
+    p.Phase = _shopPhase * 1000 + _tried;
+    p.Finished = GameBase::LevelFinished();
+    if (UICanvas* canvas = UICanvas::_instance) p.Panel = canvas->Active();
+    if (GameLevel* level = GameLevel::_instance)
+        if (framework::Character* player = level->Player()) {
+            glm::vec3 at = player->GetTransform().Position();
+            // Half a unit of walk is progress; standing in place is not.
+            p.Walked = static_cast<long long>(std::floor(at.x * 2.0f)) * 100003LL +
+                       static_cast<long long>(std::floor(at.z * 2.0f));
+        }
+    return p;
+}
+
+void AutoplayBot::Finish(int status, const std::string& line) {
+    _finished = true;
+    _status = status;
+    if (!line.empty()) _out << line << std::endl;
+}
+
+void AutoplayBot::Interrupt(const std::string& why) {
+    if (_finished) return;
+    Finish(1, "autoplay: " + why + " in scene " + engine::SceneManager::ActiveSceneName() + ", before day " +
+                  std::to_string(_days) + " was won");
+}
+
+bool AutoplayBot::Step(engine::script::ScriptRunner& runner) {
+    if (_finished) return false;
+    double now = engine::Time::UnscaledSeconds();
+    Progress seen = Observe();
+    if (!(seen == _last)) {
+        _last = seen;
+        _lastProgressAt = now;
+    } else if (now - _lastProgressAt >= STUCK_SECONDS) {
+        char line[512];
+        std::snprintf(line, sizeof line, "autoplay: stuck in scene %s for %.0f s of game time, waiting for %s",
+                      seen.Scene.c_str(), now - _lastProgressAt, _waitingFor.c_str());
+        Finish(EXIT_STUCK, line);
+        return false;
+    }
+    if (_stopAfterCommands) {
+        Finish(0, "");
+        return false;
+    }
+
+    _commands.str("");
+    _waitingFor.clear();
+    const std::string& scene = seen.Scene;
+    if (scene == "character") CharacterStep();
+    else if (IsLevelScene(scene) && GameLevel::_instance) LevelStep();
+    else if (MapBase::_instance && UICanvas::_instance) MapStep();
+    else Wait("the scene " + scene + " to give way to the next");
+    if (_finished) return false;
+
+    engine::script::Script script;
+    std::vector<std::string> errors;
+    if (!engine::script::ParseScript(_commands.str(), "autoplay", script, errors)) {
+        // The bot wrote a line the runner cannot read: a fault of the bot, said once.
+        Finish(2, "autoplay: bad step in scene " + scene + ": " + (errors.empty() ? "" : errors.front()));
+        return false;
+    }
+    runner.Append(std::move(script));
+    return true;
+}
+
+void AutoplayBot::CharacterStep() {
+    // The man, then on; the next scene is the first level.
+    // The panel takes touches once it has faded in.
+    Command("seconds 1");
+    Command("press /Canvas/CharacterPanel/ManButton");
+    Command("seconds 1");
+    Command("press /Canvas/CharacterPanel/NextButton");
+    Wait("the first level after the character choice", "until not scene character timeout 15");
+}
+
+void AutoplayBot::ReportLevel() {
+    bool won = GameBase::LevelSuccess();
+    int day = GameOptions::Level() + 1;
+    _out << "autoplay: day " << day << " level " << engine::SceneManager::ActiveSceneName() << " result "
+         << (won ? "won" : "lost") << " money " << GameOptions::Money() << " kills " << GameLevel::Stats.Kills
+         << " headshots " << GameLevel::Stats.Headshots << std::endl;
+    if (won && day >= _days) _lastDay = true;
+}
+
+void AutoplayBot::LevelStep() {
+    GameLevel* level = GameLevel::_instance;
+    const std::string scene = engine::SceneManager::ActiveSceneName();
+    double now = engine::Time::UnscaledSeconds();
+    if (level != _level) {
+        _level = level;
+        _reported = false;
+        _levelSince = now;
+    }
+    if (GameBase::LevelFinished()) {
+        if (!_reported) {
+            ReportLevel();
+            _reported = true;
+        }
+        if (_firing) {
+            Command("fire off");
+            _firing = false;
+        }
+        if (GameBase::LevelSuccess()) {
+            if (!Shown("Canvas/End/Success/Next")) return Wait("the results screen's next button");
+            Command("press /Canvas/End/Success/Next");
+            if (_lastDay) _stopAfterCommands = true;
+            return Wait("the map after the results", "until not scene " + scene + " timeout 60");
+        }
+        // Dead: the canvas hides itself and offers nothing, so the bot starts the game again as a
+        // player would, and the boot brings it back to the day it lost.
+        Command("seconds 2");
+        Command("load boot");
+        return Wait("the game to start again after the death", "until not scene " + scene + " timeout 60");
+    }
+    if (Shown("Canvas/Upgrade/UpgradePanel/Card0")) {
+        Command("press /Canvas/Upgrade/UpgradePanel/Card0");
+        return Wait("the upgrade offer to close", "frames 2");
+    }
+    if (Shown("Canvas/Game/Finish")) {
+        Command("press /Canvas/Game/Finish");
+        return Wait("the level's end after the finish button", "frames 2");
+    }
+    if (!GameBase::LevelStarted()) {
+        if (now - _levelSince < TOUCH_START_AFTER) return Wait("the level to start");
+        // Play starts with the first touch.
+        _levelSince = now;
+        return Wait("the level to start after a touch", "tap 0.5 0.5");
+    }
+    Fight();
+}
+
+void AutoplayBot::Fight() {
+    GameLevel* level = GameLevel::_instance;
+    framework::Character* player = level->Player();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!player || !camera) return Wait("the character and the camera");
+    auto* aim = player->Owner().GetComponent<CharacterWeaponAim>();
+    bool fire = aim && aim->Shootable();
+    if (fire != _firing) {
+        Command(fire ? "fire on" : "fire off");
+        _firing = fire;
+    }
+    Target target = NearestHead(_world, *player, *camera);
+    if (!target.Found) return Wait("the walk to go on (no zombie within reach)");
+    if (target.OffDegrees > AIMED_DEGREES) {
+        char line[160];
+        std::snprintf(line, sizeof line, "aim %.3f %.3f %.3f timeout 0.5", target.AimPoint.x, target.AimPoint.y,
+                      target.AimPoint.z);
+        return Wait("the aim on the nearest zombie's head", line);
+    }
+    if (target.Crowd >= GRENADE_CROWD && target.Distance >= GRENADE_MIN_DISTANCE && Shown("Canvas/Game/Grenade")) {
+        Command("press /Canvas/Game/Grenade");
+        return Wait("the grenade thrown into the crowd", "frames 2");
+    }
+    Wait("the zombie in the sights to fall");
+}
+
+void AutoplayBot::MapStep() {
+    if (MapBase::_instance != _map) {
+        _map = MapBase::_instance;
+        _shopPhase = SHOP_OPEN;
+        _shopCard = 0;
+        _tried = 0;
+        _trying.clear();
+    }
+    if (_shopPhase != SHOP_DONE) return ShopStep();
+    TravelStep();
+}
+
+void AutoplayBot::ShopStep() {
+    switch (_shopPhase) {
+    case SHOP_OPEN:
+        if (!Shown("Canvas/Menu/ShopOpenButton")) return Wait("the map's menu");
+        _keepWeapon = GameOptions::Weapon();
+        Command("press /Canvas/Menu/ShopOpenButton");
+        _shopPhase = SHOP_PICK_OWN;
+        return Wait("the shop to open", "frames 2");
+    case SHOP_PICK_OWN:
+        if (!Shown(SHOP_CARDS + "/" + _keepWeapon)) {
+            _shopPhase = SHOP_NEXT_CARD;
+            return Wait("the shop's cards");
+        }
+        Command("press /" + SHOP_CARDS + "/" + _keepWeapon);
+        _shopPhase = SHOP_UPGRADE;
+        return Wait("the weapon's detail", "frames 1");
+    case SHOP_UPGRADE:
+        // Shown only while the money pays for the next level.
+        if (Shown(SHOP_DETAIL + "/UpgradeButton")) {
+            Command("press /" + SHOP_DETAIL + "/UpgradeButton");
+            return Wait("the upgrade", "frames 1");
+        }
+        _shopPhase = SHOP_NEXT_CARD;
+        _shopCard = 0;
+        return Wait("the shop's next card");
+    case SHOP_NEXT_CARD: {
+        std::string why;
+        engine::GameObject* cards = engine::script::FindObject(_world, SHOP_CARDS, why);
+        size_t count = cards ? cards->GetTransform().ChildCount() : 0;
+        while (static_cast<size_t>(_shopCard) < count) {
+            const std::string& name = cards->GetTransform().GetChild(static_cast<size_t>(_shopCard))->Owner().Name();
+            if (Shown(SHOP_CARDS + "/" + name + "/Lock")) {
+                Command("press /" + SHOP_CARDS + "/" + name);
+                _shopPhase = SHOP_UNLOCK;
+                return Wait("the locked weapon's detail", "frames 1");
+            }
+            ++_shopCard;
+        }
+        _shopPhase = SHOP_LEAVE;
+        return Wait("the shop to close");
+    }
+    case SHOP_UNLOCK:
+        // Bought when it can be paid; the weapon it was levelling stays the one it takes along.
+        if (Shown(SHOP_DETAIL + "/UnlockButton")) {
+            Command("press /" + SHOP_DETAIL + "/UnlockButton");
+            Command("frames 1");
+            Command("press /" + SHOP_CARDS + "/" + _keepWeapon);
+        }
+        ++_shopCard;
+        _shopPhase = SHOP_NEXT_CARD;
+        return Wait("the shop's next card", "frames 1");
+    case SHOP_LEAVE:
+        Command("press /Canvas/Shop/ShopBackButton");
+        _shopPhase = SHOP_DONE;
+        return Wait("the map's menu after the shop", "seconds 1");
+    default: return Wait("the map");
+    }
+}
+
+void AutoplayBot::TravelStep() {
+    UICanvas* canvas = UICanvas::_instance;
+    bool travel = canvas->Travel && canvas->Travel->Owner().ActiveInHierarchy() && canvas->Travel->Interactable;
+    std::vector<MapNode*> nodes = _world.FindObjectsOfType<MapNode>();
+    if (nodes.empty()) {
+        // The linear map chooses the next place itself.
+        if (!travel) return Wait("the travel button of the linear map");
+        Command("press /Canvas/Menu/Travel");
+        return Wait("the ride to the next place", "until not scene " + engine::SceneManager::ActiveSceneName() +
+                                                      " timeout 120");
+    }
+    if (!_trying.empty()) {
+        MapNode* selected = MapBase::_instance->Selected();
+        if (travel && selected && selected->Owner().Name() == _trying) {
+            Command("press /Canvas/Menu/Travel");
+            return Wait("the ride to " + _trying, "until not scene " + engine::SceneManager::ActiveSceneName() +
+                                                      " timeout 120");
+        }
+        // Too far for the fuel: the next nearest.
+        _trying.clear();
+        ++_tried;
+    }
+    std::vector<MapNode*> candidates = Destinations(nodes);
+    if (static_cast<size_t>(_tried) >= candidates.size())
+        return Wait("a destination within the fuel (" + std::to_string(candidates.size()) + " tried)");
+    _trying = candidates[static_cast<size_t>(_tried)]->Owner().Name();
+    Command("press /Map/" + _trying);
+    // The route is searched and priced, and the price label counts up.
+    return Wait("the price of the road to " + _trying, "seconds 1.2");
+}

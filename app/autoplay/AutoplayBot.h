@@ -1,0 +1,83 @@
+#pragma once
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace engine {
+class World;
+namespace script {
+class ScriptRunner;
+}
+} // namespace engine
+
+// The player of --autoplay: each time the script runner has run out of commands it looks at the
+// screen (the scene, the panels shown, the zombies in view, the aim sign) and hands the runner
+// the next few commands a player would make: presses, taps, the aim drag, fire on and off.
+// It prints one line per level played and stops once the level of the last day is won.
+class AutoplayBot {
+public:
+    AutoplayBot(engine::World& world, int days, std::ostream& out);
+
+    // Adds the next step's commands to the runner; false once the bot has finished or is stuck.
+    bool Step(engine::script::ScriptRunner& runner);
+    // The run stopped before the bot finished (the window was closed).
+    void Interrupt(const std::string& why);
+    // 0 when the last day was won; otherwise the one line saying why was printed.
+    int ExitStatus() const { return _status; }
+    bool Finished() const { return _finished; }
+
+    // Seconds of game time without progress before the bot gives up.
+    static constexpr double STUCK_SECONDS = 180.0;
+    static constexpr int EXIT_STUCK = 4;
+
+private:
+    struct Progress {
+        std::string Scene;
+        int Kills = 0, Money = 0, Phase = 0;
+        bool Finished = false;
+        const void* Panel = nullptr;
+        long long Walked = 0;
+        bool operator==(const Progress&) const = default;
+    };
+
+    void CharacterStep();
+    void LevelStep();
+    void MapStep();
+    void ShopStep();
+    void TravelStep();
+    void Fight();
+    void ReportLevel();
+
+    bool Shown(const std::string& path) const;
+    void Command(const std::string& line);
+    void Wait(const std::string& what, const std::string& command = "frames 1");
+    Progress Observe() const;
+    void Finish(int status, const std::string& line);
+
+    engine::World& _world;
+    int _days;
+    std::ostream& _out;
+    std::ostringstream _commands;
+    std::string _waitingFor;
+    bool _finished = false;
+    int _status = 0;
+    bool _lastDay = false;           // the level of the last day is won
+    bool _stopAfterCommands = false; // its next-day press is handed over: done at the next step
+
+    Progress _last;
+    double _lastProgressAt = 0.0;
+
+    // The level now played: each level scene object is reported once.
+    const void* _level = nullptr;
+    bool _reported = false;
+    double _levelSince = 0.0;
+    bool _firing = false;
+
+    // The map now shown: its shop visit, then the destinations tried in order.
+    const void* _map = nullptr;
+    int _shopPhase = 0;
+    int _shopCard = 0;
+    std::string _keepWeapon;
+    int _tried = 0;
+    std::string _trying;
+};

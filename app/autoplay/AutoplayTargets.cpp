@@ -1,0 +1,104 @@
+#include "app/autoplay/AutoplayTargets.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "framework/characters/Character.h"
+#include "framework/health/Health.h"
+#include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
+#include "game/map/MapNode.h"
+#include "game/player/CharacterWeaponAim.h"
+#include "game/player/PlayerAimCamera.h"
+#include "game/presentation/TouchRotate.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+constexpr float CROWD_RADIUS = 4.0f;
+// The drag's limits are measured on the view's own rotation; this much slack covers the eye
+// moving round the character as the view turns.
+constexpr float REACH_SLACK_DEGREES = 3.0f;
+
+float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
+    float c = glm::dot(glm::normalize(a), glm::normalize(b));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+glm::vec3 HeadCentre(const GPUEnemy& enemy) {
+    // The crowd zombie's head object is at its feet; its collider is where the head is.
+    auto* collider = enemy.Head->Owner().GetComponent<engine::Collider>();
+    return collider ? collider->WorldCenter() : enemy.Head->GetTransform().Position();
+}
+} // namespace
+
+Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera) {
+    Target best;
+    auto views = world.FindObjectsOfType<PlayerAimCamera>();
+    if (views.empty()) return best;
+    PlayerAimCamera* view = views.front();
+    auto* rotate = view->Owner().GetComponent<TouchRotate>();
+    const glm::vec3 body = player.GetTransform().Position();
+    const glm::vec3 eye = camera.GetTransform().Position();
+    const glm::vec3 forward = camera.GetTransform().Forward();
+
+    std::vector<glm::vec3> heads;
+    for (auto* spawner : world.FindObjectsOfType<GPUSpawner>())
+        for (auto* enemy : spawner->Enemies())
+            if (enemy && !enemy->IsDead() && enemy->Owner().ActiveInHierarchy() && enemy->Head &&
+                enemy->Head->CurrentHealth > 0.0f)
+                heads.push_back(HeadCentre(*enemy));
+
+    float bestDistance = view->AutoAimRange;
+    for (const glm::vec3& head : heads) {
+        float d = glm::distance(head, body);
+        if (d >= bestDistance) continue;
+        // The weapon's aim rises over what the view sees: the view looks that much lower.
+        glm::vec3 point = head - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f);
+        glm::vec3 look = point - eye;
+        if (glm::dot(look, look) < 1e-6f) continue;
+        if (rotate) {
+            glm::quat wanted = engine::Transform::LookRotation(glm::normalize(look));
+            glm::quat reach = TouchRotate::ClampRotation(wanted, rotate->Limit);
+            if (DegreesBetween(wanted * glm::vec3(0, 0, 1), reach * glm::vec3(0, 0, 1)) > REACH_SLACK_DEGREES) continue;
+        }
+        bestDistance = d;
+        best.Found = true;
+        best.AimPoint = point;
+        best.Distance = d;
+        best.OffDegrees = DegreesBetween(forward, look);
+        best.Crowd = 0;
+        for (const glm::vec3& other : heads)
+            if (glm::distance(other, head) <= CROWD_RADIUS) ++best.Crowd;
+    }
+    return best;
+}
+
+std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes) {
+    std::map<std::string, int> named;
+    const MapNode* current = nullptr;
+    for (MapNode* node : nodes) {
+        ++named[node->Owner().Name()];
+        if (node->Current) current = node;
+    }
+    std::vector<MapNode*> out;
+    for (MapNode* node : nodes)
+        if (!node->Current && !node->IsBurned() && node->Owner().ActiveInHierarchy() &&
+            named[node->Owner().Name()] == 1)
+            out.push_back(node);
+    glm::vec3 from = current ? current->GetTransform().Position() : glm::vec3(0.0f);
+    auto distance = [&](const MapNode* n) { return glm::distance(n->GetTransform().Position(), from); };
+    std::sort(out.begin(), out.end(), [&](const MapNode* a, const MapNode* b) {
+        float da = distance(a), db = distance(b);
+        if (da != db) return da < db;
+        return a->Owner().Name() < b->Owner().Name();
+    });
+    return out;
+}

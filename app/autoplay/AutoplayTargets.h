@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class World;
+} // namespace engine
+namespace framework {
+class Character;
+}
+class MapNode;
+
+// What the bot shoots at: the nearest living zombie head the view can be dragged to.
+struct Target {
+    bool Found = false;
+    glm::vec3 AimPoint{0.0f}; // where the view's centre goes so the weapon's shot meets the head
+    float Distance = 0.0f;    // from the character
+    float OffDegrees = 0.0f;  // between the view's centre and the aim point now
+    int Crowd = 0;            // living zombies around the target, the target included
+};
+
+Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera);
+
+// The places the map can ride to, nearest to the current place first (ties by name): not
+// burnt, not the current one, and named once on the map so a press by path finds them.
+std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes);
