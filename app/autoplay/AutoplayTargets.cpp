@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/characters/Character.h"
 #include "framework/health/Health.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/map/MapNode.h"
@@ -55,6 +56,12 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
             if (enemy && !enemy->IsDead() && enemy->Owner().ActiveInHierarchy() && enemy->Head &&
                 enemy->Head->CurrentHealth > 0.0f)
                 heads.push_back(HeadCentre(*enemy));
+    // Leaping zombies are shot in the body, the middle of their collider.
+    for (auto* leaper : world.FindObjectsOfType<Enemy>())
+        if (!leaper->Dead()) {
+            auto* collider = leaper->Owner().GetComponent<engine::Collider>();
+            heads.push_back(collider ? collider->WorldCenter() : leaper->GetTransform().Position());
+        }
 
     float bestDistance = view->AutoAimRange;
     for (const glm::vec3& head : heads) {

@@ -1,0 +1,92 @@
+// The bot plays the real program from a fresh data folder, headless, as a player would.
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dmtest::RunResult;
+
+RunResult Autoplay(const dmtest::TempDir& data, int days, const std::string& seed, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--autoplay", std::to_string(days), "--data-dir",
+                                     data.Path().string(), "--seed", seed, "--stats"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return dmtest::RunDeadmiles(args);
+}
+
+std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+std::string LastLine(const std::string& output) {
+    std::istringstream in(output);
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) last = line;
+    return last;
+}
+
+const std::regex LEVEL_LINE(R"(autoplay: day (\d+) level (level_\w+) result (won|lost) money (-?\d+) kills (\d+) headshots (\d+))");
+
+TEST(Autoplay, PlaysFromAFreshStartToTheFifthDay) {
+    dmtest::TempDir data("autoplay_five");
+    RunResult r = Autoplay(data, 5, "7");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = Lines(r.output, "autoplay: ");
+    ASSERT_FALSE(lines.empty()) << r.output;
+    // Each day is won once, in order; a lost level is played again on the same day.
+    int day = 1;
+    for (const auto& line : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, LEVEL_LINE)) << line;
+        EXPECT_EQ(std::stoi(m[1]), day) << line;
+        EXPECT_LE(std::stoi(m[6]), std::stoi(m[5])) << "more headshots than kills: " << line;
+        if (m[3] == "won") ++day;
+    }
+    EXPECT_EQ(day, 6) << r.output;
+    std::smatch first;
+    ASSERT_TRUE(std::regex_match(lines.front(), first, LEVEL_LINE));
+    EXPECT_EQ(first[2], "level_start") << "the first day is the start level";
+    EXPECT_EQ(LastLine(r.output).rfind("stats: ", 0), 0u) << "the stats line comes last";
+    EXPECT_GT(dmtest::StatsValue(r.output, "peak_rss_mb"), 0.0);
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameLevels) {
+    dmtest::TempDir first("autoplay_seed_a"), second("autoplay_seed_b");
+    RunResult a = Autoplay(first, 3, "11");
+    RunResult b = Autoplay(second, 3, "11");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    EXPECT_EQ(Lines(a.output, "autoplay: "), Lines(b.output, "autoplay: "));
+}
+
+TEST(Autoplay, SaysWhereItIsStuckAndFails) {
+    // A scene the bot has no way out of: it waits, then names the scene and what it waited for.
+    dmtest::TempDir data("autoplay_stuck");
+    RunResult r = Autoplay(data, 1, "3", {"--scene", "render_test"});
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    auto lines = Lines(r.output, "autoplay: ");
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    EXPECT_EQ(lines[0], "autoplay: stuck in scene render_test for 180 s of game time, waiting for the scene "
+                        "render_test to give way to the next");
+}
+
+TEST(Autoplay, RefusesToShareTheGameWithAScript) {
+    dmtest::TempDir data("autoplay_script");
+    RunResult r = dmtest::RunDeadmiles({"--headless", "--autoplay", "1", "--script", "-", "--data-dir",
+                                        data.Path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--autoplay and --script both drive the game"), std::string::npos) << r.output;
+}
+
+} // namespace
