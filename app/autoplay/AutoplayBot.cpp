@@ -177,6 +177,10 @@ void AutoplayBot::LevelStep() {
         Command("load boot");
         return Wait("the game to start again after the death", "until not scene " + scene + " timeout 60");
     }
+    if (Shown("Canvas/PauseMenu/Resume")) {
+        Command("press /Canvas/PauseMenu/Resume");
+        return Wait("the level to go on after the pause", "frames 2");
+    }
     if (Shown("Canvas/Upgrade/UpgradePanel/Card0")) {
         Command("press /Canvas/Upgrade/UpgradePanel/Card0");
         return Wait("the upgrade offer to close", "frames 2");
