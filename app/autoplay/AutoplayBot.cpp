@@ -303,15 +303,15 @@ void AutoplayBot::TravelStep() {
         // The linear map chooses the next place itself.
         if (!travel) return Wait("the travel button of the linear map");
         Command("press /Canvas/Menu/Travel");
-        return Wait("the ride to the next place", "until not scene " + engine::SceneManager::ActiveSceneName() +
-                                                      " timeout 120");
+        return Wait("the ride to the next place",
+                    "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
     }
     if (!_trying.empty()) {
         MapNode* selected = MapBase::_instance->Selected();
         if (travel && selected && selected->Owner().Name() == _trying) {
             Command("press /Canvas/Menu/Travel");
-            return Wait("the ride to " + _trying, "until not scene " + engine::SceneManager::ActiveSceneName() +
-                                                      " timeout 120");
+            return Wait("the ride to " + _trying,
+                        "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
         }
         // Too far for the fuel: the next nearest.
         _trying.clear();
