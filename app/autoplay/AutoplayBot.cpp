@@ -230,7 +230,7 @@ void AutoplayBot::MapStep() {
         _shopPhase = SHOP_OPEN;
         _shopCard = 0;
         _tried = 0;
-        _trying.clear();
+        _trying = nullptr;
     }
     if (_shopPhase != SHOP_DONE) return ShopStep();
     TravelStep();
@@ -306,22 +306,38 @@ void AutoplayBot::TravelStep() {
         return Wait("the ride to the next place",
                     "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
     }
-    if (!_trying.empty()) {
-        MapNode* selected = MapBase::_instance->Selected();
-        if (travel && selected && selected->Owner().Name() == _trying) {
+    if (_trying) {
+        if (travel && MapBase::_instance->Selected() == _trying) {
             Command("press /Canvas/Menu/Travel");
-            return Wait("the ride to " + _trying,
-                        "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
+            return Wait("the ride to " + _tryingName, "until not scene " + engine::SceneManager::ActiveSceneName() +
+                                                          " timeout 120");
         }
-        // Too far for the fuel: the next nearest.
-        _trying.clear();
+        // Too far for the fuel (or off the screen): the next nearest.
+        _trying = nullptr;
         ++_tried;
     }
     std::vector<MapNode*> candidates = Destinations(nodes);
-    if (static_cast<size_t>(_tried) >= candidates.size())
-        return Wait("a destination within the fuel (" + std::to_string(candidates.size()) + " tried)");
-    _trying = candidates[static_cast<size_t>(_tried)]->Owner().Name();
-    Command("press /Map/" + _trying);
-    // The route is searched and priced, and the price label counts up.
-    return Wait("the price of the road to " + _trying, "seconds 1.2");
+    while (static_cast<size_t>(_tried) < candidates.size()) {
+        MapNode* node = candidates[static_cast<size_t>(_tried)];
+        _trying = node;
+        _tryingName = node->Owner().Name();
+        if (NamedOnce(nodes, *node)) {
+            Command("press /Map/" + _tryingName);
+        } else {
+            // Its name is shared, so a press by path could find another: a tap where it shows.
+            engine::Camera* camera = engine::Camera::Main();
+            glm::vec3 at = camera ? camera->WorldToViewportPoint(node->GetTransform().Position()) : glm::vec3(-1.0f);
+            if (at.z <= 0.0f || at.x < 0.02f || at.x > 0.98f || at.y < 0.02f || at.y > 0.98f) {
+                ++_tried;
+                continue;
+            }
+            char tap[64];
+            std::snprintf(tap, sizeof tap, "tap %.4f %.4f", at.x, at.y);
+            Command(tap);
+        }
+        // The road is searched and priced, and the price label counts up.
+        return Wait("the price of the road to " + _tryingName, "seconds 1.2");
+    }
+    _trying = nullptr;
+    Wait("a destination within the fuel (" + std::to_string(candidates.size()) + " tried)");
 }

@@ -79,5 +79,6 @@ private:
     int _shopCard = 0;
     std::string _keepWeapon;
     int _tried = 0;
-    std::string _trying;
+    const void* _trying = nullptr; // the node pressed last, until the map prices its road
+    std::string _tryingName;
 };

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace {
@@ -89,23 +88,23 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
 }
 
 std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes) {
-    std::map<std::string, int> named;
     const MapNode* current = nullptr;
-    for (MapNode* node : nodes) {
-        ++named[node->Owner().Name()];
+    for (MapNode* node : nodes)
         if (node->Current) current = node;
-    }
     std::vector<MapNode*> out;
     for (MapNode* node : nodes)
-        if (!node->Current && !node->IsBurned() && node->Owner().ActiveInHierarchy() &&
-            named[node->Owner().Name()] == 1)
-            out.push_back(node);
+        if (!node->Current && !node->IsBurned() && node->Owner().ActiveInHierarchy()) out.push_back(node);
     glm::vec3 from = current ? current->GetTransform().Position() : glm::vec3(0.0f);
     auto distance = [&](const MapNode* n) { return glm::distance(n->GetTransform().Position(), from); };
-    std::sort(out.begin(), out.end(), [&](const MapNode* a, const MapNode* b) {
+    std::stable_sort(out.begin(), out.end(), [&](const MapNode* a, const MapNode* b) {
         float da = distance(a), db = distance(b);
         if (da != db) return da < db;
         return a->Owner().Name() < b->Owner().Name();
     });
     return out;
+}
+
+bool NamedOnce(const std::vector<MapNode*>& nodes, const MapNode& node) {
+    return std::count_if(nodes.begin(), nodes.end(),
+                         [&](const MapNode* n) { return n->Owner().Name() == node.Owner().Name(); }) == 1;
 }

@@ -23,6 +23,8 @@ struct Target {
 
 Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera);
 
-// The places the map can ride to, nearest to the current place first (ties by name): not
-// burnt, not the current one, and named once on the map so a press by path finds them.
+// The places the map can ride to, nearest to the current place first (ties by name): not burnt
+// and not the current one.
 std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes);
+// Whether no other node has the node's name, so a press by path finds it.
+bool NamedOnce(const std::vector<MapNode*>& nodes, const MapNode& node);

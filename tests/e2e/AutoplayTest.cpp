@@ -41,8 +41,7 @@ std::string LastLine(const std::string& output) {
 const std::regex
     LEVEL_LINE(R"(autoplay: day (\d+) level (level_\w+) result (won|lost) money (-?\d+) kills (\d+) headshots (\d+))");
 
-// The days the map can ride to need playable levels of their own: until then, the first day.
-constexpr int DAYS = 1;
+constexpr int DAYS = 5;
 
 TEST(Autoplay, PlaysFromAFreshStartToTheLastDay) {
     dmtest::TempDir data("autoplay_days");
