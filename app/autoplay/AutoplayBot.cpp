@@ -151,7 +151,7 @@ void AutoplayBot::LevelStep() {
     GameLevel* level = GameLevel::_instance;
     const std::string scene = engine::SceneManager::ActiveSceneName();
     double now = engine::Time::UnscaledSeconds();
-    if (level != _level) {
+    if (_level.Get() != level) {
         _level = level;
         _reported = false;
         _levelSince = now;
@@ -225,12 +225,12 @@ void AutoplayBot::Fight() {
 }
 
 void AutoplayBot::MapStep() {
-    if (MapBase::_instance != _map) {
+    if (_map.Get() != MapBase::_instance) {
         _map = MapBase::_instance;
         _shopPhase = SHOP_OPEN;
         _shopCard = 0;
         _tried = 0;
-        _trying = nullptr;
+        _trying.Reset();
     }
     if (_shopPhase != SHOP_DONE) return ShopStep();
     TravelStep();
@@ -307,13 +307,13 @@ void AutoplayBot::TravelStep() {
                     "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
     }
     if (_trying) {
-        if (travel && MapBase::_instance->Selected() == _trying) {
+        if (travel && MapBase::_instance->Selected() == _trying.Get()) {
             Command("press /Canvas/Menu/Travel");
             return Wait("the ride to " + _tryingName, "until not scene " + engine::SceneManager::ActiveSceneName() +
                                                           " timeout 120");
         }
         // Too far for the fuel (or off the screen): the next nearest.
-        _trying = nullptr;
+        _trying.Reset();
         ++_tried;
     }
     std::vector<MapNode*> candidates = Destinations(nodes);
@@ -338,6 +338,6 @@ void AutoplayBot::TravelStep() {
         // The road is searched and priced, and the price label counts up.
         return Wait("the price of the road to " + _tryingName, "seconds 1.2");
     }
-    _trying = nullptr;
+    _trying.Reset();
     Wait("a destination within the fuel (" + std::to_string(candidates.size()) + " tried)");
 }

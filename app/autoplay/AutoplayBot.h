@@ -1,8 +1,13 @@
 #pragma once
+#include "engine/core/Ref.h"
+
 #include <ostream>
 #include <sstream>
 #include <string>
 
+class GameLevel;
+class MapBase;
+class MapNode;
 namespace engine {
 class World;
 namespace script {
@@ -67,18 +72,19 @@ private:
     Progress _last;
     double _lastProgressAt = 0.0;
 
-    // The level now played: each level scene object is reported once.
-    const void* _level = nullptr;
+    // The level now played, reported once. Held by safe reference: the next scene's controller
+    // may take the freed one's place in memory.
+    engine::Ref<GameLevel> _level;
     bool _reported = false;
     double _levelSince = 0.0;
     bool _firing = false;
 
     // The map now shown: its shop visit, then the destinations tried in order.
-    const void* _map = nullptr;
+    engine::Ref<MapBase> _map;
     int _shopPhase = 0;
     int _shopCard = 0;
     std::string _keepWeapon;
     int _tried = 0;
-    const void* _trying = nullptr; // the node pressed last, until the map prices its road
+    engine::Ref<MapNode> _trying; // the node pressed last, until the map prices its road
     std::string _tryingName;
 };

@@ -97,6 +97,10 @@ std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes) {
     glm::vec3 from = current ? current->GetTransform().Position() : glm::vec3(0.0f);
     auto distance = [&](const MapNode* n) { return glm::distance(n->GetTransform().Position(), from); };
     std::stable_sort(out.begin(), out.end(), [&](const MapNode* a, const MapNode* b) {
+        bool sharedA = !NamedOnce(nodes, *a), sharedB = !NamedOnce(nodes, *b);
+        if (sharedA != sharedB) return sharedB;
+        float za = a->GetTransform().Position().z, zb = b->GetTransform().Position().z;
+        if (za != zb) return za < zb;
         float da = distance(a), db = distance(b);
         if (da != db) return da < db;
         return a->Owner().Name() < b->Owner().Name();

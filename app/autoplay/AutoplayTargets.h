@@ -23,8 +23,10 @@ struct Target {
 
 Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera);
 
-// The places the map can ride to, nearest to the current place first (ties by name): not burnt
-// and not the current one.
+// The places the map can ride to (not burnt, not the current one) in the order the bot tries
+// them: the least far up the map first, so the map lasts as many days as it can, then the nearest,
+// then by name. Places whose name the map shares come last: riding to one makes all of them
+// current, which burns the map up to the last of them.
 std::vector<MapNode*> Destinations(const std::vector<MapNode*>& nodes);
 // Whether no other node has the node's name, so a press by path finds it.
 bool NamedOnce(const std::vector<MapNode*>& nodes, const MapNode& node);
