@@ -177,6 +177,12 @@ void AutoplayBot::LevelStep() {
         Command("load boot");
         return Wait("the game to start again after the death", "until not scene " + scene + " timeout 60");
     }
+    if (Shown("Canvas/Controls/Panel")) {
+        // The controls card: the first touch closes it; over the pause menu its own button does.
+        if (Shown("Canvas/Controls/Panel/Close")) Command("press /Canvas/Controls/Panel/Close");
+        else Command("tap 0.5 0.5");
+        return Wait("the controls card to close", "frames 2");
+    }
     if (Shown("Canvas/PauseMenu/Resume")) {
         Command("press /Canvas/PauseMenu/Resume");
         return Wait("the level to go on after the pause", "frames 2");
@@ -309,8 +315,8 @@ void AutoplayBot::TravelStep() {
     if (_trying) {
         if (travel && MapBase::_instance->Selected() == _trying.Get()) {
             Command("press /Canvas/Menu/Travel");
-            return Wait("the ride to " + _tryingName, "until not scene " + engine::SceneManager::ActiveSceneName() +
-                                                          " timeout 120");
+            return Wait("the ride to " + _tryingName,
+                        "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
         }
         // Too far for the fuel (or off the screen): the next nearest.
         _trying.Reset();
