@@ -5,6 +5,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -15,7 +17,16 @@ using engine::SceneManager;
 DM_REGISTER(LoadingScreen) {
     engine::RegisterComponent<LoadingScreen>("LoadingScreen")
         .Field("FadeAlpha", &LoadingScreen::FadeAlpha)
-        .Field("Progress", &LoadingScreen::Progress);
+        .Field("Progress", &LoadingScreen::Progress)
+        .Field("Fade", &LoadingScreen::Fade)
+        .Field("Bar", &LoadingScreen::Bar);
+}
+
+void LoadingScreen::Show(float alpha, float progress) {
+    FadeAlpha = std::clamp(alpha, 0.0f, 1.0f);
+    Progress = std::clamp(progress, 0.0f, 1.0f);
+    if (Fade) Fade->Alpha = FadeAlpha;
+    if (Bar) Bar->SetFillAmount(Progress);
 }
 
 SceneLoader* SceneLoader::Instance(bool create) {
@@ -72,10 +83,7 @@ void SceneLoader::Enter(Stage stage) {
 void SceneLoader::SetScreen(float alpha, float progress) {
     if (!_loadingScene) return;
     for (auto* root : _loadingScene->Roots())
-        if (auto* screen = root->GetComponentInChildren<LoadingScreen>(true)) {
-            screen->FadeAlpha = alpha;
-            screen->Progress = progress;
-        }
+        if (auto* screen = root->GetComponentInChildren<LoadingScreen>(true)) screen->Show(alpha, progress);
 }
 
 void SceneLoader::DoLoad() {

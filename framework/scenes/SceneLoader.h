@@ -3,6 +3,11 @@
 
 #include <string>
 
+namespace engine {
+class CanvasGroup;
+class Image;
+} // namespace engine
+
 namespace framework {
 
 enum class LoadThreadPriority { Low, BelowNormal, Normal, High };
@@ -24,11 +29,16 @@ struct SceneLoadSettings {
     bool UnloadAllOpenScenes = true;
 };
 
-// Shown by the loading scene; the renderer draws its fade and progress.
+// Shown by the loading scene: its interface's alpha follows the fade and its bar the progress.
 class LoadingScreen : public engine::Component {
 public:
-    float FadeAlpha = 0.0f; // 1 covers the screen
-    float Progress = 0.0f;  // 0..1 as shown
+    float FadeAlpha = 0.0f;              // 1 covers the screen
+    float Progress = 0.0f;               // 0..1 as shown
+    engine::CanvasGroup* Fade = nullptr; // the whole screen: cover, bar and caption
+    engine::Image* Bar = nullptr;        // a filled image; its fill is the progress
+
+    void Show(float alpha, float progress);
+    void OnEnable() override { Show(FadeAlpha, Progress); }
 };
 
 // Changes scenes through the loading scene. The fades run on unscaled time, so a

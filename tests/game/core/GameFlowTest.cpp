@@ -1,9 +1,12 @@
 #include "GameCoreFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameLoader.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace gamecore_test {
 namespace {
@@ -400,6 +403,7 @@ TEST_F(GameFlowTest, SceneChangeGoesThroughTheLoadingSceneAfterTheFades) {
 
     bool sawLoading = false;
     float maxAlpha = 0.0f;
+    std::vector<float> bar; // the drawn bar's fill while the screen covers everything
     int frames = 0;
     while (framework::SceneLoader::IsLoading() && frames < 600) {
         Step();
@@ -407,12 +411,24 @@ TEST_F(GameFlowTest, SceneChangeGoesThroughTheLoadingSceneAfterTheFades) {
         if (auto* loading = W().FindScene("loading")) {
             sawLoading = true;
             for (auto* root : loading->Roots())
-                if (auto* screen = root->GetComponentInChildren<framework::LoadingScreen>(true))
+                if (auto* screen = root->GetComponentInChildren<framework::LoadingScreen>(true)) {
                     maxAlpha = std::max(maxAlpha, screen->FadeAlpha);
+                    // What the player sees is the content's interface, not the two numbers.
+                    ASSERT_NE(screen->Fade, nullptr);
+                    ASSERT_NE(screen->Bar, nullptr);
+                    EXPECT_FLOAT_EQ(screen->Fade->Alpha, screen->FadeAlpha);
+                    if (screen->FadeAlpha >= 1.0f) bar.push_back(screen->Bar->FillAmount());
+                }
         }
     }
     EXPECT_TRUE(sawLoading);
     EXPECT_FLOAT_EQ(maxAlpha, 1.0f);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_FLOAT_EQ(bar.front(), 0.0f);
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar only fills";
+    EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), [](float f) { return f > 0.0f && f < 1.0f; }))
+        << "it fills over frames the player sees";
     // 0.25 s in, 0.1 s hold, the bar, 0.25 s wait, 0.2 s out: about a second of frames.
     EXPECT_GE(frames, 45);
     EXPECT_LE(frames, 120);
