@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "framework/sound/SoundManager.h"
 
 namespace framework {
 
@@ -22,8 +23,11 @@ void GameManager::OnDisable() { engine::EventBus::RemoveListener<LevelEvent>(thi
 
 void GameManager::OnDestroy() {
     engine::EventBus::RemoveListener<LevelEvent>(this);
-    // The next scene must not start frozen.
-    if (_paused) engine::Time::SetTimeScale(_timeScaleBeforePause);
+    // The next scene must not start frozen, nor with the effects of this one held.
+    if (_paused) {
+        engine::Time::SetTimeScale(_timeScaleBeforePause);
+        SoundManager::ResumeAllSounds(SoundTrack::Sfx);
+    }
     _paused = false;
     if (_instance == this) _instance = nullptr;
 }
@@ -33,6 +37,8 @@ void GameManager::Pause(PauseMethods method) {
     _paused = true;
     _timeScaleBeforePause = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0.0f);
+    // The world's sounds hold with it (a flame's roar, a search); ambience and taps go on.
+    SoundManager::PauseAllSounds(SoundTrack::Sfx);
     if (PauseMenu && method == PauseMethods::PauseMenu) PauseMenu->SetActive(true);
     engine::Log::Info("[game] paused");
     LevelEvent::Trigger(LevelEventType::Pause);
@@ -42,6 +48,7 @@ void GameManager::UnPause() {
     if (!_paused) return;
     _paused = false;
     engine::Time::SetTimeScale(_timeScaleBeforePause);
+    SoundManager::ResumeAllSounds(SoundTrack::Sfx);
     if (PauseMenu) PauseMenu->SetActive(false);
     engine::Log::Info("[game] resumed");
     LevelEvent::Trigger(LevelEventType::UnPause);

@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/events/EventBus.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,6 +17,7 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/InventorySaver.h"
 #include "framework/managers/LevelManager.h"
+#include "framework/sound/SoundManager.h"
 #include "support/ContentWorldTest.h"
 #include "support/FileFaults.h"
 #include "support/LevelEventLog.h"
@@ -172,6 +174,33 @@ TEST_F(PauseTest, APausedCharacterResumesWhereItWasAndTheManagersEndDoesNotLeave
     Step();
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(framework::GameManager::Instance(), nullptr);
+}
+
+// A pause holds the world's sounds with the world; the menu's taps and the ambience go on.
+TEST_F(PauseTest, PauseHoldsTheEffectsOnlyAndTheManagersEndLetsThemGo) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->Length = 1.0f;
+    auto on = [&](framework::SoundTrack track) {
+        framework::SoundOptions options;
+        options.Track = track;
+        options.Loop = true;
+        return framework::SoundManager::PlaySound(clip, options);
+    };
+    engine::AudioSource* flame = on(framework::SoundTrack::Sfx);
+    engine::AudioSource* ambience = on(framework::SoundTrack::Music);
+    engine::AudioSource* tap = on(framework::SoundTrack::UI);
+    game->Pause();
+    EXPECT_TRUE(flame->IsPaused());
+    EXPECT_TRUE(ambience->IsPlaying());
+    EXPECT_TRUE(tap->IsPlaying());
+    game->UnPause();
+    EXPECT_TRUE(flame->IsPlaying());
+
+    game->Pause();
+    W().Destroy(&game->Owner());
+    Step();
+    EXPECT_TRUE(flame->IsPlaying()) << "a restart from the pause menu";
+    framework::SoundManager::StopAllSounds();
 }
 
 TEST_F(ManagersTest, TheSaveGameEventSavesTheNamedInventoriesThatExist) {
