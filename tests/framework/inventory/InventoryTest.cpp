@@ -6,6 +6,7 @@
 #include "engine/resources/ContentLoader.h"
 #include "framework/inventory/InventoryDisplay.h"
 #include "framework/inventory/ItemPicker.h"
+#include "support/RecordingAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -431,13 +432,19 @@ TEST_F(ItemPickerTest, WhoAndWhereDecideWhetherItIsTaken) {
         {"no such inventory", "Player", "Elsewhere", false, false, "stays: there is no inventory"},
         {"no room", "Player", "VantrelMainInventory", true, false, "stays: there is no room in"},
     };
+    auto sound = std::make_shared<engine::AudioClip>();
+    sound->Path = "Sounds/pickup";
+    sound->Length = 0.3f;
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
+        dmtest::RecordingAudio audio;
         auto* inv = MakeInventory(c.inventory, "Player1", 1);
         if (c.full) inv->AddItem(Content("ItemFood"), 1);
         engine::Log::ClearRecent();
         auto* picker = MakePicker("ItemAid", 3);
+        picker->Sfx = sound;
         EXPECT_EQ(picker->Pick(*MakeWalker(c.tag)), c.taken);
+        EXPECT_EQ(audio.Count("Sounds/pickup"), c.taken ? 1 : 0) << "only a pick-up taken is heard";
         EXPECT_EQ(picker->Owner().ActiveSelf(), !c.taken);
         EXPECT_EQ(inv->GetQuantity("ItemAid"), c.taken ? 3 : 0);
         if (c.warning) {
