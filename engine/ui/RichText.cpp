@@ -50,6 +50,7 @@ struct Style {
     float Size;
     Color Tint;
     bool Bold;
+    bool Italic;
     char Tag; // what opened it: 's', 'c', 'b', 'i'
 };
 
@@ -88,7 +89,7 @@ void ParseRichText(std::string_view text, float size, const Color& tint, bool bo
     constexpr int MAX_DEPTH = 16;
     Style stack[MAX_DEPTH];
     int depth = 0;
-    stack[0] = {size, tint, bold, 0};
+    stack[0] = {size, tint, bold, false, 0};
     auto problem = [&](std::string what) {
         if (problems) problems->push_back(std::move(what));
     };
@@ -100,7 +101,7 @@ void ParseRichText(std::string_view text, float size, const Color& tint, bool bo
             size_t nextOpen = text.find('<', i + 1);
             if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
                 problem("a tag without its '>' in \"" + std::string(text.substr(i, 24)) + "\"");
-                out.push_back({U'<', st.Size, st.Tint, st.Bold});
+                out.push_back({U'<', st.Size, st.Tint, st.Bold, st.Italic});
                 ++i;
                 continue;
             }
@@ -131,6 +132,8 @@ void ParseRichText(std::string_view text, float size, const Color& tint, bool bo
                     if (!ok) why = "unknown colour '" + std::string(value) + "' in <" + std::string(tag) + ">";
                 } else if (kind == 'b') {
                     next.Bold = true;
+                } else {
+                    next.Italic = true;
                 }
                 if (ok && depth + 1 < MAX_DEPTH) stack[++depth] = next;
             }
@@ -140,12 +143,12 @@ void ParseRichText(std::string_view text, float size, const Color& tint, bool bo
             }
             problem(std::move(why));
             // Shown as written.
-            for (size_t k = i; k <= close;) out.push_back({Decode(text, k), st.Size, st.Tint, st.Bold});
+            for (size_t k = i; k <= close;) out.push_back({Decode(text, k), st.Size, st.Tint, st.Bold, st.Italic});
             i = close + 1;
             continue;
         }
         char32_t c = Decode(text, i);
-        out.push_back({c, st.Size, st.Tint, st.Bold});
+        out.push_back({c, st.Size, st.Tint, st.Bold, st.Italic});
     }
 }
 

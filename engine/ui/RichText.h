@@ -13,6 +13,7 @@ struct StyledChar {
     float Size;
     Color Tint;
     bool Bold;
+    bool Italic;
 };
 
 // Decodes UTF-8 text with the tags <size=N%>, <size=N> (pixels), <color=name>,

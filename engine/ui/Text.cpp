@@ -29,10 +29,13 @@ void Text::SetNumber(long long value) {
 }
 
 void Text::Build(UiRect box, float pixelScale) {
-    bool same = !_dirty && box.Min == _builtBox.Min && box.Max == _builtBox.Max && pixelScale == _builtScale &&
-                FontSize == _builtSize && MinSize == _builtMin && LineSpacing == _builtSpacing &&
-                TabStop == _builtTab && Tint == _builtTint && Align == _builtAlign && Wrap == _builtWrap &&
-                Rich == _builtRich && Bold == _builtBold && AutoSize == _builtAuto;
+    Font& font = CurrentFont();
+    // A face or size baked since (by any text) may have moved the glyphs in the atlas.
+    bool same = !_dirty && font.Version() == _builtFontVersion && box.Min == _builtBox.Min &&
+                box.Max == _builtBox.Max && pixelScale == _builtScale && FontSize == _builtSize &&
+                MinSize == _builtMin && LineSpacing == _builtSpacing && TabStop == _builtTab && Tint == _builtTint &&
+                Align == _builtAlign && Wrap == _builtWrap && Rich == _builtRich && Bold == _builtBold &&
+                AutoSize == _builtAuto;
     if (same) return;
     _dirty = false;
     _builtBox = box;
@@ -60,7 +63,6 @@ void Text::Build(UiRect box, float pixelScale) {
             Log::Warning("[ui] text " + (IsDestroyed() ? std::string("?") : Owner().Path()) + ": " + p);
             _reported.push_back(p);
         }
-    Font& font = CurrentFont();
     TextSettings s;
     s.Box = box;
     s.Align = Align;
@@ -81,6 +83,7 @@ void Text::Build(UiRect box, float pixelScale) {
     }
     s.SizeScale = _sizeScale;
     _metrics = _layout.Layout(_chars, font, s, &_quads);
+    _builtFontVersion = font.Version();
 }
 
 const std::vector<GlyphQuad>& Text::LayoutFor(glm::vec2 size, float pixelScale) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     // What the kept layout was made for.
     UiRect _builtBox{};
     float _builtScale = 0.0f;
+    uint32_t _builtFontVersion = 0;
     float _builtSize = 0.0f, _builtMin = 0.0f, _builtSpacing = 0.0f, _builtTab = 0.0f;
     Color _builtTint{};
     UiAlign _builtAlign = UiAlign::TopLeft;

@@ -13,7 +13,7 @@ float TextLayout::Advance(const StyledChar& c, const Font& font, float x, const 
         return (std::floor(x / stop + 1e-4f) + 1.0f) * stop - x;
     }
     float px = c.Size * s.SizeScale;
-    return font.Advance(c.Code, c.Bold, px * s.PixelScale) / s.PixelScale;
+    return font.Advance(c.Code, c.Bold, c.Italic, px * s.PixelScale) / s.PixelScale;
 }
 
 TextMetrics TextLayout::Layout(const std::vector<StyledChar>& chars, const Font& font, const TextSettings& s,
@@ -85,7 +85,7 @@ TextMetrics TextLayout::Layout(const std::vector<StyledChar>& chars, const Font&
             float scale = 1.0f;
             float px = c.Size * s.SizeScale * s.PixelScale;
             if (c.Code != U'\t' && c.Code != U' ') {
-                if (const Font::Glyph* g = font.Find(c.Code, c.Bold, px, scale); g && g->Visible) {
+                if (const Font::Glyph* g = font.Find(c.Code, c.Bold, c.Italic, px, scale); g && g->Visible) {
                     float k2 = scale / s.PixelScale;
                     glm::vec2 o(pen + lx, baseline);
                     quads->push_back({o + glm::vec2(g->X0, g->Y0) * k2,

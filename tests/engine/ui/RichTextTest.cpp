@@ -1,3 +1,4 @@
+#include "engine/log/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
@@ -53,16 +54,18 @@ TEST(RichText, TagsAreTakenOutAndBadOnesStayAsWritten) {
 
 TEST(RichText, StylesNestAndComeBackWhenClosed) {
     std::vector<StyledChar> out;
-    engine::ParseRichText("a<size=150%>b<color=red>c<b>d</b></color>e</size>f", 20.0f, Color{1, 1, 1, 1}, false, true,
-                          out, nullptr);
-    ASSERT_EQ(Plain(out), "abcdef");
-    float sizes[] = {20, 30, 30, 30, 30, 20};
-    bool red[] = {false, false, true, true, false, false};
-    bool bold[] = {false, false, false, true, false, false};
+    engine::ParseRichText("a<size=150%>b<color=red>c<b>d<i>e</i></b></color>f</size><i>g</i>h", 20.0f,
+                          Color{1, 1, 1, 1}, false, true, out, nullptr);
+    ASSERT_EQ(Plain(out), "abcdefgh");
+    float sizes[] = {20, 30, 30, 30, 30, 30, 20, 20};
+    bool red[] = {false, false, true, true, true, false, false, false};
+    bool bold[] = {false, false, false, true, true, false, false, false};
+    bool italic[] = {false, false, false, false, true, false, true, false};
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_FLOAT_EQ(out[i].Size, sizes[i]) << i;
         EXPECT_EQ(out[i].Tint == (Color{1, 0, 0, 1}), red[i]) << i;
         EXPECT_EQ(out[i].Bold, bold[i]) << i;
+        EXPECT_EQ(out[i].Italic, italic[i]) << i;
     }
 }
 
@@ -134,11 +137,85 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
 }
 
 TEST(FontTest, MissingFileMeasuresButDrawsNothing) {
-    engine::Font font("/nonexistent/font.ttf", "/nonexistent/bold.ttf");
+    engine::Font font({"/nonexistent/font.ttf", "/nonexistent/bold.ttf", "", ""});
     EXPECT_FALSE(font.Ready());
-    EXPECT_FLOAT_EQ(font.Advance(U'a', false, 20.0f), 10.0f);
+    EXPECT_FLOAT_EQ(font.Advance(U'a', false, false, 20.0f), 10.0f);
     float scale;
-    EXPECT_EQ(font.Find(U'a', false, 20.0f, scale), nullptr);
+    EXPECT_EQ(font.Find(U'a', false, false, 20.0f, scale), nullptr);
+}
+
+TEST(FontTest, EachStyleDrawsWithItsFaceOrTheNearestThereIs) {
+    using F = engine::Font;
+    const char* none = "/nonexistent/face.ttf";
+    struct Case {
+        const char* name;
+        F::Files files;
+        F::Face regular, bold, italic, boldItalic;
+        size_t warnings; // once each, however often the face is asked for
+    } cases[] = {
+        {"all four",
+         {F::DEFAULT_REGULAR, F::DEFAULT_BOLD, F::DEFAULT_ITALIC, F::DEFAULT_BOLD_ITALIC},
+         F::REGULAR,
+         F::BOLD,
+         F::ITALIC,
+         F::BOLD_ITALIC,
+         0},
+        {"no italics", {F::DEFAULT_REGULAR, F::DEFAULT_BOLD, none, none}, F::REGULAR, F::BOLD, F::REGULAR, F::BOLD, 2},
+        {"italic only",
+         {F::DEFAULT_REGULAR, none, F::DEFAULT_ITALIC, none},
+         F::REGULAR,
+         F::REGULAR,
+         F::ITALIC,
+         F::ITALIC,
+         2},
+        {"regular only", {F::DEFAULT_REGULAR, none, none, none}, F::REGULAR, F::REGULAR, F::REGULAR, F::REGULAR, 3},
+    };
+    for (auto& c : cases) {
+        engine::Log::ClearRecent();
+        F font(c.files);
+        ASSERT_TRUE(font.Ready()) << c.name;
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(font.FaceFor(false, false), c.regular) << c.name;
+            EXPECT_EQ(font.FaceFor(true, false), c.bold) << c.name;
+            EXPECT_EQ(font.FaceFor(false, true), c.italic) << c.name;
+            EXPECT_EQ(font.FaceFor(true, true), c.boldItalic) << c.name;
+        }
+        EXPECT_EQ(engine::Log::Count("font at"), c.warnings) << c.name;
+    }
+}
+
+TEST(FontTest, ObliqueGlyphsLeanAndDifferFromUpright) {
+    auto& font = engine::Font::Default();
+    float s1 = 1, s2 = 1;
+    const auto* upright = font.Find(U'l', false, false, 44.0f, s1);
+    const auto* oblique = font.Find(U'l', false, true, 44.0f, s2);
+    ASSERT_TRUE(upright && oblique);
+    ASSERT_NE(upright, oblique);
+    // An oblique 'l' is wider than the upright stroke: its top leans right.
+    EXPECT_GT(oblique->X1 - oblique->X0, (upright->X1 - upright->X0) * 1.5f);
+}
+
+TEST(FontTest, EveryFaceAtEverySizeFitsAsTheAtlasGrows) {
+    engine::Font font({engine::Font::DEFAULT_REGULAR, engine::Font::DEFAULT_BOLD, engine::Font::DEFAULT_ITALIC,
+                       engine::Font::DEFAULT_BOLD_ITALIC});
+    ASSERT_TRUE(font.Ready());
+    float scale = 1;
+    const auto* first = font.Find(U'W', false, false, 14.0f, scale);
+    ASSERT_TRUE(first);
+    int firstAtlas = font.AtlasSize();
+    for (bool bold : {false, true})
+        for (bool italic : {false, true})
+            for (float px : {14.0f, 18.0f, 24.0f, 32.0f, 44.0f, 60.0f, 80.0f})
+                ASSERT_TRUE(font.Find(U'W', bold, italic, px, scale)) << bold << italic << px;
+    EXPECT_GT(font.AtlasSize(), firstAtlas);
+    // After the growth the first glyph still points at its own texels: some coverage inside it.
+    const auto* w = font.Find(U'W', false, false, 14.0f, scale);
+    int x0 = static_cast<int>(w->U0 * font.AtlasSize()), x1 = static_cast<int>(w->U1 * font.AtlasSize());
+    int y0 = static_cast<int>(w->V0 * font.AtlasSize()), y1 = static_cast<int>(w->V1 * font.AtlasSize());
+    int covered = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) covered += font.Pixels()[static_cast<size_t>(y) * font.AtlasSize() + x] > 128;
+    EXPECT_GT(covered, 10);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/log/Log.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -205,6 +206,31 @@ TEST_F(Widgets, TextKeepsItsLayoutUntilSomethingChanges) {
     Draw();
     Draw();
     EXPECT_EQ(engine::Log::Count("unknown colour 'nope'"), 1u);
+}
+
+TEST_F(Widgets, AKeptTextLayoutFollowsGlyphsMovedByAGrowingAtlas) {
+    engine::Font font({engine::Font::DEFAULT_REGULAR, engine::Font::DEFAULT_BOLD, engine::Font::DEFAULT_ITALIC,
+                       engine::Font::DEFAULT_BOLD_ITALIC});
+    struct UseFont {
+        explicit UseFont(engine::Font* f) { engine::Text::SetFont(f); }
+        ~UseFont() { engine::Text::SetFont(nullptr); }
+    } use(&font);
+    auto* t = Box("label", nullptr, {0, 0}, {300, 40})->Owner().AddComponent<engine::Text>();
+    t->FontSize = 14;
+    t->SetText("W");
+    glm::vec2 before = t->LayoutFor({300, 40}).at(0).Uv0;
+    int atlas = font.AtlasSize();
+    float scale = 1;
+    // Other text asks for every face at every size: the atlas grows and the glyphs move.
+    for (bool bold : {false, true})
+        for (bool italic : {false, true})
+            for (float px : {14.0f, 24.0f, 44.0f, 60.0f, 80.0f}) font.Find(U'W', bold, italic, px, scale);
+    ASSERT_GT(font.AtlasSize(), atlas);
+    const engine::Font::Glyph* w = font.Find(U'W', false, false, 14.0f, scale);
+    glm::vec2 after = t->LayoutFor({300, 40}).at(0).Uv0;
+    EXPECT_NE(after, before);
+    EXPECT_FLOAT_EQ(after.x, w->U0);
+    EXPECT_FLOAT_EQ(after.y, w->V1);
 }
 
 TEST_F(Widgets, AutoSizeShrinksTextToFitItsBox) {
