@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -109,6 +110,32 @@ void BM_UiGalleryBatches(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(list.Vertices.size() / 3);
 }
 BENCHMARK(BM_UiGalleryBatches)->Unit(benchmark::kMicrosecond);
+
+// The font: what a first screen's text costs to bake (a few faces and sizes, the default since
+// sets bake when text first asks for them) against every face at every size at once.
+void BakeFont(benchmark::State& state, bool everySet) {
+    for (auto _ : state) {
+        engine::Font font({engine::Font::DEFAULT_REGULAR, engine::Font::DEFAULT_BOLD, engine::Font::DEFAULT_ITALIC,
+                           engine::Font::DEFAULT_BOLD_ITALIC});
+        float scale = 1;
+        if (everySet) {
+            for (bool bold : {false, true})
+                for (bool italic : {false, true})
+                    for (float px : {14.0f, 18.0f, 24.0f, 32.0f, 44.0f, 60.0f, 80.0f})
+                        benchmark::DoNotOptimize(font.Find(U'a', bold, italic, px, scale));
+        } else {
+            // The boot's screen: a bold title, a line of regular text and bold buttons.
+            benchmark::DoNotOptimize(font.Find(U'a', true, false, 44.0f, scale));
+            benchmark::DoNotOptimize(font.Find(U'a', false, false, 24.0f, scale));
+            benchmark::DoNotOptimize(font.Find(U'a', true, false, 32.0f, scale));
+        }
+        state.counters["atlas"] = font.AtlasSize();
+    }
+}
+void BM_FontBakeFirstScreen(benchmark::State& state) { BakeFont(state, false); }
+void BM_FontBakeEverySet(benchmark::State& state) { BakeFont(state, true); }
+BENCHMARK(BM_FontBakeFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontBakeEverySet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

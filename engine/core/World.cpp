@@ -274,8 +274,10 @@ void World::FinishDestruction() {
             _components[c->_worldIndex] = nullptr;
             _componentHoles = true;
             if (c->_pendingStart) std::replace(_pendingStarts.begin(), _pendingStarts.end(), c, (Component*)nullptr);
-            auto& owned = c->_owner->_components;
+            GameObject* owner = c->_owner;
+            auto& owned = owner->_components;
             owned.erase(std::find_if(owned.begin(), owned.end(), [c](auto& p) { return p.get() == c; }));
+            ++owner->_componentsVersion; // c is gone now
         }
 
         auto objects = std::move(_destroyQueue);

@@ -72,6 +72,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool wake) {
     Component* raw = c.get();
     raw->_owner = this;
     _components.push_back(std::move(c));
+    ++_componentsVersion;
     _world.Register(raw);
     if (wake && _woken && _activeInHierarchy && !_destroyed) _world.EnableComponent(raw);
 }

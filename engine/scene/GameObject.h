@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Changes whenever a component is added or removed, for caches of what the object holds.
+    uint32_t ComponentsVersion() const { return _componentsVersion; }
     std::shared_ptr<const bool> LifetimeToken() const { return _lifetime.Token(); }
 
 private:
@@ -120,6 +123,7 @@ private:
     size_t _index = 0;   // position in the world's object list
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _componentsVersion = 0;
     Lifetime _lifetime;
 };
 

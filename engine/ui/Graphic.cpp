@@ -12,7 +12,8 @@
 namespace engine {
 
 uint32_t PackColor(float r, float g, float b, float a) {
-    auto q = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounds half up, as lround does for these non-negative values, without its library call.
+    auto q = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return q(r) | (q(g) << 8) | (q(b) << 16) | (q(a) << 24);
 }
 
@@ -24,6 +25,9 @@ UiPainter::UiPainter(UiDrawList& list, const glm::mat4& world, UiRect box, float
     : _list(list), _world(world), _box(box), _alpha(alpha), _gradient(gradient), _grey(grey), _dim(dim),
       _clipped(clipped), _worldSpace(worldSpace), _depthTest(depthTest), _clipMin(clipMin), _clipMax(clipMax) {
     _axisAligned = std::abs(world[0][1]) < 1e-5f && std::abs(world[1][0]) < 1e-5f;
+    _axisX = glm::vec3(world[0]);
+    _axisY = glm::vec3(world[1]);
+    _origin = glm::vec3(world[3]);
     if (_clipped && _axisAligned) {
         // The clip box in local units, where quads are cut.
         glm::mat4 inv = glm::inverse(world);
@@ -52,7 +56,7 @@ void UiPainter::UseAtlas(const SpriteAtlas* atlas) {
     batches.push_back({atlas, end, 0, _worldSpace, _depthTest});
 }
 
-void UiPainter::Emit(glm::vec2 p, glm::vec2 uv, const Color& c, UiShade shade) {
+uint32_t UiPainter::Pack(glm::vec2 p, const Color& c) const {
     Color k = c;
     if (_gradient) {
         glm::vec2 size = _box.Size();
@@ -61,10 +65,15 @@ void UiPainter::Emit(glm::vec2 p, glm::vec2 uv, const Color& c, UiShade shade) {
         Color g = _gradient->At(t);
         k = {k.r * g.r, k.g * g.g, k.b * g.b, k.a * g.a};
     }
-    k = {k.r * _dim, k.g * _dim, k.b * _dim, k.a};
-    glm::vec4 w = _world * glm::vec4(p, 0.0f, 1.0f);
-    _list.Vertices.push_back(
-        {glm::vec3(w), uv, PackColor(k.r, k.g, k.b, k.a * _alpha), static_cast<float>(shade), _grey});
+    return PackColor(k.r * _dim, k.g * _dim, k.b * _dim, k.a * _alpha);
+}
+
+void UiPainter::Emit(const glm::vec3& at, glm::vec2 uv, uint32_t color, float shade) {
+    _list.Vertices.push_back({at, uv, color, shade, _grey});
+}
+
+void UiPainter::Emit(glm::vec2 p, glm::vec2 uv, const Color& c, UiShade shade) {
+    Emit(ToWorld(p), uv, Pack(p, c), static_cast<float>(shade));
     ++_list.Batches.back().Count;
 }
 
@@ -82,12 +91,23 @@ void UiPainter::Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, c
         uv0 = u0;
         uv1 = u1;
     }
-    Emit(p0, uv0, color, shade);
-    Emit({p1.x, p0.y}, {uv1.x, uv0.y}, color, shade);
-    Emit(p1, uv1, color, shade);
-    Emit(p0, uv0, color, shade);
-    Emit(p1, uv1, color, shade);
-    Emit({p0.x, p1.y}, {uv0.x, uv1.y}, color, shade);
+    // Four corners, transformed and coloured once each, make the two triangles.
+    glm::vec2 p01{p1.x, p0.y}, p10{p0.x, p1.y};
+    glm::vec3 w00 = ToWorld(p0), w11 = ToWorld(p1), w01 = ToWorld(p01), w10 = ToWorld(p10);
+    uint32_t c00, c11, c01, c10;
+    if (_gradient) {
+        c00 = Pack(p0, color), c11 = Pack(p1, color), c01 = Pack(p01, color), c10 = Pack(p10, color);
+    } else {
+        c00 = c11 = c01 = c10 = Pack(p0, color);
+    }
+    float s = static_cast<float>(shade);
+    Emit(w00, uv0, c00, s);
+    Emit(w01, {uv1.x, uv0.y}, c01, s);
+    Emit(w11, uv1, c11, s);
+    Emit(w00, uv0, c00, s);
+    Emit(w11, uv1, c11, s);
+    Emit(w10, {uv0.x, uv1.y}, c10, s);
+    _list.Batches.back().Count += 6;
 }
 
 void UiPainter::Triangle(const glm::vec2 p[3], const glm::vec2 uv[3], const Color& color, UiShade shade) {

@@ -25,7 +25,11 @@ public:
     void Triangle(const glm::vec2 p[3], const glm::vec2 uv[3], const Color& color, UiShade shade);
 
 private:
+    // A point of the box's plane (z = 0) in world units; the matrix is affine.
+    glm::vec3 ToWorld(glm::vec2 p) const { return _origin + _axisX * p.x + _axisY * p.y; }
+    uint32_t Pack(glm::vec2 p, const Color& color) const;
     void Emit(glm::vec2 p, glm::vec2 uv, const Color& color, UiShade shade);
+    void Emit(const glm::vec3& at, glm::vec2 uv, uint32_t color, float shade);
     UiDrawList& _list;
     const glm::mat4& _world;
     UiRect _box;
@@ -34,6 +38,7 @@ private:
     float _grey, _dim;
     bool _clipped, _axisAligned, _worldSpace, _depthTest;
     glm::vec2 _clipMin, _clipMax;
+    glm::vec3 _axisX, _axisY, _origin;
 };
 
 // Anything drawn in an element's box. RaycastTarget makes it catch fingers (and block what

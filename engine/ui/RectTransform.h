@@ -5,6 +5,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 class Canvas;
@@ -44,6 +47,18 @@ public:
 
 private:
     friend class UiSystem;
+    // The object's components the layout and the draw list look at, sorted out again only when
+    // the object's components change: casting every component every frame cost most of a frame.
+    enum class PartKind : uint8_t { Group, Effect, Graphic, Scroll, Layout };
+    struct Part {
+        PartKind Kind;
+        Component* Which;
+    };
+    std::vector<Part> _parts;
+    Component* _anchor = nullptr;   // the first screen anchor
+    Component* _gradient = nullptr; // the first gradient
+    Component* _fit = nullptr;      // the first layout group
+    uint32_t _partsVersion = 0;     // of the object's components; 0: not sorted out yet
     glm::vec2 _size{0.0f};
     glm::mat4 _world{1.0f};
     glm::vec3 _laidOut{0.0f};

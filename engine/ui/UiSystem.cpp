@@ -78,6 +78,26 @@ bool UiSystem::GroupsInteractable(const GameObject& object) {
     return true;
 }
 
+void UiSystem::SortParts(RectTransform& rect) {
+    const GameObject& o = rect.Owner();
+    if (rect._partsVersion == o.ComponentsVersion()) return;
+    rect._partsVersion = o.ComponentsVersion();
+    rect._parts.clear();
+    rect._anchor = rect._gradient = rect._fit = nullptr;
+    using Kind = RectTransform::PartKind;
+    for (auto& c : o.Components()) {
+        Component* comp = c.get();
+        if (dynamic_cast<CanvasGroup*>(comp)) rect._parts.push_back({Kind::Group, comp});
+        else if (dynamic_cast<UIEffect*>(comp)) rect._parts.push_back({Kind::Effect, comp});
+        else if (dynamic_cast<Graphic*>(comp)) rect._parts.push_back({Kind::Graphic, comp});
+        else if (dynamic_cast<ScrollView*>(comp)) rect._parts.push_back({Kind::Scroll, comp});
+        else if (dynamic_cast<LayoutGroup*>(comp)) rect._parts.push_back({Kind::Layout, comp});
+        if (!rect._anchor && dynamic_cast<UIScreenAnchor*>(comp)) rect._anchor = comp;
+        if (!rect._gradient && dynamic_cast<UIGradient*>(comp)) rect._gradient = comp;
+        if (!rect._fit && dynamic_cast<LayoutGroup*>(comp)) rect._fit = comp;
+    }
+}
+
 void UiSystem::Layout() {
     Sort(); // sort orders may have changed
     for (Canvas* c : _order)
@@ -121,7 +141,8 @@ void UiSystem::Place(RectTransform& parent, RectTransform& child) {
     }
     glm::vec2 ref = a0 + (a1 - a0) * child.Pivot;
     Transform& t = child.GetTransform();
-    auto* anchor = child.Owner().GetComponent<UIScreenAnchor>();
+    SortParts(child);
+    auto* anchor = static_cast<UIScreenAnchor*>(child._anchor);
     if (anchor && anchor->Enabled()) anchor->Place();
     else child._culled = false;
     glm::vec3 local = t.LocalPosition();
@@ -142,21 +163,30 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
     Graphic* graphic = nullptr;
     ScrollView* scroll = nullptr;
     LayoutGroup* group = nullptr;
-    for (auto& c : o.Components()) {
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->Enabled()) {
-            st.Alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
-            st.Interactable = st.Interactable && g->Interactable;
-            st.Blocks = st.Blocks && g->BlocksRaycasts;
-        } else if (auto* e = dynamic_cast<UIEffect*>(comp); e && e->Enabled()) {
-            st.Grey = std::max(st.Grey, std::clamp(e->Grey, 0.0f, 1.0f));
-            st.Dim *= std::clamp(e->Dim, 0.0f, 1.0f);
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp); gr && !graphic) {
-            graphic = gr;
-        } else if (auto* sv = dynamic_cast<ScrollView*>(comp)) {
-            scroll = sv;
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(comp); lg && lg->Enabled()) {
-            group = lg;
+    SortParts(rect);
+    using Kind = RectTransform::PartKind;
+    for (const RectTransform::Part& part : rect._parts) {
+        switch (part.Kind) {
+        case Kind::Group:
+            if (auto* g = static_cast<CanvasGroup*>(part.Which); g->Enabled()) {
+                st.Alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
+                st.Interactable = st.Interactable && g->Interactable;
+                st.Blocks = st.Blocks && g->BlocksRaycasts;
+            }
+            break;
+        case Kind::Effect:
+            if (auto* e = static_cast<UIEffect*>(part.Which); e->Enabled()) {
+                st.Grey = std::max(st.Grey, std::clamp(e->Grey, 0.0f, 1.0f));
+                st.Dim *= std::clamp(e->Dim, 0.0f, 1.0f);
+            }
+            break;
+        case Kind::Graphic:
+            if (!graphic) graphic = static_cast<Graphic*>(part.Which);
+            break;
+        case Kind::Scroll: scroll = static_cast<ScrollView*>(part.Which); break;
+        case Kind::Layout:
+            if (part.Which->Enabled()) group = static_cast<LayoutGroup*>(part.Which);
+            break;
         }
     }
     canvas._elements.push_back(
@@ -174,7 +204,8 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
         if (!co.ActiveSelf()) continue;
         auto* child = co.GetComponent<RectTransform>();
         if (!child) continue;
-        if (auto* fit = co.GetComponent<LayoutGroup>(); fit && fit->Enabled() && fit->FitContent) {
+        SortParts(*child);
+        if (auto* fit = static_cast<LayoutGroup*>(child->_fit); fit && fit->Enabled() && fit->FitContent) {
             glm::vec2 anchorBox = (child->AnchorMax - child->AnchorMin) * rect._size;
             child->SizeDelta = fit->Needed(*child, child->SizeDelta + anchorBox) - anchorBox;
         }
@@ -186,6 +217,17 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
 }
 
 namespace {
+// The point of the element's plane under a screen point, seen straight on: the 2D part of its
+// matrix inverted, far cheaper than the whole matrix for every element at every hit test.
+bool ScreenToLocal(const glm::mat4& m, glm::vec2 p, glm::vec2& out) {
+    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return false; // seen edge-on
+    glm::vec2 q = p - glm::vec2(m[3]);
+    out = {(d * q.x - b * q.y) / det, (a * q.y - c * q.x) / det};
+    return true;
+}
+
 // An element kind of its canvas (the type is the canvas's own).
 template <class Element> bool CatchesFingers(const Element& e) {
     return e.Blocks && e.Graphics && e.Graphics->RaycastTarget && e.Graphics->IsActiveAndEnabled();
@@ -201,8 +243,8 @@ RectTransform* UiSystem::Raycast(glm::vec2 p) const {
             const Canvas::Element& e = c->_elements[i];
             if (!CatchesFingers(e)) continue;
             if (e.Clipped && !UiRect{e.ClipMin, e.ClipMax}.Contains(p)) continue;
-            glm::vec2 local = glm::vec2(glm::inverse(e.Rect->_world) * glm::vec4(p, 0.0f, 1.0f));
-            if (e.Rect->LocalRect().Contains(local)) return e.Rect;
+            glm::vec2 local;
+            if (ScreenToLocal(e.Rect->_world, p, local) && e.Rect->LocalRect().Contains(local)) return e.Rect;
         }
     }
     return RaycastWorld(p);
@@ -340,7 +382,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         for (const Canvas::Element& e : c->_elements) {
             Graphic* g = e.Graphics;
             if (!g || !g->IsActiveAndEnabled() || e.Alpha <= 0.0f) continue;
-            auto* gradient = g->Owner().GetComponent<UIGradient>();
+            auto* gradient = static_cast<UIGradient*>(e.Rect->_gradient);
             if (gradient && !gradient->Enabled()) gradient = nullptr;
             UiRect box = e.Rect->LocalRect();
             UiPainter painter(out, e.Rect->_world, box, e.Alpha, gradient, e.Grey, e.Dim, e.Clipped, e.ClipMin,

@@ -71,6 +71,7 @@ private:
     void LayoutCanvas(Canvas& canvas);
     void Visit(Canvas& canvas, RectTransform& rect, VisitState state);
     void Place(RectTransform& parent, RectTransform& child);
+    static void SortParts(RectTransform& rect);
     void Handlers(const RectTransform* hit, Component** target, ScrollView** scroll) const;
     void Sort();
     void EndPress(Press& p, const glm::vec2* releasedAt);
