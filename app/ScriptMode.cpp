@@ -2,6 +2,7 @@
 
 #include "app/autoplay/AutoplayBot.h"
 #include "client/Client.h"
+#include "client/DevTools.h"
 #include "engine/log/Log.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game/core/GameBase.h"
@@ -39,6 +40,11 @@ void ScriptMode::Start(engine::World& world, client::Client* window) {
         host.Screenshot = [window](const std::string& file, std::string& error) {
             return window->Screenshot(file, error);
         };
+    // Headless there is no inspector to see, but its edit is the same.
+    host.Inspect = [window](engine::Component& c, const std::string& field, const std::string& json,
+                            std::string& error) {
+        return window ? window->Inspect(c, field, json, error) : client::SetFieldFromJson(c, field, json, error);
+    };
     std::ostream& out = _autoplayDays > 0 ? static_cast<std::ostream&>(_runnerOut) : std::cout;
     _runner = std::make_unique<engine::script::ScriptRunner>(world, std::move(_script), std::move(host), out);
     if (_autoplayDays > 0) _bot = std::make_unique<AutoplayBot>(world, _autoplayDays, std::cout);

@@ -541,6 +541,11 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
 
 const std::vector<Client::TimedStep>& Client::OpenSteps() const { return _impl->OpenSteps; }
 
+bool Client::Inspect(engine::Component& component, std::string_view field, std::string_view json, std::string& error) {
+    if (_impl->Tools) return _impl->Tools->Edit(component, field, json, error);
+    return SetFieldFromJson(component, field, json, error);
+}
+
 bool Client::Screenshot(const std::string& path, std::string& error) {
     Impl& s = *_impl;
     if (!s.Running) {

@@ -2,11 +2,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+class Component;
 class World;
-}
+} // namespace engine
 
 namespace client {
 
@@ -44,6 +46,9 @@ public:
     bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame);
     // Between frames of Run: draws the world as it is now and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
+    // Edits a component's field through the scene inspector (opening it on the object); without
+    // the developer tools, through the same edit the inspector makes.
+    bool Inspect(engine::Component& component, std::string_view field, std::string_view json, std::string& error);
 
     // How long each step of Open took ("video", "window", "renderer", "ui", "tools", "audio").
     struct TimedStep {

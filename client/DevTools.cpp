@@ -259,14 +259,29 @@ void DevTools::ComponentFields(engine::Component& c) {
             std::string now = f.Save ? f.Save(self).dump() : std::string();
             std::snprintf(buf, sizeof buf, "%s", now.c_str());
             ImGui::SetNextItemWidth(-140);
-            if (ImGui::InputText(f.Name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) {
-                if (!SetFieldFromJson(c, f.Name, buf, _editError)) _editError = f.Name + ": " + _editError;
-                else _editError.clear();
-            }
+            if (ImGui::InputText(f.Name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
+                Apply(c, f.Name, buf);
             if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s (Enter applies)", f.Kind.c_str());
         });
     }
     ImGui::PopID();
+}
+
+bool DevTools::Apply(engine::Component& c, std::string_view field, std::string_view json) {
+    if (SetFieldFromJson(c, field, json, _editError)) {
+        _editError.clear();
+        return true;
+    }
+    _editError = std::string(field) + ": " + _editError;
+    return false;
+}
+
+bool DevTools::Edit(engine::Component& c, std::string_view field, std::string_view json, std::string& error) {
+    _inspector = true;
+    _selected = &c.Owner();
+    bool ok = Apply(c, field, json);
+    error = _editError;
+    return ok;
 }
 
 void DevTools::Inspector(engine::World& world) {

@@ -35,6 +35,10 @@ public:
     // Opens windows by name ("console", "overlay", "inspector"), for a scripted picture.
     void Open(std::string_view names);
 
+    // Edits a field as typing JSON into it in the inspector and pressing Enter does, with the
+    // inspector open on the component's object (QA scripts drive the inspector through this).
+    bool Edit(engine::Component& component, std::string_view field, std::string_view json, std::string& error);
+
     // While paused the world is not stepped, except once after each step request.
     bool Paused() const { return _paused; }
     bool TakeStep();
@@ -45,6 +49,7 @@ private:
     void Inspector(engine::World& world);
     void ObjectNode(engine::GameObject& object);
     void ComponentFields(engine::Component& component);
+    bool Apply(engine::Component& component, std::string_view field, std::string_view json);
 
     bool _ready = false;
     bool _console = false, _overlay = false, _inspector = false;

@@ -41,6 +41,7 @@ enum class CommandKind {
     Timescale,
     Mark,
     Screenshot,
+    Inspect,
     Dump,
     Echo,
     Quit
@@ -51,10 +52,10 @@ struct Command {
     int Line = 0;
     std::string Source; // the line as written, for messages
     Condition Cond;     // until, expect
-    std::string Path;   // set field, press, aim, dump ("" for the whole scene)
+    std::string Path;   // set field, inspect, press, aim, dump ("" for the whole scene)
     std::string Type, FieldPath;
     std::string Text;  // pref key, scene, file, echo text, key's action
-    std::string Value; // set pref, set field
+    std::string Value; // set pref, set field, inspect
     float Numbers[5] = {0, 0, 0, 0, 0};
     bool On = false;       // fire
     bool HasPoint = false; // aim X Y Z

@@ -138,6 +138,14 @@ public:
         if (name == "mark") return Arity(0, 0, "mark") && Is(CommandKind::Mark);
         if (name == "screenshot")
             return Arity(1, 1, "screenshot FILE") && Take(1, _cmd.Text) && Is(CommandKind::Screenshot);
+        if (name == "inspect") {
+            if (!Arity(3, 3, "inspect PATH Component.Field JSON") || !ObjectPath(1, _cmd.Path) || !ComponentField(2))
+                return false;
+            if (_cmd.FieldPath.find('.') != std::string::npos)
+                return Fail("the inspector edits whole fields, got '" + _cmd.FieldPath + "'");
+            _cmd.Value = _w[3];
+            return Is(CommandKind::Inspect);
+        }
         if (name == "dump") {
             if (!Arity(1, 2, "dump PATH [FILE]")) return false;
             _cmd.Path = NormalisePath(_w[1]);

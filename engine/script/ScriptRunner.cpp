@@ -232,6 +232,7 @@ bool ScriptRunner::Start(const Command& cmd) {
         if (!_host.Screenshot(cmd.Text, error)) Fail(cmd, error);
         return false;
     }
+    case CommandKind::Inspect: DoInspect(cmd); return false;
     case CommandKind::Dump: DoDump(cmd); return false;
     case CommandKind::Echo: Print("script: " + cmd.Text); return false;
     case CommandKind::Quit: _quit = true; return false;
@@ -303,6 +304,17 @@ void ScriptRunner::DoSetField(const Command& cmd) {
     Component* c = type ? CallList::FindComponent(*o, *type) : nullptr;
     if (!c) return Fail(cmd, "no " + cmd.Type + " on /" + cmd.Path);
     if (!WriteField(*c, cmd.FieldPath, cmd.Value, why)) Fail(cmd, why);
+}
+
+void ScriptRunner::DoInspect(const Command& cmd) {
+    if (!_host.Inspect) return Fail(cmd, "no scene inspector in this run");
+    std::string why;
+    GameObject* o = FindObject(_world, cmd.Path, why);
+    if (!o) return Fail(cmd, why);
+    const TypeInfo* type = ComponentRegistry::Find(cmd.Type);
+    Component* c = type ? CallList::FindComponent(*o, *type) : nullptr;
+    if (!c) return Fail(cmd, "no " + cmd.Type + " on /" + cmd.Path);
+    if (!_host.Inspect(*c, cmd.FieldPath, cmd.Value, why)) Fail(cmd, "the inspector refused it: " + why);
 }
 
 void ScriptRunner::DoDump(const Command& cmd) {

@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace engine {
+class Component;
 class World;
-}
+} // namespace engine
 
 namespace engine::script {
 
@@ -21,6 +22,9 @@ struct ScriptHost {
     std::function<void(const std::string& scene)> LoadScene;
     // Writes the frame on screen as a PNG; empty when there is no window.
     std::function<bool(const std::string& file, std::string& error)> Screenshot;
+    // Edits a field through the scene inspector, the field's value written as JSON.
+    std::function<bool(Component& component, const std::string& field, const std::string& json, std::string& error)>
+        Inspect;
 };
 
 // Runs a parsed script against the running game. The frame loop calls BeforeFrame before
@@ -75,6 +79,7 @@ private:
     void StartDrag(const Command& cmd);
     void DoDump(const Command& cmd);
     void DoSetField(const Command& cmd);
+    void DoInspect(const Command& cmd);
     double WaitDelta() const;
     glm::vec2 ToScreen(float x, float y) const;
     void OnInputPhase();

@@ -62,6 +62,20 @@ TEST_F(InspectorEdit, FieldsChangeThroughTheRegistryAndBadValuesAreRefused) {
     EXPECT_FLOAT_EQ(img->FillAmount(), 0.25f);
 }
 
+TEST_F(InspectorEdit, ScriptedEditsGoThroughTheInspectorsOwnPath) {
+    // Without a window the tools are not started; the edit path is the same.
+    client::DevTools tools;
+    auto* img = Make("Bar")->AddComponent<engine::Image>();
+    std::string error;
+    EXPECT_TRUE(tools.Edit(*img, "FillAmount", "0.5", error)) << error;
+    EXPECT_FLOAT_EQ(img->FillAmount(), 0.5f);
+    EXPECT_TRUE(error.empty());
+    // A refusal names the field, as the inspector shows it under the object.
+    EXPECT_FALSE(tools.Edit(*img, "FillAmount", "\"half\"", error));
+    EXPECT_EQ(error.rfind("FillAmount: expected", 0), 0u) << error;
+    EXPECT_FLOAT_EQ(img->FillAmount(), 0.5f);
+}
+
 TEST_F(InspectorEdit, RegisteredFieldsShowTheirCurrentValues) {
     auto* o = Make("Bar");
     auto* img = o->AddComponent<engine::Image>();

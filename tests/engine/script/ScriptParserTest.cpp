@@ -78,6 +78,9 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirLineBeforeAnythingRuns) {
         {"aim /A timeout x", "'x' is not a number"},
         {"mark now", "too many arguments (mark)"},
         {"dump", "too few arguments (dump PATH [FILE])"},
+        {"inspect /A Camera.FieldOfView", "too few arguments (inspect PATH Component.Field JSON)"},
+        {"inspect /A Nope.X 1", "unknown component type 'Nope'"},
+        {"inspect /A Camera.FieldOfView.x 3", "the inspector edits whole fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -117,14 +117,15 @@ protected:
 
     // Parses and runs the script as the program does, with a frame cap against a runner that
     // never ends.
-    Outcome Run(const std::string& text, const std::function<void()>& beforeStart = nullptr) {
+    Outcome Run(const std::string& text, const std::function<void()>& beforeStart = nullptr,
+                engine::script::ScriptHost host = {}) {
         Script script;
         std::vector<std::string> errors;
         EXPECT_TRUE(engine::script::ParseScript(text, "test.txt", script, errors)) << ::testing::PrintToString(errors);
         std::ostringstream out;
         Outcome o;
         {
-            ScriptRunner runner(W(), std::move(script), {}, out);
+            ScriptRunner runner(W(), std::move(script), std::move(host), out);
             if (beforeStart) beforeStart();
             for (int guard = 0; runner.BeforeFrame(); ++guard) {
                 if (guard > 100000) {
@@ -260,6 +261,31 @@ TEST_F(ScriptRunnerTest, SetFieldWritesThroughTheRegistry) {
     EXPECT_EQ(dial->Target, W().FindByPath("Other"));
     EXPECT_FLOAT_EQ(dial->Settings.Marks[0], 9.0f);
     EXPECT_EQ(dial->Settings.Steps, 4);
+}
+
+TEST_F(ScriptRunnerTest, InspectHandsTheComponentFieldAndJsonToTheInspector) {
+    std::vector<std::string> edits;
+    engine::script::ScriptHost host;
+    host.Inspect = [&](engine::Component& c, const std::string& field, const std::string& json, std::string& error) {
+        edits.push_back((&c == dial ? "dial " : "other ") + field + "=" + json);
+        error = "not a number";
+        return json != "x";
+    };
+    auto o = Run("inspect /Root/Child ScriptTestDial.Offset \"[1, 2, 3]\"\n"
+                 "inspect /Root/Child ScriptTestDial.Count x\n"
+                 "inspect /Root ScriptTestDial.Count 1\n"
+                 "inspect /Nowhere ScriptTestDial.Count 1\n",
+                 nullptr, std::move(host));
+    EXPECT_EQ(edits, (std::vector<std::string>{"dial Offset=[1, 2, 3]", "dial Count=x"}));
+    EXPECT_EQ(o.Status, ScriptRunner::EXIT_FAILED);
+    EXPECT_THAT(o.Output, HasSubstr("test.txt:2: inspect /Root/Child ScriptTestDial.Count x: the inspector refused it: "
+                                    "not a number"));
+    EXPECT_THAT(o.Output, HasSubstr("no ScriptTestDial on /Root"));
+    EXPECT_THAT(o.Output, HasSubstr("3 failures"));
+    // Without an inspector the edit is not made quietly some other way.
+    auto bare = Run("inspect /Root/Child ScriptTestDial.Count 7\n");
+    EXPECT_THAT(bare.Output, HasSubstr("no scene inspector in this run"));
+    EXPECT_EQ(dial->Count, 3);
 }
 
 TEST_F(ScriptRunnerTest, SetFieldRefusesValuesTheFieldCannotHold) {
