@@ -58,6 +58,11 @@ std::string FrameStats::Line() const {
         std::sort(sorted.begin(), sorted.end());
         line += " draw_calls=" + std::to_string(sorted[sorted.size() / 2]);
     }
+    if (_interactiveMs >= 0.0) {
+        char interactive[48];
+        std::snprintf(interactive, sizeof interactive, " interactive_ms=%.1f", _interactiveMs);
+        line += interactive;
+    }
     for (const auto& [name, ms] : _bootSteps) {
         char step[96];
         std::snprintf(step, sizeof step, " boot_%s_ms=%.1f", name.c_str(), ms);

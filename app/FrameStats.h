@@ -17,12 +17,15 @@ public:
     void AddDrawCalls(int drawCalls);
     // From the process start to the first frame shown.
     void SetBootMs(double ms) { _bootMs = ms; }
+    // From the process start to the first frame whose screen accepts a press.
+    void SetInteractiveMs(double ms) { _interactiveMs = ms; }
     // Where the boot went, in order: " boot_NAME_ms=..." on the line for each step.
     void AddBootStep(std::string name, double ms);
 
     // "stats: frames=... frame_ms_median=... frame_ms_max=... allocs_per_frame=... alloc_frames=...
     //  allocs_max_frame=... allocs_max_frame_at=... boot_ms=... first_frame_ms=... peak_rss_mb=..."
-    // and, when draw calls were counted, " draw_calls=..." (the median per frame), then the boot
+    // and, when draw calls were counted, " draw_calls=..." (the median per frame), when a frame
+    // accepted a press " interactive_ms=...", then the boot
     // steps when there are any. The allocation figures are
     // over every frame after the warm-up: the mean, how many frames allocated at all, and the
     // most in one frame with that frame's number in the run (counting from 1; 0 when none did).
@@ -35,4 +38,5 @@ private:
     std::vector<int> _drawCalls;
     std::vector<std::pair<std::string, double>> _bootSteps;
     double _bootMs = 0.0;
+    double _interactiveMs = -1.0;
 };

@@ -1,4 +1,5 @@
 // deadmiles: flags, set-up of the services, and the frame loop.
+#include "app/AcceptsPress.h"
 #include "app/AllocCounter.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
@@ -39,6 +40,7 @@ using engine::Log;
 namespace {
 constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
+constexpr int INTERACTIVE_SEARCH_FRAMES = 600;
 
 std::filesystem::path ContentDir(const Options& o) {
     if (!o.ContentDir.empty()) return o.ContentDir;
@@ -153,6 +155,12 @@ int main(int argc, char** argv) {
         lap("tables");
         for (auto& [name, ms] : bootSteps) stats.AddBootStep(name, ms);
         int ran = 0;
+        // The boot's first frame that takes a press, looked for over the first frames only.
+        bool interactive = false;
+        auto checkInteractive = [&] {
+            if (!options.Stats || interactive || ran > INTERACTIVE_SEARCH_FRAMES) return;
+            if ((interactive = AcceptsPress(world))) stats.SetInteractiveMs(MsSinceProcessStart());
+        };
         if (window) {
             auto allocsBefore = AllocCount();
             bool shot = window->Run(world, [&](double ms, int drawCalls) {
@@ -161,7 +169,8 @@ int main(int argc, char** argv) {
                 stats.AddFrame(ms, allocsNow - allocsBefore,
                                engine::Time::UnscaledSeconds() - engine::Time::UnscaledDeltaTime());
                 stats.AddDrawCalls(drawCalls);
-                allocsBefore = allocsNow;
+                checkInteractive();
+                allocsBefore = AllocCount();
                 ++ran;
             });
             if (!shot) result = 1;
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
                 if (ran == 0) stats.SetBootMs(MsSinceProcessStart());
                 stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(),
                                AllocCount() - allocsBefore, startSeconds);
+                checkInteractive();
             }
         }
         levelStats = GameLevel::StatsText();

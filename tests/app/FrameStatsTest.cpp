@@ -66,6 +66,9 @@ TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
     EXPECT_EQ(f["draw_calls"], "11");
     EXPECT_EQ(f["boot_exec_ms"], "20.0");
     EXPECT_EQ(f["boot_window_ms"], "76.0");
+    EXPECT_EQ(f.count("interactive_ms"), 0u) << "no frame took a press";
+    stats.SetInteractiveMs(310.06);
+    EXPECT_EQ(Fields(stats.Line())["interactive_ms"], "310.1");
 }
 
 } // namespace

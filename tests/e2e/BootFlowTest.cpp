@@ -156,8 +156,8 @@ TEST_F(BootFlowTest, StatsLineComesLastWithEveryKey) {
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"frames", "frame_ms_median", "frame_ms_max", "allocs_per_frame",
                                               "alloc_frames", "allocs_max_frame", "allocs_max_frame_at", "boot_ms",
-                                              "first_frame_ms", "peak_rss_mb", "boot_exec_ms", "boot_setup_ms",
-                                              "boot_scene_ms", "boot_game_ms", "boot_tables_ms"}));
+                                              "first_frame_ms", "peak_rss_mb", "interactive_ms", "boot_exec_ms",
+                                              "boot_setup_ms", "boot_scene_ms", "boot_game_ms", "boot_tables_ms"}));
     EXPECT_NE(last.find("frames=120 "), std::string::npos) << last;
 }
 
