@@ -231,12 +231,12 @@ bool Renderer::Init(std::string& error) {
     _white = MakeTexture(1, 1, white);
 
     for (auto& v : _byMesh) v.reserve(1024);
-    _crowd.reserve(4096);
     _all.reserve(8192);
     _ranges.reserve(256);
     _dyn.reserve(8192);
     _dynRanges.reserve(64);
     _sprites.reserve(256);
+    _spriteOrder.reserve(256);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "GL error " + std::to_string(err) + " while setting up the renderer";
@@ -409,7 +409,6 @@ GLuint Renderer::TextureFor(const std::string& path) {
 
 void Renderer::Gather(engine::World& world, const ViewPoint& view) {
     for (auto& v : _byMesh) v.clear();
-    _crowd.clear();
     _dyn.clear();
     _sprites.clear();
     _hasBounds = false;
@@ -525,12 +524,18 @@ void Renderer::DrawInstances(bool outlinePass, float outlineWidth, const glm::ve
 }
 
 void Renderer::DrawDynamic() {
-    // Sprites grouped by image, after the untextured strips, all in one upload.
+    // Sprites grouped by image, after the untextured strips, all in one upload. Sorted through
+    // their indices, ties in list order: a stable sort of the quads would take a buffer each frame.
     _dynRanges.clear();
     if (!_dyn.empty()) _dynRanges.push_back({_white, 0, _dyn.size()});
-    std::stable_sort(_sprites.begin(), _sprites.end(),
-                     [](const SpriteQuad& a, const SpriteQuad& b) { return a.Texture < b.Texture; });
-    for (const SpriteQuad& q : _sprites) {
+    _spriteOrder.clear();
+    for (uint32_t i = 0; i < _sprites.size(); ++i) _spriteOrder.push_back(i);
+    std::sort(_spriteOrder.begin(), _spriteOrder.end(), [this](uint32_t a, uint32_t b) {
+        GLuint ta = _sprites[a].Texture, tb = _sprites[b].Texture;
+        return ta != tb ? ta < tb : a < b;
+    });
+    for (uint32_t i : _spriteOrder) {
+        const SpriteQuad& q = _sprites[i];
         if (_dynRanges.empty() || _dynRanges.back().Texture != q.Texture)
             _dynRanges.push_back({q.Texture, _dyn.size(), 0});
         _dyn.insert(_dyn.end(), q.V, q.V + 6);
@@ -551,24 +556,26 @@ void Renderer::DrawDynamic() {
 void Renderer::Prepare(engine::World& world, const ViewPoint& view) {
     Gather(world, view);
 
-    // Solid instances: the scene's meshes by kind, then one run per crowd part mesh.
+    // Solid instances, one run per mesh: every part of every crowd member is a box too and joins
+    // the scene's cubes, so the draw calls depend neither on the crowd nor on its models' parts.
     _all.clear();
     _ranges.clear();
-    for (int m = 0; m < static_cast<int>(Mesh::Count); ++m) {
-        auto& list = _byMesh[m];
-        if (list.empty()) continue;
-        _ranges.push_back({static_cast<Mesh>(m), _all.size(), list.size(), static_cast<Mesh>(m) != Mesh::Plane});
-        _all.insert(_all.end(), list.begin(), list.end());
-    }
+    const engine::CrowdManager* crowd = nullptr;
     if (auto* system = world.GetService<engine::CrowdSystem>();
         system && system->Manager && system->Manager->IsActiveAndEnabled() && system->Manager->Active &&
-        (view.Layers >> system->Manager->Owner().Layer() & 1u) != 0) {
-        for (const engine::CrowdBatch& b : system->Manager->Batches()) {
-            size_t n = std::min({b.Count, b.Matrices.size(), b.Colors.size()});
-            if (!n) continue;
-            _ranges.push_back({Mesh::Cube, _all.size(), n, true});
-            for (size_t i = 0; i < n; ++i) _all.push_back({b.Matrices[i], b.Colors[i]});
-        }
+        (view.Layers >> system->Manager->Owner().Layer() & 1u) != 0)
+        crowd = system->Manager;
+    for (int m = 0; m < static_cast<int>(Mesh::Count); ++m) {
+        const auto kind = static_cast<Mesh>(m);
+        const size_t first = _all.size();
+        const auto& list = _byMesh[m];
+        _all.insert(_all.end(), list.begin(), list.end());
+        if (kind == Mesh::Cube && crowd)
+            for (const engine::CrowdBatch& b : crowd->Batches()) {
+                size_t n = std::min({b.Count, b.Matrices.size(), b.Colors.size()});
+                for (size_t i = 0; i < n; ++i) _all.push_back({b.Matrices[i], b.Colors[i]});
+            }
+        if (_all.size() > first) _ranges.push_back({kind, first, _all.size() - first, kind != Mesh::Plane});
     }
 }
 

@@ -4,11 +4,12 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,10 @@ public:
 
     // Of the last Render: scene draw calls, and live navigation agents.
     int DrawCalls() const { return _drawCalls; }
+    // Of the last Prepare: the instanced runs (one draw call each, two with the outline) and
+    // the instances in them.
+    size_t SolidRuns() const { return _ranges.size(); }
+    size_t SolidInstances() const { return _all.size(); }
     int LiveAgents() const { return _liveAgents; }
     // World box around everything the last Collect found; false when nothing was.
     bool Bounds(glm::vec3& min, glm::vec3& max) const;
@@ -124,7 +129,6 @@ private:
     GLuint _white = 0;
 
     std::vector<Instance> _byMesh[static_cast<int>(Mesh::Count)];
-    std::vector<Instance> _crowd;
     std::vector<Instance> _all;
     std::vector<Range> _ranges;
     std::vector<DynVertex> _dyn;
@@ -134,6 +138,7 @@ private:
         DynVertex V[6];
     };
     std::vector<SpriteQuad> _sprites;
+    std::vector<uint32_t> _spriteOrder;
 
     std::unordered_map<std::string, GLuint> _textures;
 
