@@ -1,50 +1,36 @@
-// The "level_test" scene as the game plays it: the assembly with its navigation build, the
-// level's frame once it runs (the walking player, its spawners and their zombies), and the
+// The level scenes as the game plays them: each one's assembly with its navigation build, and
+// for "level_test" the level's frame once it runs (the walking player, its spawners and their zombies), and the
 // same with the player firing into the crowd, with heap allocations per frame counted.
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
-#include "engine/random/Random.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "framework/weapons/Weapon.h"
-#include "game/core/CResources.h"
 #include "game/core/GameBase.h"
-#include "game/core/GameOptions.h"
-#include "game/level/ChunkDatabase.h"
 #include "game/level/GameLevel.h"
-#include "game/enemies/GPUSpawner.h"
-#include "framework/characters/Character.h"
-#include "framework/health/Health.h"
-#include "framework/managers/LevelManager.h"
 #include "game/player/CharacterWeaponAim.h"
 #include "game/player/PlayerAimCamera.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "LevelRun.h"
 #include "app/AllocCounter.h"
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using benchlevel::FillToZombieCap;
+using benchlevel::FRAME;
+using benchlevel::Fresh;
 
-void Fresh() {
-    engine::Resources::SetRoot(DM_CONTENT_DIR);
-    engine::LayerTable::Load();
-    GameOptions::ResetStatics();
-    GameBase::ResetStatics();
-    CResources::ResetCache();
-    // A fresh run each time: the catalogue hands each chunk out once per run.
-    ChunkDatabase::ResetStatics();
-    engine::Random::InitState(1);
-}
-
-// Loading and assembling the level up to its first played frame.
-void BM_LevelTestAssembly(benchmark::State& state) {
+// Loading and assembling a level scene up to its first played frame; registered for every
+// level scene in the content.
+void LevelAssembly(benchmark::State& state, const std::string& scene) {
     double navMs = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -53,7 +39,7 @@ void BM_LevelTestAssembly(benchmark::State& state) {
         {
             engine::World world;
             state.ResumeTiming();
-            engine::SceneManager::Load("level_test");
+            engine::SceneManager::Load(scene);
             world.Step(FRAME);
             state.PauseTiming();
             navMs += GameLevel::Stats.NavBuildMs;
@@ -63,7 +49,6 @@ void BM_LevelTestAssembly(benchmark::State& state) {
     }
     state.counters["nav_build_ms"] = navMs / runs;
 }
-BENCHMARK(BM_LevelTestAssembly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One frame of the running level, after 10 s of play.
 void BM_LevelTestFrame(benchmark::State& state) {
@@ -88,21 +73,6 @@ void BM_LevelTestFrame(benchmark::State& state) {
     state.counters["agents_on_mesh"] = nav ? nav->CrowdAgentCount() : 0;
 }
 BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
-
-// Every spawner placing from the start and refilling what is killed, the player unhurt so the
-// play goes on, until the live zombies reach the cap.
-void FillToZombieCap(engine::World& world) {
-    world.Step(FRAME);
-    for (auto* spawner : world.FindObjectsOfType<GPUSpawner>()) {
-        spawner->VideoMode = true;
-        spawner->Quantity = 1000;
-    }
-    if (auto* manager = framework::LevelManager::Instance())
-        for (auto* player : manager->Players())
-            if (auto* health = player->Owner().GetComponent<framework::Health>()) health->Invulnerable = true;
-    for (int i = 0; i < 60 * 30 && GameLevel::LiveZombie <= GPUSpawner::LIVE_CAP; ++i) world.Step(FRAME);
-    for (int i = 0; i < 120; ++i) world.Step(FRAME);
-}
 
 // The level at the live-zombie cap. One level step per iteration.
 void BM_LevelTestAtZombieCap(benchmark::State& state) {
@@ -173,4 +143,23 @@ BENCHMARK(BM_LevelTestFightAtZombieCap)->Unit(benchmark::kMicrosecond)->Iteratio
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::string> scenes;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DM_CONTENT_DIR) / "scenes")) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".scene.json";
+        if (file.rfind("level_", 0) == 0 && file.size() > suffix.size() &&
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+            scenes.push_back(file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(scenes.begin(), scenes.end());
+    for (const std::string& scene : scenes)
+        benchmark::RegisterBenchmark(("BM_LevelAssembly/" + scene).c_str(), LevelAssembly, scene)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

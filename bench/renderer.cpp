@@ -1,11 +1,14 @@
-// The renderer's per-frame CPU cost: the arena at 1,000 agents and a scene of 2,000 static
-// renderers beside a growing number of components that draw nothing. "Prepare" is the CPU
-// half of a frame, collecting what to draw in instance order (no GL); "Frame" is a whole Render into a hidden 1280x720
+// The renderer's per-frame CPU cost: the arena at 1,000 agents, a scene of 2,000 static
+// renderers beside a growing number of components that draw nothing, and "level_test" at its
+// live-zombie cap seen through its own camera. "Prepare" is the CPU half of a frame, collecting
+// what to draw in instance order (no GL); "Frame" is a whole Render into a hidden 1280x720
 // window (needs a display: run under xvfb-run; skipped without one).
 #include "client/Renderer.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/World.h"
 #include "engine/model/Model.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
@@ -18,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "LevelRun.h"
 #include "app/AllocCounter.h"
 
 namespace {
@@ -35,6 +39,9 @@ client::ViewPoint View() {
 
 struct Scene {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    client::ViewPoint view = View();
+    // Fog and outline are global: what a level turned on would load the next scene's frames.
+    Scene() { engine::RenderPipeline::Reset(); }
 
     static std::unique_ptr<Scene> Arena(int agents) {
         auto s = std::make_unique<Scene>();
@@ -63,6 +70,21 @@ struct Scene {
         w.RunFrames(2);
         return s;
     }
+
+    // The level with its crowd at the cap, seen as the player sees it.
+    static std::unique_ptr<Scene> LevelAtZombieCap() {
+        benchlevel::Fresh();
+        auto s = std::make_unique<Scene>();
+        engine::SceneManager::Load("level_test");
+        GameBase::Init();
+        benchlevel::FillToZombieCap(*s->world);
+        if (engine::Camera* cam = engine::Camera::Main()) {
+            s->view.View = cam->ViewMatrix();
+            s->view.Projection = cam->ProjectionMatrix();
+            s->view.Eye = cam->GetTransform().Position();
+        }
+        return s;
+    }
 };
 
 void Report(benchmark::State& state, unsigned long long allocs) {
@@ -71,11 +93,12 @@ void Report(benchmark::State& state, unsigned long long allocs) {
 
 void Prepare(benchmark::State& state, Scene& scene) {
     client::Renderer renderer;
-    auto view = View();
-    renderer.Prepare(*scene.world, view);
+    renderer.Prepare(*scene.world, scene.view);
     unsigned long long before = AllocCount();
-    for (auto _ : state) renderer.Prepare(*scene.world, view);
+    for (auto _ : state) renderer.Prepare(*scene.world, scene.view);
     Report(state, AllocCount() - before);
+    state.counters["instances"] = static_cast<double>(renderer.SolidInstances());
+    state.counters["runs"] = static_cast<double>(renderer.SolidRuns());
 }
 
 void BM_PrepareArena(benchmark::State& state) { Prepare(state, *Scene::Arena(static_cast<int>(state.range(0)))); }
@@ -85,6 +108,9 @@ void BM_PrepareStatic(benchmark::State& state) {
     Prepare(state, *Scene::Static(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 BENCHMARK(BM_PrepareStatic)->Args({2000, 0})->Args({2000, 20000})->Unit(benchmark::kMicrosecond);
+
+void BM_PrepareLevelAtZombieCap(benchmark::State& state) { Prepare(state, *Scene::LevelAtZombieCap()); }
+BENCHMARK(BM_PrepareLevelAtZombieCap)->Unit(benchmark::kMicrosecond);
 
 // A hidden window with a GL 3.3 core context, or nothing when there is no display.
 struct GlWindow {
@@ -119,10 +145,9 @@ void Frame(benchmark::State& state, const std::function<std::unique_ptr<Scene>()
         return;
     }
     auto scene = make();
-    auto view = View();
-    renderer.Render(*scene->world, view, 1280, 720);
+    renderer.Render(*scene->world, scene->view, 1280, 720);
     unsigned long long before = AllocCount();
-    for (auto _ : state) renderer.Render(*scene->world, view, 1280, 720);
+    for (auto _ : state) renderer.Render(*scene->world, scene->view, 1280, 720);
     Report(state, AllocCount() - before);
     state.counters["draw_calls"] = renderer.DrawCalls();
 }
@@ -136,6 +161,11 @@ void BM_FrameStatic(benchmark::State& state) {
     Frame(state, [&] { return Scene::Static(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))); });
 }
 BENCHMARK(BM_FrameStatic)->Args({2000, 0})->Args({2000, 20000})->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLevelAtZombieCap(benchmark::State& state) {
+    Frame(state, [] { return Scene::LevelAtZombieCap(); });
+}
+BENCHMARK(BM_FrameLevelAtZombieCap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
