@@ -1,6 +1,6 @@
 // The level scenes as the game plays them: each one's assembly with its navigation build, and
-// for "level_test" the level's frame once it runs (the walking player, its spawners and their zombies), and the
-// same with the player firing into the crowd, with heap allocations per frame counted.
+// for "level_test" the level's frame once it runs (the walking player, its spawners and their
+// zombies), at the live-zombie cap, and firing into the crowd, with heap allocations counted.
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
