@@ -389,8 +389,8 @@ TEST_F(WorldMap, ArrivalSetsTheBalanceAndLoadsTheLocationsLevel) {
         int fuel;
         std::string kind, scene;
     };
-    // "level_start" exists; other kinds fall back to "level_random".
-    for (const Case& c : {Case{true, 3, "tank", "level_random"}, Case{false, 0, "start", "level_start"}}) {
+    // "level_start" exists; a kind with no scene of its own falls back to "level_random".
+    for (const Case& c : {Case{true, 3, "nowhere", "level_random"}, Case{false, 0, "start", "level_start"}}) {
         world.reset();
         world = std::make_unique<engine::World>();
         ResetGame();
