@@ -267,7 +267,15 @@ def characters():
                                "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Material": "Warning", "CastShadows": False}]}]},
                 {"name": "View", "transform": t((0, 1.5, 0))},
                 {"name": "Attack", "components": [{"type": "PlayerView"}]},
-                {"name": "Canvas", "transform": t((0, 2.6, 0)), "components": [{"type": "CanvasGroup"}]}]})
+                # The small sign the body shows for a moment when it shoots at what its view cone
+                # sees: a red badge with "!" over the head, turned to the camera.
+                {"name": "Canvas", "transform": {"position": [0, 2.75, 0], "scale": [0.003, 0.003, 0.003]},
+                 "components": [items.rect(size=[96, 96]), {"type": "Canvas", "Mode": "World", "DepthTest": False},
+                                {"type": "CanvasGroup"}, {"type": "UIBillboard", "Delay": 0}],
+                 "children": [{"name": "Badge", "components": [items.rect(fill=True),
+                               {"type": "Image", "Tint": [0.86, 0.13, 0.1, 0.95], "Atlas": "UI/Skin", "Sprite": "circle"}]},
+                              {"name": "Mark", "components": [items.rect(fill=True),
+                               {"type": "Text", "Text": "!", "FontSize": 72, "Tint": [1, 1, 1, 1], "Align": "Center", "Bold": True}]}]}]})
 
 
 def girl_model():
