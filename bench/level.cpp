@@ -119,8 +119,8 @@ void BM_LevelTestFightAtZombieCap(benchmark::State& state) {
         aim->Shoot = true;
         world.Step(FRAME);
     }
-    unsigned long long allocs = 0;
-    int64_t frames = 0;
+    unsigned long long allocs = 0, most = 0;
+    int64_t frames = 0, allocFrames = 0;
     int shots = 0;
     int lowest = GameLevel::LiveZombie;
     for (auto _ : state) {
@@ -129,12 +129,19 @@ void BM_LevelTestFightAtZombieCap(benchmark::State& state) {
         int before = weapon ? weapon->CurrentAmmoLoaded : 0;
         auto count = AllocCount();
         world.Step(FRAME);
-        allocs += AllocCount() - count;
+        auto made = AllocCount() - count;
+        allocs += made;
+        // The level's own bursts (the drop zone filling, the level's end) come in a few frames;
+        // a cost of the fight itself would show in frame after frame.
+        allocFrames += made > 0;
+        most = std::max(most, made);
         if (weapon && weapon == aim->CurrentWeapon() && weapon->CurrentAmmoLoaded < before) ++shots;
         ++frames;
         lowest = std::min(lowest, GameLevel::LiveZombie);
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["alloc_frames"] = static_cast<double>(allocFrames);
+    state.counters["allocs_max_frame"] = static_cast<double>(most);
     state.counters["shots"] = shots;
     state.counters["kills"] = GameLevel::Stats.Kills;
     state.counters["live_zombies_lowest"] = lowest;

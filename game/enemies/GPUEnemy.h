@@ -81,6 +81,8 @@ public:
     engine::CrowdInstance* Crowd() const { return _crowd; }
     engine::NavAgent* Agent() const { return _ai; }
     bool IsDead() const { return _dead; }
+    // The head's collider (it sits above the head object, which is at the feet), or none.
+    engine::Collider* HeadCollider() const { return _colliderHead; }
     bool IsPaused() const { return _paused; }
     bool IsAttacking() const { return _attack; }
     framework::Character* Player() const { return _player.Get(); }

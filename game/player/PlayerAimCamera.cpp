@@ -18,11 +18,13 @@ void PlayerAimCamera::OnStart() {
     // The offset turns with the view here, so the phone's shift is added in the camera's axes.
     _gyro = Owner().GetComponent<GyroCamera>();
     if (auto* gyro = _gyro.Get()) gyro->WritesFollowOffset = false;
+    _camera = Owner().GetComponent<engine::VirtualCamera>();
     SpawnedPlayerFollower::OnStart();
 }
 
 void PlayerAimCamera::StartFollowing(framework::Character* character) {
-    auto* camera = Owner().GetComponent<engine::VirtualCamera>();
+    if (!_camera.Get()) _camera = Owner().GetComponent<engine::VirtualCamera>();
+    auto* camera = _camera.Get();
     if (!camera) return;
     _target = character;
     _aim = character->Owner().GetComponent<CharacterWeaponAim>();
@@ -32,7 +34,7 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
 }
 
 void PlayerAimCamera::OnLateUpdate() {
-    if (auto* camera = Owner().GetComponent<engine::VirtualCamera>()) {
+    if (auto* camera = _camera.Get()) {
         auto* gyro = _gyro.Get();
         camera->FollowOffset = GetTransform().Rotation() * (Offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
     }
@@ -44,7 +46,7 @@ void PlayerAimCamera::OnLateUpdate() {
 
 bool PlayerAimCamera::AimAtNearestHead() {
     auto* character = _target.Get();
-    auto* camera = Owner().GetComponent<engine::VirtualCamera>();
+    auto* camera = _camera.Get();
     if (!character || !camera) return false;
     const glm::vec3 body = character->GetTransform().Position();
     const glm::vec3 eye = body + camera->FollowOffset;
@@ -56,8 +58,7 @@ bool PlayerAimCamera::AimAtNearestHead() {
             if (!enemy || enemy->IsDead() || !enemy->Owner().ActiveInHierarchy() || !enemy->Head ||
                 enemy->Head->CurrentHealth <= 0.0f)
                 continue;
-            // The head's collider sits above its object (the crowd zombie's head object is at its feet).
-            auto* collider = enemy->Head->Owner().GetComponent<engine::Collider>();
+            auto* collider = enemy->HeadCollider();
             glm::vec3 head = collider ? collider->WorldCenter() : enemy->Head->GetTransform().Position();
             float d = glm::distance(head, body);
             if (d >= bestDistance) continue;

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+namespace engine {
+class VirtualCamera;
+}
 namespace framework {
 class Character;
 }
@@ -41,5 +44,6 @@ private:
     engine::Ref<framework::Character> _target;
     engine::Ref<CharacterWeaponAim> _aim;
     engine::Ref<GyroCamera> _gyro;
+    engine::Ref<engine::VirtualCamera> _camera;
     std::vector<GPUSpawner*> _spawners;
 };
