@@ -30,7 +30,11 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
     _aim = character->Owner().GetComponent<CharacterWeaponAim>();
     camera->Follow = &character->GetTransform();
     camera->LookAt = nullptr;
-    _spawners = GetWorld().FindObjectsOfType<GPUSpawner>();
+    // The level's own spawners: a level loaded over itself still holds the old one's until the
+    // end of the frame, and those are freed then.
+    _spawners.clear();
+    for (auto* spawner : GetWorld().FindObjectsOfType<GPUSpawner>())
+        if (spawner->Owner().GetScene() == Owner().GetScene()) _spawners.emplace_back(spawner);
 }
 
 void PlayerAimCamera::OnLateUpdate() {
@@ -53,7 +57,9 @@ bool PlayerAimCamera::AimAtNearestHead() {
     glm::vec3 best{0.0f};
     bool found = false;
     float bestDistance = AutoAimRange;
-    for (auto* spawner : _spawners)
+    for (const auto& ref : _spawners) {
+        auto* spawner = ref.Get();
+        if (!spawner) continue;
         for (auto* enemy : spawner->Enemies()) {
             if (!enemy || enemy->IsDead() || !enemy->Owner().ActiveInHierarchy() || !enemy->Head ||
                 enemy->Head->CurrentHealth <= 0.0f)
@@ -66,6 +72,7 @@ bool PlayerAimCamera::AimAtNearestHead() {
             found = true;
             bestDistance = d;
         }
+    }
     if (!found) return false;
     // The weapon's aim rises by the lift over what the camera sees: look that much below the head.
     glm::vec3 look = best - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f) - eye;

@@ -45,5 +45,5 @@ private:
     engine::Ref<CharacterWeaponAim> _aim;
     engine::Ref<GyroCamera> _gyro;
     engine::Ref<engine::VirtualCamera> _camera;
-    std::vector<GPUSpawner*> _spawners;
+    std::vector<engine::Ref<GPUSpawner>> _spawners;
 };
