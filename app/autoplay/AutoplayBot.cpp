@@ -188,10 +188,12 @@ void AutoplayBot::LevelStep() {
         return Wait("the level to go on after the pause", "frames 2");
     }
     if (Shown("Canvas/Upgrade/UpgradePanel/Card0")) {
+        engine::Log::Info("[autoplay] takes the first upgrade card");
         Command("press /Canvas/Upgrade/UpgradePanel/Card0");
         return Wait("the upgrade offer to close", "frames 2");
     }
     if (Shown("Canvas/Game/Finish")) {
+        engine::Log::Info("[autoplay] presses the finish button");
         Command("press /Canvas/Game/Finish");
         return Wait("the level's end after the finish button", "frames 2");
     }
@@ -224,6 +226,7 @@ void AutoplayBot::Fight() {
         return Wait("the aim on the nearest zombie's head", line);
     }
     if (target.Crowd >= GRENADE_CROWD && target.Distance >= GRENADE_MIN_DISTANCE && Shown("Canvas/Game/Grenade")) {
+        engine::Log::Info("[autoplay] throws a grenade into " + std::to_string(target.Crowd) + " zombies");
         Command("press /Canvas/Game/Grenade");
         return Wait("the grenade thrown into the crowd", "frames 2");
     }
@@ -314,6 +317,7 @@ void AutoplayBot::TravelStep() {
     }
     if (_trying) {
         if (travel && MapBase::_instance->Selected() == _trying.Get()) {
+            engine::Log::Info("[autoplay] rides to " + _tryingName);
             Command("press /Canvas/Menu/Travel");
             return Wait("the ride to " + _tryingName,
                         "until not scene " + engine::SceneManager::ActiveSceneName() + " timeout 120");
