@@ -100,6 +100,11 @@ bool ScriptRunner::BeforeFrame() {
 
 void ScriptRunner::Append(Script more) {
     if (_quit) return;
+    // A driver appends for as long as the game runs: what has run is dropped, not kept.
+    if (_wait == Wait::None && _pc >= _script.Commands.size()) {
+        _script.Commands.clear();
+        _pc = 0;
+    }
     for (Command& cmd : more.Commands) {
         if (cmd.Cond.Kind == ConditionKind::Log) {
             const std::string& text = more.LogTexts[static_cast<size_t>(cmd.Cond.LogSlot)];
