@@ -376,7 +376,8 @@ def canvas():
     }
     return {"name": "Canvas", "components": [
         {"type": "RectTransform"},
-        {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "SortOrder": 10},
+        # The HUD is laid out edge to edge for 1280x720: it shrinks to fit other shapes.
+        {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "Expand": True, "SortOrder": 10},
         dict({"type": "UICanvas"}, **refs),
         {"type": "UILevelEvents"},
         # Escape presses the first of these that is on screen: it closes the controls card,

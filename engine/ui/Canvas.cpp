@@ -20,6 +20,10 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
         const_cast<Canvas*>(this)->_warnedResolution = true;
         ref = {1280.0f, 720.0f};
     }
+    if (Expand) {
+        float s = std::fmin(screen.x / ref.x, screen.y / ref.y);
+        return s > 1e-4f ? s : 1e-4f;
+    }
     float m = std::isnan(Match) ? 0.5f : std::fmin(std::fmax(Match, 0.0f), 1.0f);
     // Blended in log space, so a screen twice as wide and half as high keeps the scale.
     float s = std::exp2(std::log2(screen.x / ref.x) * (1.0f - m) + std::log2(screen.y / ref.y) * m);
@@ -42,6 +46,7 @@ DM_REGISTER(Canvas) {
         .Field("Mode", &Canvas::Mode)
         .Field("ReferenceResolution", &Canvas::ReferenceResolution)
         .Field("Match", &Canvas::Match)
+        .Field("Expand", &Canvas::Expand)
         .Field("SortOrder", &Canvas::SortOrder)
         .Field("DepthTest", &Canvas::DepthTest);
 }

@@ -23,6 +23,9 @@ public:
     CanvasMode Mode = CanvasMode::Screen;
     glm::vec2 ReferenceResolution{1280.0f, 720.0f};
     float Match = 0.5f;
+    // Instead of Match: the smaller of the two ratios, so the whole reference box fits on any
+    // screen shape and a layout made for it never overlaps itself (a phone held upright).
+    bool Expand = false;
     int SortOrder = 0;     // higher draws later and is hit first
     bool DepthTest = true; // world canvases: hidden behind scene geometry
 

@@ -74,16 +74,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnchorLayout, ::testing::ValuesIn(ANCHOR_CASES),
 TEST_F(UiLayout, ScaleBlendsWidthAndHeightSoPortraitAndLandscapeReadAlike) {
     struct {
         int w, h;
-        float match, scale;
+        float match;
+        bool expand;
+        float scale;
     } cases[] = {
-        {1280, 720, 0.5f, 1.0f}, {720, 1280, 0.5f, 1.0f},    {2560, 1440, 0.5f, 2.0f},
-        {640, 360, 0.5f, 0.5f},  {720, 1280, 0.0f, 0.5625f}, {720, 1280, 1.0f, 1.7778f},
+        {1280, 720, 0.5f, false, 1.0f},
+        {720, 1280, 0.5f, false, 1.0f},
+        {2560, 1440, 0.5f, false, 2.0f},
+        {640, 360, 0.5f, false, 0.5f},
+        {720, 1280, 0.0f, false, 0.5625f},
+        {720, 1280, 1.0f, false, 1.7778f},
+        // Expand: the reference box fits whichever way the screen is shaped.
+        {720, 1280, 0.5f, true, 0.5625f},
+        {2340, 1080, 0.5f, true, 1.5f},
+        {1280, 720, 0.5f, true, 1.0f},
     };
     for (auto& c : cases) {
         engine::Screen::SetSize(c.w, c.h);
         canvas->Match = c.match;
+        canvas->Expand = c.expand;
         Layout();
-        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-3f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-3f)
+            << c.w << "x" << c.h << " match " << c.match << " expand " << c.expand;
         // The root always covers the screen.
         UiRect r = canvas->Rect()->WorldRect();
         EXPECT_NEAR(r.Max.x - r.Min.x, static_cast<float>(c.w), 0.05f);
