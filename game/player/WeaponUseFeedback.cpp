@@ -36,7 +36,8 @@ void WeaponUseFeedback::OnUpdate() {
     if (_flashLeft <= 0.0f && Flash) Flash->SetActive(false);
 }
 
-// After the weapon's own late update: the state of this frame's pull is known.
+// Listed after the weapon on its object, this runs after the weapon's own late update and sees
+// this frame's pull; listed before it, a frame later.
 void WeaponUseFeedback::OnLateUpdate() {
     if (!_weapon) return;
     const bool held = _weapon->TriggerHeld();

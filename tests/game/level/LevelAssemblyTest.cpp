@@ -368,8 +368,9 @@ TEST_F(LevelAssemblyTest, TheLevelLoopsTheAmbienceOfItsFogOnTheMusicTrack) {
             W().Destroy(env);
             Step();
             EXPECT_FALSE(source->IsPlaying());
+            env = nullptr;
         }
-        if (!env->IsDestroyed()) W().Destroy(env);
+        if (env) W().Destroy(env);
         W().Destroy(root);
         Step();
         root = Make("Level");
