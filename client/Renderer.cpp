@@ -8,16 +8,16 @@
 #include "engine/log/Log.h"
 #include "engine/model/ModelRenderer.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderers.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/PathGenerator.h"
-#include "engine/render/MeshFilter.h"
 
 #include <stb_image.h>
 
