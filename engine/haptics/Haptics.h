@@ -28,20 +28,29 @@ public:
     virtual void PlayEmphasis(float amplitude, float frequency) = 0;
 };
 
-// Keeps what was played (headless runs and tests).
+// Keeps what was played (headless runs and tests): the last MAX_KEPT plays or more, so a
+// long headless run neither grows without end nor allocates once the log is full.
 class RecordingHaptics : public HapticBackend {
 public:
+    static constexpr size_t MAX_KEPT = 1024;
     struct Played {
         bool Emphasis;
         HapticPreset Preset;
         float Amplitude;
         float Frequency;
     };
-    void PlayPreset(HapticPreset preset) override { Log.push_back({false, preset, 0, 0}); }
+    void PlayPreset(HapticPreset preset) override { Keep({false, preset, 0, 0}); }
     void PlayEmphasis(float amplitude, float frequency) override {
-        Log.push_back({true, HapticPreset::None, amplitude, frequency});
+        Keep({true, HapticPreset::None, amplitude, frequency});
     }
     std::vector<Played> Log;
+
+private:
+    void Keep(const Played& p) {
+        // Dropping the older half keeps the capacity, so no further allocation.
+        if (Log.size() >= MAX_KEPT) Log.erase(Log.begin(), Log.begin() + MAX_KEPT / 2);
+        Log.push_back(p);
+    }
 };
 
 class Haptics {
