@@ -1,6 +1,7 @@
 // The level scenes as the game plays them: each one's assembly with its navigation build, and
 // for "level_test" the level's frame once it runs (the walking player, its spawners and their
 // zombies), at the live-zombie cap, and firing into the crowd, with heap allocations counted.
+#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
@@ -72,7 +73,7 @@ void BM_LevelTestFrame(benchmark::State& state) {
     auto* nav = world.GetService<engine::Navigation>();
     state.counters["agents_on_mesh"] = nav ? nav->CrowdAgentCount() : 0;
 }
-BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(BenchFrames(10000));
 
 // The level at the live-zombie cap. One level step per iteration.
 void BM_LevelTestAtZombieCap(benchmark::State& state) {
@@ -96,7 +97,7 @@ void BM_LevelTestAtZombieCap(benchmark::State& state) {
     state.counters["live_zombies_lowest"] = lowest;
     state.counters["kills"] = GameLevel::Stats.Kills;
 }
-BENCHMARK(BM_LevelTestAtZombieCap)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_LevelTestAtZombieCap)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(1000));
 
 // The player firing the assault rifle into the crowd at the cap: the aim camera turns to the
 // nearest head and the trigger is held every frame, with rounds for the whole run.
@@ -146,7 +147,7 @@ void BM_LevelTestFightAtZombieCap(benchmark::State& state) {
     state.counters["kills"] = GameLevel::Stats.Kills;
     state.counters["live_zombies_lowest"] = lowest;
 }
-BENCHMARK(BM_LevelTestFightAtZombieCap)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+BENCHMARK(BM_LevelTestFightAtZombieCap)->Unit(benchmark::kMicrosecond)->Iterations(BenchFrames(10000));
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The world map: opening the content's "map" scene (load, generation of nodes, kinds, burning
 // band, graph scan and roads: one first frame) per iteration, and an idle map frame after it
 // (pulsing nodes, view clamp) with heap allocations per frame counted.
+#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
@@ -66,7 +67,7 @@ void BM_MapIdleFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
-BENCHMARK(BM_MapIdleFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapIdleFrame)->Iterations(BenchFrames(2000))->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

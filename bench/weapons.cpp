@@ -1,6 +1,7 @@
 // Weapons: ten weapons (five hitscan, five projectile) firing 20 shots per second
 // each into 50 targets with health, for 10,000 frames of 1/60 s; heap allocations
 // per frame counted once the level runs.
+#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/events/EventBus.h"
 #include "engine/log/Log.h"
@@ -148,7 +149,7 @@ void BM_TenWeaponsIntoFiftyTargets(benchmark::State& state) {
     state.counters["hits_per_shot"] = static_cast<double>(s.hits - hitsBefore) / std::max(1, s.Shots() - shotsBefore);
     state.counters["deaths"] = s.deaths;
 }
-BENCHMARK(BM_TenWeaponsIntoFiftyTargets)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenWeaponsIntoFiftyTargets)->Iterations(BenchFrames(FRAMES))->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // one whole world frame per iteration (navigation, zombie scans and bites, crowd poses), with
 // heap allocations per frame counted. Arg 1: the player also turns and kills a zombie every
 // 0.5 s, so enemies die, park and come back from the pool while the frames are measured.
+#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -125,7 +126,7 @@ void BM_ZombiesAtTheCap(benchmark::State& state) {
     state.counters["parked"] = static_cast<double>(GameLevel::_instance ? GameLevel::_instance->DeadEnemyCount() : 0);
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
-BENCHMARK(BM_ZombiesAtTheCap)->Arg(0)->Arg(1)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZombiesAtTheCap)->Arg(0)->Arg(1)->Iterations(BenchFrames(10000))->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
