@@ -133,8 +133,14 @@ std::string JsonKindName(const nlohmann::json& j);
 
 // ---------------------------------------------------------------- field kinds
 
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
 template <class T, class> struct FieldTraits {
-    // Any other class type is a nested record registered with RegisterRecord.
+    // Any other class type is a nested record registered with RegisterRecord. An asset field
+    // (a shared pointer) lands here only when its kind's header is not included: without this
+    // check it would build and then fail to load in some builds only.
+    static_assert(!IsSharedPtr<T>::value, "include the header that declares this asset field's FieldTraits");
     static constexpr const char* KIND = "record";
     static bool Load(T& field, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
         const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(T)));

@@ -1,5 +1,6 @@
 #include "framework/inventory/ItemPicker.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"

@@ -1,5 +1,6 @@
 #include "framework/ui/ButtonSound.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
