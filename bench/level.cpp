@@ -1,7 +1,6 @@
 // The level scenes as the game plays them: each one's assembly with its navigation build, and
 // for "level_test" the level's frame once it runs (the walking player, its spawners and their
 // zombies), at the live-zombie cap, and firing into the crowd, with heap allocations counted.
-#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "LevelRun.h"
+#include "Smoke.h"
 #include "app/AllocCounter.h"
 
 namespace {

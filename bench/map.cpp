@@ -1,7 +1,6 @@
 // The world map: opening the content's "map" scene (load, generation of nodes, kinds, burning
 // band, graph scan and roads: one first frame) per iteration, and an idle map frame after it
 // (pulsing nodes, view clamp) with heap allocations per frame counted.
-#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
@@ -14,6 +13,7 @@
 
 #include <memory>
 
+#include "Smoke.h"
 #include "app/AllocCounter.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // one whole world frame per iteration (navigation, zombie scans and bites, crowd poses), with
 // heap allocations per frame counted. Arg 1: the player also turns and kills a zombie every
 // 0.5 s, so enemies die, park and come back from the pool while the frames are measured.
-#include "bench/Smoke.h"
 #include "engine/core/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -25,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "Smoke.h"
 #include "app/AllocCounter.h"
 
 namespace {
