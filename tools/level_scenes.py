@@ -118,6 +118,18 @@ def bunker_hill(end_z):
     return [{"name": "BunkerHill", "children": kids + [tower]}]
 
 
+def bunker_approach():
+    """What tells the road leads to a bunker long before its door: rows of concrete teeth and a pillbox."""
+    teeth = []
+    for r, z in enumerate((34, 60)):
+        for i, x in enumerate((-11, -9, -7, -5, 5, 7, 9, 11)):
+            teeth.append(solid(f"Tooth{r}_{i}", (x, 0.45, z + (i % 2) * 0.8), (0.9, 0.9, 0.9), "Concrete", (35, 45, 0)))
+    pillbox = group("Pillbox", (10, 0, 44), [solid("Walls", (0, 0.9, 0), (4, 1.8, 3.2), "Concrete"),
+                                             deco("Roof", (0, 1.95, 0), (4.6, 0.3, 3.8), "ConcreteDark"),
+                                             deco("Slit", (-2.02, 1.2, 0), (0.05, 0.25, 2.2), "Tyre")], 10)
+    return [{"name": "Approach", "children": teeth + [pillbox]}]
+
+
 def level_bunker():
     path = [(0, 0, 0), (-3, 0, 18), (2, 0, 38), (-2, 0, 58), (3, 0, 78), (0, 0, 96)]
     marks = [marker((5, 1, 3), (11, 0, 12), -5), marker((5, 1, 3), (-11, 0, 30), 0, True), marker((5, 1, 3), (11, 0, 66), 8),
@@ -131,7 +143,7 @@ def level_bunker():
              ("Pile5", 62, items.FIXED_FUEL), ("Pile6", 74, {"LootTable": "LootTables/Medical"}), ("Pile7", 86, {})]
     wire = {"name": "Wire", "children": [dict(gen.barbedwire(), name=f"Wire{i}", transform=t((x, 0, z), (0, yaw, 0)))
                                          for i, (x, z, yaw) in enumerate([(9, 92, -20), (-14, 84, 70), (13, 100, 10)])]}
-    gen.level_scene("level_bunker", path, marks, bunker_hill(path[-1][2]) + [wire] + gen.pickups((1.5, 0, 28), (-2.5, 0, 68)), spawns,
+    gen.level_scene("level_bunker", path, marks, bunker_hill(path[-1][2]) + bunker_approach() + [wire] + gen.pickups((1.5, 0, 28), (-2.5, 0, 68)), spawns,
                     piles, bunker_fuel=2, ground="Dirt", fence_material="DarkMetal", fog="Green", end_bike=False,
                     hazards=gen.player_pickups([(2, 14), (-2.5, 42), (2.5, 70)], [(-0.5, 54)]))
 
@@ -147,20 +159,22 @@ def airliner():
         deco("Nose", (0, 1.5, -8.0), (2.6, 2.6, 2.2), "PlaneWhite", (0, 0, 8)),
         deco("Cockpit", (0, 2.2, -9.2), (1.9, 1.2, 0.6), "Glass", (20, 0, 8)),
         deco("Tear", (0, 1.6, 7.05), (3.0, 3.0, 0.2), "DarkMetal", (0, 0, 8))], yaw=12)
-    tail = group("Tail", (-12.5, 0, 58), [
+    tail = group("Tail", (-11.5, 0, 54), [
         blocker("Block", (0, 1.5, 0), (3.0, 3.0, 10)),
         deco("Hull", (0, 1.5, 0), (2.9, 2.9, 10), "PlaneWhite", (-4, 0, -14)),
         deco("Stripe", (0, 1.7, 0), (3.0, 0.32, 10.05), "PlaneStripe", (-4, 0, -14)),
         deco("Cone", (0, 1.9, 5.6), (2.0, 2.0, 1.6), "PlaneWhite", (-4, 0, -14)),
-        deco("Fin", (0, 5.0, 5.0), (0.35, 4.2, 3.2), "PlaneStripe", (-20, 0, -14)),
+        deco("Fin", (0, 5.4, 4.6), (0.4, 5.2, 3.6), "PlaneStripe", (-20, 0, -14)),
         deco("Stabiliser", (0, 2.6, 5.6), (7.5, 0.25, 1.8), "PlaneWhite", (-4, 0, -14)),
         deco("Tear", (0, 1.5, -5.05), (2.7, 2.7, 0.2), "DarkMetal", (-4, 0, -14))], yaw=-25)
-    wing = group("Wing", (11, 0, 46), [
-        blocker("Block", (0, 0.5, 0), (15, 1.0, 3.6)),
-        deco("Panel", (0, 0.45, 0), (15, 0.4, 3.6), "PlaneWhite", (0, 0, 4)),
-        deco("Flap", (0, 0.35, 2.1), (12, 0.2, 0.9), "ConcreteDark", (-10, 0, 4)),
-        deco("Engine", (-3.5, 0.8, -0.4), (1.6, 1.6, 3.2), "DarkMetal"),
-        deco("Intake", (-3.5, 0.8, -2.05), (1.3, 1.3, 0.1), "Tyre")], yaw=-28)
+    # Its root dug in by the road, its tip raised towards the sky.
+    wing = group("Wing", (11.5, 0, 36), [
+        blocker("Block", (0, 1.2, 0), (15, 2.4, 3.6)),
+        deco("Panel", (0, 1.6, 0), (15, 0.4, 3.6), "PlaneWhite", (0, 0, 12)),
+        deco("Stripe", (0, 1.62, 1.5), (15.05, 0.42, 0.5), "PlaneStripe", (0, 0, 12)),
+        deco("Flap", (0, 1.5, 2.1), (12, 0.2, 0.9), "ConcreteDark", (-10, 0, 12)),
+        deco("Engine", (-3.5, 0.9, -0.4), (1.6, 1.6, 3.2), "DarkMetal"),
+        deco("Intake", (-3.5, 0.9, -2.05), (1.3, 1.3, 0.1), "Tyre")], yaw=-62)
     # Luggage thrown along the crash line, in three piles rather than one object per bag.
     bags = []
     for i, (x, z, yaw, mat) in enumerate([(-5.5, 28, 10, "LuggageRed"), (-6, 31, -30, "LuggageBlue"), (5.5, 36, 40, "LuggageBrown"),
@@ -173,7 +187,7 @@ def airliner():
 def level_plane():
     path = [(0, 0, 0), (2, 0, 20), (-1, 0, 42), (1, 0, 64), (-2, 0, 88), (0, 0, 106)]
     m = marks([(5, 12, 14, 6), (5, 11, 70, "r"), (5, -12, 84, -4), (4, 12, 92, "r"), (4, -11, 16),
-               (3, 10, 28), (2, -6, 8, "r"), (2, 6, 62), (2, -7, 76, "r"), (1, -5, 22, "res"), (1, 6, 84, "res"), (1, -5, 98)])
+               (3, 12, 56), (2, -6, 8, "r"), (2, 6, 62), (2, -7, 76, "r"), (1, -5, 22, "res"), (1, 6, 84, "res"), (1, -5, 98)])
     sp = spawners([(-7, 24), (8, 38), (-8, 70), (8, 80), (-6, 96)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 56, {"LootTable": "LootTables/Medical"}), ("Pile4", 82, {})]
     gen.level_scene("level_plane", path, m, airliner() + gen.pickups((2.5, 0, 48), (-2.5, 0, 74)), sp, piles, ground="DryGrass",
@@ -352,7 +366,8 @@ def river_and_bridge(z):
     piers = [solid(f"Pier{i}", (sx, -0.2, pz), (0.6, 1.4, 0.6), "StoneDark") for i, (sx, pz) in enumerate([(-2.3, -3), (-2.3, 3), (5, -1), (5, 3.5)])]
     water = [deco("Water", (0, 0.015, 0), (40, 0.03, w), "Water"), deco("Deep", (0, 0.02, 0), (40, 0.03, w * 0.45), "WaterDeep"),
              deco("BankN", (0, 0.025, w / 2 + 0.6), (40, 0.05, 1.4), "Mud"), deco("BankS", (0, 0.025, -w / 2 - 0.6), (40, 0.05, 1.4), "Mud")]
-    reeds = [deco(f"Reeds{i}", (x, 0.4, z_), (1.6, 0.8, 0.5), "Reed") for i, (x, z_) in enumerate([(-9, 4.6), (12, -4.4), (-14, -4.6)])]
+    reeds = [deco(f"Reeds{i}", (x, 0.4, z_), (1.8, 1.0, 0.8), "Reed", mesh="Sphere") for i, (x, z_) in
+             enumerate([(-9, 4.6), (12, -4.4), (-14, -4.6)])]
     return [group("River", (0, 0, z), water + deck + broken + piers + reeds)]
 
 
@@ -463,8 +478,7 @@ def city_blocks():
     lamps = [group(f"Lamp{i}", (x, 0, z), [solid("Pole", (0, 2.2, 0), (0.14, 4.4, 0.14), "DarkMetal"),
                                           deco("Head", (-0.4 * (1 if x > 0 else -1), 4.4, 0), (0.9, 0.15, 0.3), "Headlight")])
              for i, (x, z) in enumerate([(-5, 28), (5, 40), (-5, 52), (5, 64), (-5, 76)])]
-    kerbs = [deco("KerbL", (-4.2, 0.08, 55), (0.4, 0.16, 80), "Concrete"), deco("KerbR", (4.2, 0.08, 55), (0.4, 0.16, 80), "Concrete"),
-             deco("Pavement", (0, 0.01, 55), (8.4, 0.02, 80), "Asphalt")]
+    kerbs = [deco("KerbL", (-4.2, 0.08, 55), (0.4, 0.16, 80), "Concrete"), deco("KerbR", (4.2, 0.08, 55), (0.4, 0.16, 80), "Concrete")]
     bus = jam_car("Wreck", (6.5, 0, 46), 20, "CarYellow")
     return [{"name": "City", "children": kerbs + kids + lamps + [bus]}]
 
@@ -478,7 +492,7 @@ def level_city():
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 30, {}), ("Pile3", 48, {"LootTable": "LootTables/Medical"}), ("Pile4", 70, {}),
              ("Pile5", 92, {"LootTable": "LootTables/Medical", "NeedDiscover": True})]
     gen.level_scene("level_city", path, m, city_blocks() + gen.pickups((-2, 0, 44), (2, 0, 86)), sp, piles, ground="Asphalt",
-                    road="Road", fence_material="DarkMetal", fog="Dark",
+                    road="Road", fence_material="DarkMetal", fog="Blue",
                     hazards=gen.player_pickups([(1.5, 24), (-1.5, 54), (1.5, 82)], [(-1.5, 66)], [(5, 96, 10)]))
 
 
@@ -521,14 +535,15 @@ def level_radio():
 
 # ---------------------------------------------------------------- level_water: a lake shore in the forest
 def lake():
-    water = [deco("Lake", (-11, 0.015, 50), (16, 0.03, 34), "Water"), deco("Deep", (-13, 0.02, 50), (10, 0.03, 24), "WaterDeep"),
-             deco("Shore", (-2.8, 0.012, 50), (1.6, 0.024, 34), "Mud")]
-    pier = group("Pier", (-4, 0, 46), [deco("Deck", (-4, 0.35, 0), (8, 0.12, 1.6), "Wood")] +
-                 [deco(f"Post{i}", (-1 - i * 2.5, 0.2, s * 0.75), (0.15, 0.6, 0.15), "WoodDark") for i in range(3) for s in (-1, 1)])
-    boat = group("Boat", (-10, 0, 53), [deco("Hull", (0, 0.25, 0), (1.3, 0.4, 3.2), "WoodDark"), deco("Seat", (0, 0.45, 0), (1.2, 0.08, 0.4), "Wood")], 30)
-    reeds = [deco(f"Reeds{i}", (x, 0.45, z), (1.4, 0.9, 2.2), "Reed") for i, (x, z) in enumerate([(-3.6, 36), (-4, 60), (-3.3, 66), (-5, 40)])]
+    water = [deco("Lake", (-11, 0.015, 42), (16, 0.03, 36), "Water"), deco("Deep", (-13, 0.02, 42), (10, 0.03, 26), "WaterDeep"),
+             deco("Shore", (-2.8, 0.012, 42), (1.6, 0.024, 36), "Mud")]
+    pier = group("Pier", (-4, 0, 36), [deco("Deck", (-4, 0.55, 0), (8, 0.15, 1.8), "Wood"), deco("Hut", (-7.2, 1.3, 0), (1.6, 1.5, 1.6), "WoodDark")] +
+                 [deco(f"Post{i}", (-1 - i * 2.5, 0.6, s * 0.85), (0.18, 1.2, 0.18), "WoodDark") for i in range(3) for s in (-1, 1)])
+    boat = group("Boat", (-9, 0, 44), [deco("Hull", (0, 0.25, 0), (1.3, 0.5, 3.2), "BoatRed"), deco("Seat", (0, 0.5, 0), (1.2, 0.08, 0.4), "Wood")], 30)
+    reeds = [deco(f"Reeds{i}", (x, 0.5, z), (1.2, 1.2, 2.4), "Reed", mesh="Sphere") for i, (x, z) in
+             enumerate([(-3.6, 28), (-4, 52), (-3.3, 58), (-5, 31)])]
     # The lake is cut out of the navigation mesh, so nothing wades in from the water.
-    return [{"name": "Lake", "children": water + [pier, boat] + reeds + [blocker("Water", (-12, 0.5, 50), (14, 1, 32))]},
+    return [{"name": "Lake", "children": water + [pier, boat] + reeds + [blocker("Water", (-12, 0.5, 42), (14, 1, 34))]},
             forest([12, 16], [10, 22, 34, 46, 58, 70, 82, 94]), forest([-15], [12, 24, 78, 90], "ForestL")]
 
 
@@ -539,7 +554,7 @@ def level_water():
     sp = spawners([(8, 30), (8, 48), (9, 70), (-8, 88)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 54, {"LootTable": "LootTables/Medical"}), ("Pile4", 80, {})]
     gen.level_scene("level_water", path, m, lake() + gen.pickups((2, 0, 40), (-1.5, 0, 72)), sp, piles, ground="ForestFloor", road="Dirt",
-                    fence_material="WoodDark", fog="Blue", hazards=gen.player_pickups([(-1, 28), (2, 58), (-1.5, 88)]))
+                    fence_material="WoodDark", fog="None", hazards=gen.player_pickups([(-1, 28), (2, 58), (-1.5, 88)]))
 
 
 # ---------------------------------------------------------------- level_barrels: a chemical dump
