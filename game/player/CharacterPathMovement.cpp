@@ -97,6 +97,9 @@ void CharacterPathMovement::Initialization() {
 void CharacterPathMovement::BeginRunning() {
     if (!_characterRun) return;
     _characterRun->RunStart();
+    // A refused run (the forced crouch of a search) keeps its speed: else every scan would walk
+    // the character a frame's step further, out of a pile at a low frame rate.
+    if (!_characterRun->Running()) return;
     framework::Weapon* weapon = _handleWeapon ? _handleWeapon->CurrentWeapon() : nullptr;
     if (!weapon) return;
     float speed = RunSpeed * weapon->MovementMultiplier;

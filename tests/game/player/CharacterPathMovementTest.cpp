@@ -3,6 +3,7 @@
 #include "engine/spline/Spline.h"
 #include "framework/characters/Character.h"
 #include "framework/characters/CharacterController3D.h"
+#include "framework/characters/CharacterCrouch.h"
 #include "framework/characters/CharacterHandleWeapon.h"
 #include "framework/characters/CharacterOrientation3D.h"
 #include "framework/characters/CharacterRun.h"
@@ -102,6 +103,28 @@ TEST_F(PathWalkTest, WalksTheWholePathAndHoldsAtItsEnd) {
     EXPECT_NEAR(p.x, 0.0f, 0.5f);
     EXPECT_GT(path->WaitDelay(), 0.0f) << "at the end the hold is renewed every frame";
     EXPECT_EQ(path->LookAtPoint(), 5) << "past the last point the facing stays";
+}
+
+// A search crouches the character at speed 0; the walk's scans must not move it on, at any
+// frame rate (a slow phone's frames are long).
+TEST_F(PathWalkTest, AForcedCrouchHoldsTheWalkThroughItsScans) {
+    MakePath();
+    auto* c = MakePlayer();
+    auto* crouch = c->Owner().AddComponent<framework::CharacterCrouch>();
+    crouch->CrouchedSpeed = 0.0f;
+    EquipWeapon("WeaponAssaultRifle");
+    for (float frame : {1.0f / 60.0f, 1.0f / 20.0f}) {
+        SCOPED_TRACE(frame);
+        StepSeconds(1.0);
+        crouch->StartForcedCrouch();
+        W().Step(frame); // the frame under way may still carry the walk's step
+        glm::vec3 held = c->GetTransform().Position();
+        for (int i = 0; i < static_cast<int>(3.0f / frame); ++i) W().Step(frame);
+        EXPECT_LT(glm::distance(c->GetTransform().Position(), held), 0.01f);
+        crouch->StopForcedCrouch();
+        StepSeconds(0.5);
+        EXPECT_GT(glm::distance(c->GetTransform().Position(), held), 0.5f) << "the walk goes on after the crouch";
+    }
 }
 
 TEST_F(PathWalkTest, FacingMovesToTheNextPointPastFourFifthsOfIt) {
