@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <typeindex>
 
@@ -246,6 +247,22 @@ void DevTools::ObjectNode(engine::GameObject& o) {
     }
 }
 
+namespace {
+
+// Fields hold floats: shown through a double they read 0.30000001192092896. Seven digits is
+// all a float has.
+void ShortFloats(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7g", j.get<double>());
+        j = std::strtod(text, nullptr);
+    } else if (j.is_structured()) {
+        for (auto& item : j) ShortFloats(item);
+    }
+}
+
+} // namespace
+
 void DevTools::ComponentFields(engine::Component& c) {
     const engine::TypeInfo* type = engine::ComponentRegistry::Find(std::type_index(typeid(c)));
     std::string name = type ? type->Name : std::string("(unregistered)");
@@ -256,7 +273,12 @@ void DevTools::ComponentFields(engine::Component& c) {
     if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && type && type->SelfOf) {
         EachField(type, type->SelfOf(&c), [&](const engine::FieldInfo& f, void* self) {
             char buf[256];
-            std::string now = f.Save ? f.Save(self).dump() : std::string();
+            std::string now;
+            if (f.Save) {
+                nlohmann::json value = f.Save(self);
+                ShortFloats(value);
+                now = value.dump();
+            }
             std::snprintf(buf, sizeof buf, "%s", now.c_str());
             ImGui::SetNextItemWidth(-140);
             if (ImGui::InputText(f.Name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
