@@ -485,8 +485,12 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
     bool ok = true;
     double lastMs = 0.0;
     s.Running = &world;
+    bool endedByCaller = false; // a script or the autoplay said its last frame has run
     for (int frame = 0; s.Options.Frames < 0 || frame < s.Options.Frames; ++frame) {
-        if (s.Options.BeforeFrame && !s.Options.BeforeFrame()) break;
+        if (s.Options.BeforeFrame && !s.Options.BeforeFrame()) {
+            endedByCaller = true;
+            break;
+        }
         auto start = Clock::now();
         // A scripted picture (--screenshot with --frames) steps fixed frames like a headless
         // run, so the same command draws the same picture on any machine.
@@ -526,8 +530,9 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         }
     }
     s.StoreSize(true);
-    // Closed by the user: the last frame shown is drawn again so the file matches it.
-    if (s.Quit && !s.Options.Screenshot.empty()) {
+    // Closed by the user or ended by the caller: the last frame shown is drawn again so the file
+    // matches it.
+    if ((s.Quit || endedByCaller) && !s.Options.Screenshot.empty()) {
         s.RenderFrame(world, lastMs);
         std::string error;
         if (!WriteScreenshot(s.Options.Screenshot, s.DrawW, s.DrawH, error)) {
