@@ -301,24 +301,31 @@ void ScriptRunner::StartDrag(const Command& cmd) {
     _wait = Wait::Drag;
 }
 
-void ScriptRunner::DoSetField(const Command& cmd) {
+Component* ScriptRunner::TargetComponent(const Command& cmd) {
     std::string why;
     GameObject* o = FindObject(_world, cmd.Path, why);
-    if (!o) return Fail(cmd, why);
+    if (!o) {
+        Fail(cmd, why);
+        return nullptr;
+    }
     const TypeInfo* type = ComponentRegistry::Find(cmd.Type);
     Component* c = type ? CallList::FindComponent(*o, *type) : nullptr;
-    if (!c) return Fail(cmd, "no " + cmd.Type + " on /" + cmd.Path);
+    if (!c) Fail(cmd, "no " + cmd.Type + " on /" + cmd.Path);
+    return c;
+}
+
+void ScriptRunner::DoSetField(const Command& cmd) {
+    Component* c = TargetComponent(cmd);
+    if (!c) return;
+    std::string why;
     if (!WriteField(*c, cmd.FieldPath, cmd.Value, why)) Fail(cmd, why);
 }
 
 void ScriptRunner::DoInspect(const Command& cmd) {
     if (!_host.Inspect) return Fail(cmd, "no scene inspector in this run");
+    Component* c = TargetComponent(cmd);
+    if (!c) return;
     std::string why;
-    GameObject* o = FindObject(_world, cmd.Path, why);
-    if (!o) return Fail(cmd, why);
-    const TypeInfo* type = ComponentRegistry::Find(cmd.Type);
-    Component* c = type ? CallList::FindComponent(*o, *type) : nullptr;
-    if (!c) return Fail(cmd, "no " + cmd.Type + " on /" + cmd.Path);
     if (!_host.Inspect(*c, cmd.FieldPath, cmd.Value, why)) Fail(cmd, "the inspector refused it: " + why);
 }
 

@@ -78,6 +78,8 @@ private:
     bool StepAim(const Command& cmd);
     void StartDrag(const Command& cmd);
     void DoDump(const Command& cmd);
+    // The component a set or inspect command names; none (the failure reported) when missing.
+    Component* TargetComponent(const Command& cmd);
     void DoSetField(const Command& cmd);
     void DoInspect(const Command& cmd);
     double WaitDelta() const;
