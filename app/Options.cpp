@@ -52,18 +52,23 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             return argv[++i];
         };
         long long n = 0;
+        // The flag's value as a whole number within [lo, hi]; else the error says what it needs.
+        auto ranged = [&](const std::string& name, long long lo, long long hi, const std::string& needs) {
+            const char* v = value(name.c_str());
+            if (!v) return false;
+            if (!ParseInt(v, n) || n < lo || n > hi) {
+                error = name + " needs " + needs + ", got '" + std::string(v) + "'";
+                return false;
+            }
+            return true;
+        };
         if (arg == "--headless") Headless = true;
         else if (arg == "--stats") Stats = true;
         else if (arg == "--help" || arg == "-h") Help = true;
         else if (arg == "--fullscreen") Fullscreen = SizeGiven = true;
         else if (arg == "--outline") Outline = true;
         else if (arg == "--width" || arg == "--height") {
-            const char* v = value(arg.c_str());
-            if (!v) return false;
-            if (!ParseInt(v, n) || n < 64 || n > 16384) {
-                error = arg + " needs a size from 64 to 16384 points, got '" + std::string(v) + "'";
-                return false;
-            }
+            if (!ranged(arg, 64, 16384, "a size from 64 to 16384 points")) return false;
             (arg == "--width" ? Width : Height) = static_cast<int>(n);
             SizeGiven = true;
         } else if (arg == "--screenshot") {
@@ -85,40 +90,20 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             }
             Fog = fog;
         } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v) return false;
-            if (!ParseInt(v, n) || n < 0 || n > 100000000) {
-                error = "--frames needs a whole number of frames, got '" + std::string(v) + "'";
-                return false;
-            }
+            if (!ranged("--frames", 0, 100000000, "a whole number of frames")) return false;
             Frames = static_cast<int>(n);
         } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (!v) return false;
-            if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
-                error = "--seed needs a number from 0 to 4294967295, got '" + std::string(v) + "'";
-                return false;
-            }
+            if (!ranged("--seed", 0, 0xFFFFFFFFLL, "a number from 0 to 4294967295")) return false;
             Seed = static_cast<uint32_t>(n);
         } else if (arg == "--agents") {
-            const char* v = value("--agents");
-            if (!v) return false;
-            if (!ParseInt(v, n) || n < 0 || n > 1024) {
-                error = "--agents needs a number from 0 to 1024, got '" + std::string(v) + "'";
-                return false;
-            }
+            if (!ranged("--agents", 0, 1024, "a number from 0 to 1024")) return false;
             Agents = static_cast<int>(n);
         } else if (arg == "--script") {
             const char* v = value("--script");
             if (!v) return false;
             Script = v;
         } else if (arg == "--autoplay") {
-            const char* v = value("--autoplay");
-            if (!v) return false;
-            if (!ParseInt(v, n) || n < 1 || n > 10000) {
-                error = "--autoplay needs a day from 1 to 10000, got '" + std::string(v) + "'";
-                return false;
-            }
+            if (!ranged("--autoplay", 1, 10000, "a day from 1 to 10000")) return false;
             Autoplay = static_cast<int>(n);
         } else if (arg == "--scene") {
             const char* v = value("--scene");
