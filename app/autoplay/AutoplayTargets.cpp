@@ -32,11 +32,6 @@ float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
-glm::vec3 HeadCentre(const GPUEnemy& enemy) {
-    // The crowd zombie's head object is at its feet; its collider is where the head is.
-    auto* collider = enemy.Head->Owner().GetComponent<engine::Collider>();
-    return collider ? collider->WorldCenter() : enemy.Head->GetTransform().Position();
-}
 } // namespace
 
 Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera) {
@@ -52,9 +47,7 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
     std::vector<glm::vec3> heads;
     for (auto* spawner : world.FindObjectsOfType<GPUSpawner>())
         for (auto* enemy : spawner->Enemies())
-            if (enemy && !enemy->IsDead() && enemy->Owner().ActiveInHierarchy() && enemy->Head &&
-                enemy->Head->CurrentHealth > 0.0f)
-                heads.push_back(HeadCentre(*enemy));
+            if (glm::vec3 head; enemy && enemy->LiveHeadCentre(head)) heads.push_back(head);
     // Leaping zombies are shot in the body, the middle of their collider.
     for (auto* leaper : world.FindObjectsOfType<Enemy>())
         if (!leaper->Dead()) {

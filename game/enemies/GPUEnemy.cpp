@@ -369,3 +369,9 @@ DM_REGISTER(GPUEnemy) {
         .Field("AttackInvincibilityDuration", &GPUEnemy::AttackInvincibilityDuration)
         .Field("AttackDelay", &GPUEnemy::AttackDelay);
 }
+
+bool GPUEnemy::LiveHeadCentre(glm::vec3& out) const {
+    if (_dead || !Owner().ActiveInHierarchy() || !Head || Head->CurrentHealth <= 0.0f) return false;
+    out = _colliderHead ? _colliderHead->WorldCenter() : Head->GetTransform().Position();
+    return true;
+}

@@ -2,6 +2,8 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -83,6 +85,9 @@ public:
     bool IsDead() const { return _dead; }
     // The head's collider (it sits above the head object, which is at the feet), or none.
     engine::Collider* HeadCollider() const { return _colliderHead; }
+    // Where a shot at the head goes; false when there is no living head to shoot (the zombie
+    // dead, parked or headless).
+    bool LiveHeadCentre(glm::vec3& out) const;
     bool IsPaused() const { return _paused; }
     bool IsAttacking() const { return _attack; }
     framework::Character* Player() const { return _player.Get(); }

@@ -61,11 +61,8 @@ bool PlayerAimCamera::AimAtNearestHead() {
         auto* spawner = ref.Get();
         if (!spawner) continue;
         for (auto* enemy : spawner->Enemies()) {
-            if (!enemy || enemy->IsDead() || !enemy->Owner().ActiveInHierarchy() || !enemy->Head ||
-                enemy->Head->CurrentHealth <= 0.0f)
-                continue;
-            auto* collider = enemy->HeadCollider();
-            glm::vec3 head = collider ? collider->WorldCenter() : enemy->Head->GetTransform().Position();
+            glm::vec3 head;
+            if (!enemy || !enemy->LiveHeadCentre(head)) continue;
             float d = glm::distance(head, body);
             if (d >= bestDistance) continue;
             best = head;
