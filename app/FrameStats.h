@@ -1,9 +1,44 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Frame times and allocations of a run, for the --stats line.
+// Median of a stream in fixed memory: every value while they fit, then a uniform sample of them
+// (deterministic, so a run's line does not depend on luck). A long run's line is then as cheap as
+// a short one's and memory stays flat however many frames go by.
+template <typename T> class StreamMedian {
+public:
+    static constexpr size_t CAPACITY = 16384;
+
+    void Add(T value) {
+        ++_seen;
+        if (_sample.size() < CAPACITY) {
+            if (_sample.capacity() == 0) _sample.reserve(CAPACITY);
+            _sample.push_back(value);
+            return;
+        }
+        // Keeps each of the values seen so far with the same chance, CAPACITY / seen.
+        uint64_t slot = Next() % _seen;
+        if (slot < CAPACITY) _sample[slot] = value;
+    }
+    T Median() const;
+    uint64_t Count() const { return _seen; }
+
+private:
+    uint64_t Next() {
+        _state ^= _state << 13;
+        _state ^= _state >> 7;
+        _state ^= _state << 17;
+        return _state;
+    }
+    std::vector<T> _sample;
+    uint64_t _seen = 0;
+    uint64_t _state = 0x9E3779B97F4A7C15ull;
+};
+
+// Frame times and allocations of a run, for the --stats line. Counters and a bounded sample only:
+// memory does not grow with the number of frames.
 class FrameStats {
 public:
     // Loading and warm-up: frames that start before this much game time are left out of the
@@ -29,14 +64,18 @@ public:
     // steps when there are any. The allocation figures are
     // over every frame after the warm-up: the mean, how many frames allocated at all, and the
     // most in one frame with that frame's number in the run (counting from 1; 0 when none did).
+    // Medians are exact up to StreamMedian::CAPACITY frames and sampled beyond.
     std::string Line() const;
 
 private:
-    std::vector<double> _ms;
-    std::vector<unsigned long long> _allocs;
-    std::vector<double> _start;
-    std::vector<int> _drawCalls;
+    StreamMedian<double> _ms;
+    StreamMedian<int> _drawCalls;
     std::vector<std::pair<std::string, double>> _bootSteps;
+    uint64_t _frames = 0;
+    double _maxMs = 0.0;
+    double _firstMs = 0.0;
+    uint64_t _steady = 0, _allocating = 0, _mostAt = 0;
+    unsigned long long _allocTotal = 0, _allocMost = 0;
     double _bootMs = 0.0;
     double _interactiveMs = -1.0;
 };

@@ -72,3 +72,27 @@ TEST(FrameStatsTest, BootTimeAndDrawCallsAreOnTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameStatsTest, LongRunsKeepTheirFiguresPastTheSample) {
+    // More frames than the median keeps exactly: the median is sampled, everything else exact.
+    const int frames = static_cast<int>(StreamMedian<double>::CAPACITY) * 6 + 123;
+    FrameStats stats(frames);
+    for (int i = 0; i < frames; ++i) {
+        double ms = (i * 7919 % 1000) / 100.0; // 0 .. 9.99, evenly spread, median 5
+        if (i == frames - 2) ms = 250.0;       // one late spike must still be the max
+        stats.AddFrame(ms, i == frames - 1 ? 42 : 1, 2.0 + i / 60.0);
+        stats.AddDrawCalls(i % 3 ? 30 : 10);
+    }
+    auto f = Fields(stats.Line());
+    EXPECT_EQ(f["frames"], std::to_string(frames));
+    EXPECT_NEAR(std::stod(f["frame_ms_median"]), 5.0, 0.3);
+    EXPECT_EQ(f["frame_ms_max"], "250.000");
+    EXPECT_EQ(f["alloc_frames"], std::to_string(frames));
+    EXPECT_EQ(f["allocs_max_frame"], "42");
+    EXPECT_EQ(f["allocs_max_frame_at"], std::to_string(frames));
+    EXPECT_EQ(f["draw_calls"], "30") << "two of every three draw-call entries are 30";
+}
+
+} // namespace
