@@ -130,6 +130,10 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
         error = "--autoplay and --script both drive the game: give one of them";
         return false;
     }
+    if (Autoplay > 0 && Frames >= 0) {
+        error = "--frames does not stop --autoplay (the bot plays until its day is won): give one of them";
+        return false;
+    }
     if (DataDir.empty()) DataDir = DefaultDataDir();
     return true;
 }

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace client {
@@ -70,6 +71,7 @@ struct Client::Impl {
     // it back); without a main camera it is always on and the left button turns it too.
     bool OrbitOverride = false;
     bool UsingOrbit() const { return OrbitOverride || !engine::Camera::Main(); }
+    bool DevOn() const { return Tools && Tools->Enabled(); }
 
     // Input state
     FingerIds Touches;
@@ -190,7 +192,10 @@ struct Client::Impl {
     void Pump(engine::Input& input) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (Tools && Tools->HandleEvent(e)) continue;
+            if (Tools && Tools->HandleEvent(e)) {
+                if (!DevOn()) OrbitOverride = RightDrag = false;
+                continue;
+            }
             switch (e.type) {
             case SDL_QUIT: Quit = true; break;
             case SDL_WINDOWEVENT:
@@ -227,7 +232,8 @@ struct Client::Impl {
                     MouseDown = down;
                     SetFire(input, ActionSources::Mouse, down);
                 }
-                if (e.button.button == SDL_BUTTON_RIGHT) {
+                // A player's right button does nothing: the orbit camera is a developer's tool.
+                if (e.button.button == SDL_BUTTON_RIGHT && (DevOn() || !down)) {
                     if (down && !UsingOrbit()) {
                         engine::Camera* cam = engine::Camera::Main();
                         Orbit.FromView(cam->GetTransform().Position(), cam->GetTransform().Forward());
@@ -389,6 +395,21 @@ struct Client::Impl {
     }
 };
 
+namespace {
+// Empty when an X or Wayland display may be there to connect to.
+std::string NoDisplayReason() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec)) return {};
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+} // namespace
+
 Client::Client() : _impl(std::make_unique<Impl>()) {}
 Client::~Client() = default;
 
@@ -396,6 +417,11 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     Impl& s = *_impl;
     s.Options = options;
     s.LapStart = std::chrono::steady_clock::now();
+    // Asking SDL anyway would have the display libraries print their own error line first.
+    if (!std::getenv("SDL_VIDEODRIVER") && !NoDisplayReason().empty()) {
+        error = NoDisplayReason();
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;

@@ -116,11 +116,23 @@ bool DevTools::Init(SDL_Window* window, SDL_GLContext context, std::string& erro
         return false;
     }
     _ready = true;
-    engine::LogConsole::SetHandler(&ShowConsoleHook, this);
     return true;
 }
 
+void DevTools::SetEnabled(bool on) {
+    if (!_ready || on == _enabled) return;
+    _enabled = on;
+    // The game's log button shows only while there is a console to open.
+    if (on) engine::LogConsole::SetHandler(&ShowConsoleHook, this);
+    else engine::LogConsole::ClearHandler(this);
+    if (!on) _console = _overlay = _inspector = _paused = false;
+    engine::Log::Info(on ? "[client] developer tools on: F2 inspector, F3 overlay, ` log console, right-drag and "
+                           "wheel orbit camera (F4 back); Ctrl+Shift+D turns them off"
+                         : "[client] developer tools off");
+}
+
 void DevTools::Open(std::string_view names) {
+    if (!names.empty()) SetEnabled(true);
     if (names.find("console") != std::string_view::npos) _console = true;
     if (names.find("overlay") != std::string_view::npos) _overlay = true;
     if (names.find("inspector") != std::string_view::npos) _inspector = true;
@@ -130,6 +142,12 @@ bool DevTools::TakeStep() { return std::exchange(_step, false); }
 
 bool DevTools::HandleEvent(const SDL_Event& e) {
     if (!_ready) return false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_d && (e.key.keysym.mod & KMOD_CTRL) &&
+        (e.key.keysym.mod & KMOD_SHIFT)) {
+        SetEnabled(!_enabled);
+        return true;
+    }
+    if (!_enabled) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         switch (e.key.keysym.sym) {
@@ -299,6 +317,7 @@ bool DevTools::Apply(engine::Component& c, std::string_view field, std::string_v
 }
 
 bool DevTools::Edit(engine::Component& c, std::string_view field, std::string_view json, std::string& error) {
+    SetEnabled(true);
     _inspector = true;
     _selected = &c.Owner();
     bool ok = Apply(c, field, json);

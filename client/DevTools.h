@@ -19,7 +19,8 @@ namespace client {
 // screens are the engine's own widgets): the log console (backquote, or the game's debug
 // call), the frame overlay with frame-time and draw-call graphs (F3), and the scene inspector
 // (F2) with the object tree, each component's registered fields editable in place, and pause
-// with single-frame steps.
+// with single-frame steps. A player never meets them by accident: they stay off until
+// --dev-tools or the chord Ctrl+Shift+D switches them on.
 class DevTools {
 public:
     DevTools() = default;
@@ -32,8 +33,11 @@ public:
     bool HandleEvent(const SDL_Event& e);
     // Draws the open windows; call after the scene and the canvases are drawn.
     void Frame(engine::World& world, double frameMs, int drawCalls, int liveAgents);
-    // Opens windows by name ("console", "overlay", "inspector"), for a scripted picture.
+    // Opens windows by name ("console", "overlay", "inspector"), for a scripted picture; any
+    // name (such as "on") switches the tools on.
     void Open(std::string_view names);
+    void SetEnabled(bool on);
+    bool Enabled() const { return _enabled; }
 
     // Edits a field as typing JSON into it in the inspector and pressing Enter does, with the
     // inspector open on the component's object (QA scripts drive the inspector through this).
@@ -52,6 +56,7 @@ private:
     bool Apply(engine::Component& component, std::string_view field, std::string_view json);
 
     bool _ready = false;
+    bool _enabled = false;
     bool _console = false, _overlay = false, _inspector = false;
     bool _paused = false, _step = false;
     static constexpr int HISTORY = 240;

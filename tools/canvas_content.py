@@ -298,7 +298,6 @@ CONTROLS = [
     ("FIRE", "Hold the left button, Space or a gamepad's right trigger"),
     ("LOOK", "Arrow keys, a gamepad's right stick or its gyroscope shift the view"),
     ("PAUSE", "Escape or the pause button; Escape again resumes"),
-    ("DEV", "F3 frame stats, ` log console, F2 scene inspector"),
 ]
 
 

@@ -141,6 +141,8 @@ void UICanvas::OnCreate() {
     Show(Fail, false);
     Show(Success, false);
     Listen(Debug, &UICanvas::OnDebug);
+    // The log button is a developer's: shown only while a console is there to open.
+    Show(Debug, engine::LogConsole::Exists());
     Show(Timer, false);
     Show(Heart, false);
     Show(Scores, false);

@@ -86,12 +86,20 @@ TEST(Autoplay, SaysWhereItIsStuckAndFails) {
                         "render_test to give way to the next");
 }
 
-TEST(Autoplay, RefusesToShareTheGameWithAScript) {
-    dmtest::TempDir data("autoplay_script");
-    RunResult r =
-        dmtest::RunDeadmiles({"--headless", "--autoplay", "1", "--script", "-", "--data-dir", data.Path().string()});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("--autoplay and --script both drive the game"), std::string::npos) << r.output;
+TEST(Autoplay, RefusesFlagsThatWouldDriveOrStopItToo) {
+    struct Case {
+        std::string flag, value, says;
+    } cases[] = {
+        {"--script", "-", "--autoplay and --script both drive the game"},
+        {"--frames", "100", "--frames does not stop --autoplay"},
+    };
+    for (const auto& c : cases) {
+        dmtest::TempDir data("autoplay_refused");
+        RunResult r = dmtest::RunDeadmiles(
+            {"--headless", "--autoplay", "1", c.flag, c.value, "--data-dir", data.Path().string()});
+        EXPECT_EQ(r.exitCode, 2) << c.flag;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
 }
 
 } // namespace
