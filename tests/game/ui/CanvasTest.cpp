@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/log/LogConsole.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/scene/SceneManager.h"
@@ -353,12 +354,25 @@ TEST_F(Canvas, ARetryWhileAScenesChangeIsUnderWayDoesNothing) {
     EXPECT_EQ(framework::SceneLoader::TargetScene(), "map");
 }
 
-TEST_F(Canvas, PauseAndDebugTapEvenWithNothingToPauseOrShow) {
+TEST_F(Canvas, TheLogButtonShowsOnlyWhileThereIsAConsoleToOpen) {
+    canvas->SetActive(canvas->Game);
+    EXPECT_FALSE(Shown(canvas->Debug)) << "a player's run has no developer button";
+
+    int opened = 0;
+    engine::LogConsole::SetHandler([](void* n) { ++*static_cast<int*>(n); }, &opened);
+    UICanvas* withConsole = SpawnCanvas();
+    withConsole->SetActive(withConsole->Game);
+    EXPECT_TRUE(Shown(withConsole->Debug));
+    EXPECT_TRUE(Press(withConsole->Debug));
+    engine::LogConsole::ClearHandler(&opened);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Canvas, PauseAndInventoryTapEvenWithNothingToPauseOrShow) {
     canvas->SetActive(canvas->Game);
     ASSERT_TRUE(Press(canvas->Pause));
-    ASSERT_TRUE(Press(canvas->Debug));
     ASSERT_TRUE(Press(canvas->Inventory));
-    EXPECT_EQ(Taps(), 3);
+    EXPECT_EQ(Taps(), 2);
 
     auto* gm = Make("GameManager")->AddComponent<framework::GameManager>();
     ASSERT_TRUE(Press(canvas->Pause));
@@ -366,7 +380,7 @@ TEST_F(Canvas, PauseAndDebugTapEvenWithNothingToPauseOrShow) {
     ASSERT_TRUE(Press(canvas->Pause)) << "the button itself stays pressable";
     EXPECT_TRUE(gm->Paused()) << "a second pause does not toggle";
     EXPECT_EQ(Log::Count("[game] paused"), 1u);
-    EXPECT_EQ(Taps(), 5);
+    EXPECT_EQ(Taps(), 4);
 }
 
 TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
