@@ -169,6 +169,13 @@ void GPUEnemy::WanderScan(double now) {
         _lastIdleScan = now + WANDER_OFF_MESH_DELAY;
         return;
     }
+    engine::GameObject* target = Parent ? Parent->CheckTarget() : nullptr;
+    if (target && !_attack &&
+        glm::distance(target->GetTransform().Position(), GetTransform().Position()) <= SenseDistance)
+        if (auto* character = target->GetComponentInParent<framework::Character>()) {
+            _lastIdleScan = now;
+            return Notice(character);
+        }
     _ai->SetDestination(
         GPUSpawner::GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), WalkDistance));
     _ai->SetStopped(false);
@@ -215,6 +222,10 @@ void GPUEnemy::OnNoise(engine::Transform* source, int, float) {
     if (glm::distance(source->Position(), GetTransform().Position()) > NoiseDistance) return;
     auto* character = source->Owner().GetComponentInParent<framework::Character>();
     if (!character) return;
+    Notice(character);
+}
+
+void GPUEnemy::Notice(framework::Character* character) {
     _player = character;
     framework::Health* health = character->CharacterHealth();
     _playerHealth = health ? health : character->Owner().GetComponent<framework::Health>();
@@ -351,6 +362,7 @@ DM_REGISTER(GPUEnemy) {
         .Field("DeathFx", &GPUEnemy::DeathFx)
         .Field("OffScreen", &GPUEnemy::OffScreen)
         .Field("NoiseDistance", &GPUEnemy::NoiseDistance)
+        .Field("SenseDistance", &GPUEnemy::SenseDistance)
         .Field("ScanTime", &GPUEnemy::ScanTime)
         .Field("Head", &GPUEnemy::Head)
         .Field("HeadFx", &GPUEnemy::HeadFx)

@@ -41,6 +41,9 @@ public:
     engine::GameObject* DeathFx = nullptr;
     engine::GameObject* OffScreen = nullptr;
     float NoiseDistance = 12.0f;
+    // A wandering zombie this near a character notices it without a sound: a player holding
+    // still for zombies near would otherwise wait for ever on one that never hears it.
+    float SenseDistance = 10.0f;
     float ScanTime = 1.05342f;
     framework::Health* Head = nullptr;
     engine::GameObject* HeadFx = nullptr;
@@ -103,6 +106,8 @@ public:
 
 private:
     void PlayerScan(double now);
+    // Turns on a character it heard or sensed.
+    void Notice(framework::Character* character);
     void WanderScan(double now);
     void AttackTest(double now);
     void AnimationUpdate();

@@ -88,6 +88,24 @@ TEST_F(GPUEnemyTest, OnlyACharacterIsChasedAndASecondNoiseChangesNothing) {
     EXPECT_NEAR(glm::distance(e->Agent()->Destination(), glm::vec3(0, 0, 0)), 0.0f, 0.5f);
 }
 
+TEST_F(GPUEnemyTest, AWandererSensesASilentPlayerOnlyWithinItsSenseDistance) {
+    // The player holds still for zombies this near and makes no sound while it waits: a
+    // wanderer that never heard it would hold the walk for ever.
+    struct Case {
+        float beyond; // distance past SenseDistance
+        bool notices;
+    };
+    for (Case c : {Case{-1.0f, true}, Case{1.0f, false}}) {
+        SCOPED_TRACE(c.beyond);
+        PlayerAt({0, 0, 0});
+        GPUEnemy* e = Placed({0, 0, 10.0f + c.beyond});
+        ASSERT_FLOAT_EQ(e->SenseDistance, 10.0f);
+        StepSeconds(GPUEnemy::WANDER_PERIOD + 0.1);
+        EXPECT_EQ(e->Player() == player, c.notices);
+        e->SelfRemove();
+    }
+}
+
 TEST_F(GPUEnemyTest, AChaserFarOffThePlayersFacingIsParkedWithoutAKill) {
     NamedEvents events;
     PlayerAt({0, 0, 0}, {0, 0, 1});
