@@ -223,6 +223,8 @@ def game():
         # The canvas shows it only through ShowFinishButton; content binds it to the finish.
         bind(button("Finish", "bottom", (0, 40), (300, 96), "FINISH", tint=GREEN, caption_size=40), "OnFinish"),
         timer(),
+        label("UpgradesTaken", "", "top-left", (20, -150), (520, 36), size=22, align="Left", bold=True, tint=GREEN,
+              active=False),
         small_widget("Heart", "top", (0, -150), [("HeartLabel", "3", 16, 120), ("HeartPoints", "0", 160, 120)]),
         small_widget("Scores", "top", (0, -216), [("ScoresLabel", "0", 16, 120), ("ScoresPoints", "0", 160, 120)]),
     ])
@@ -254,6 +256,9 @@ def loot_list(name, pos, total):
         {"type": "UILevelLootList", "Total": total}])
 
 
+RETRY_AFTER_WIN = "RETRY takes this try's loot and fuel back and plays the day again"
+
+
 def end():
     return node("End", stretch(), [group()], [
         backdrop(0.78),
@@ -263,10 +268,13 @@ def end():
         node("Success", stretch(), [group()], [
             label("Title", "DAY SURVIVED", "top", (0, -112), (900, 76), size=60, bold=True, tint=GREEN),
             loot_list("LootList", (0, -130), False),
+            label("Note", RETRY_AFTER_WIN, "bottom", (0, 150), (1000, 40), size=24, tint=[0.8, 0.82, 0.86, 1]),
             button("Next", "bottom-right", (-40, 36), (320, 100), "NEXT DAY", tint=GREEN, caption_size=40),
         ]),
         node("Fail", stretch(), [group()], [
             label("Title", "YOU DIDN'T MAKE IT", "top", (0, -112), (900, 76), size=60, bold=True, tint=RED),
+            label("Note", "This try's loot and fuel are not kept: RETRY plays the day again", "bottom", (0, 150),
+                  (1000, 40), size=24, tint=[0.8, 0.82, 0.86, 1]),
             button("Reset", "bottom-right", (-40, 36), (320, 100), "START OVER", tint=RED, caption_size=36),
         ]),
         node("Total", rect("center", (0, 46), (560, 220)), [text("", 36, "TopLeft", TabStop=400)]),
@@ -274,6 +282,9 @@ def end():
             label("Score", "Score: 0", "center", (0, -96), (600, 64), size=52, bold=True),
             label("ScoreBest", "Best: 0", "center", (0, -150), (600, 44), size=34, tint=AMBER),
             loot_list("EndLootList", (0, -226), True),
+            label("Note", RETRY_AFTER_WIN, "bottom", (0, 150), (1000, 40), size=24, tint=[0.8, 0.82, 0.86, 1]),
+            bind(button("Next", "bottom-right", (-40, 36), (320, 100), "NEXT DAY", tint=GREEN, caption_size=40),
+                 "OnNext"),
         ]),
         button("Retry", "bottom-left", (40, 36), (280, 100), "RETRY", tint=[0.3, 0.5, 0.85, 1], caption_size=40),
     ])
@@ -326,7 +337,7 @@ def controls_help():
             node("Card", rect("center", (0, 0), (660, card_h)), [image("panel", [0.1, 0.12, 0.16, 0.95], sliced=True)], [
                 label("Title", "DRAG TO AIM, HOLD TO FIRE", "top", (0, -18), (620, 56), size=38, bold=True, tint=AMBER),
             ] + rows + [
-                label("PlayHint", "Touch, click or fire to play", "bottom", (0, 14), (620, 40), size=26, bold=True,
+                label("PlayHint", "The walk has begun: touch, click or fire to close this", "bottom", (0, 14), (620, 40), size=26, bold=True,
                       tint=GREEN),
                 label("BackHint", "Tap or press Escape to go back", "bottom", (0, 14), (620, 40), size=26,
                       bold=True, tint=GREEN, active=False),
@@ -369,7 +380,7 @@ def canvas():
         "Success": e + "Success", "EndStar1": e + "Stars/EndStar1", "EndStar2": e + "Stars/EndStar2",
         "EndStar3": e + "Stars/EndStar3", "Score": e + "EndScore/Score", "ScoreBest": e + "EndScore/ScoreBest",
         "Next": e + "Success/Next", "Reset": e + "Fail/Reset", "LootList": e + "Success/LootList",
-        "EndLootList": e + "EndScore/EndLootList",
+        "EndLootList": e + "EndScore/EndLootList", "UpgradesTaken": g + "UpgradesTaken", "DeathFade": "Canvas/DeathFade",
         "Loading": "Canvas/Loading", "Shop": "Canvas/Shop", "ShopBackButton": "Canvas/Shop/ShopBackButton",
         "Settings": "Canvas/Settings", "SettingsBackButton": "Canvas/Settings/SettingsBackButton",
     }
@@ -385,7 +396,10 @@ def canvas():
                                              "Canvas/Game/Pause", "Canvas/Shop/ShopBackButton",
                                              "Canvas/Settings/SettingsBackButton"]}], "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        menu(), game(), upgrade(), end(),
+        menu(), game(), upgrade(),
+        # The death moment's red veil, under the results that follow it.
+        node("DeathFade", stretch(), [group(0), image(None, [0.55, 0.02, 0.02, 0.6])], active=False),
+        end(),
         node("Amazing", rect("center", (0, 150), (700, 120)), [group(0)], [
             node("Text", stretch(), [text("Amazing!", 72, bold=True, tint=AMBER)])], active=False),
         node("Loading", stretch(), [group()], [backdrop(1.0), label("Text", "LOADING...", "center", (0, 0), (600, 80),

@@ -7,8 +7,10 @@
 #include "framework/events/GameEvent.h"
 #include "framework/events/LevelEvent.h"
 #include "framework/scenes/SceneLoader.h"
+#include "game/core/DayStart.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/ui/UICanvas.h"
 
 using engine::Log;
@@ -32,6 +34,7 @@ void GameBase::ResetGame() {
     GameOptions::LevelProgress = 0;
     GameOptions::LevelProgressNum = 0;
     GameOptions::LevelProgressNext = 5;
+    LevelUpgrades::Reset();
 }
 
 void GameBase::StartGame() {
@@ -56,7 +59,11 @@ void GameBase::EndGame(bool success, int score) {
     _levelSuccess = success;
     GameEnd.Invoke();
     framework::LevelEvent::Trigger(framework::LevelEventType::LevelEnd);
-    if (success) framework::GameEvent::Trigger("Save");
+    if (success) {
+        // What the day began with, so a retry of this win can take its saves back.
+        DayStart::Keep(GameOptions::Level());
+        framework::GameEvent::Trigger("Save");
+    }
     GameEvents::TrackCoinsSource(GameOptions::LevelMoney, "level", "reward");
     GameEvents::TrackEndGame(GameOptions::Level(), success, score);
 }
@@ -126,4 +133,6 @@ void GameBase::ResetStatics() {
     ResourcesChange.Clear();
     GameStart.Clear();
     GameEnd.Clear();
+    DayStart::ResetStatics();
+    LevelUpgrades::Reset();
 }

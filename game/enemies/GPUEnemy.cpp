@@ -15,6 +15,7 @@
 #include "framework/health/Health.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/enemies/NoiseLevelEvent.h"
 
@@ -117,7 +118,7 @@ void GPUEnemy::Reset() {
     if (_colliderHead) _colliderHead->SetEnabled(true);
     if (_crowd) _crowd->SetAllChildrenActive(true);
     if (_ai) {
-        _ai->Speed = WalkSpeed;
+        SetSpeed(WalkSpeed);
         _ai->UpdateRotation = true;
         _ai->UpdatePosition = true;
         _ai->SetEnabled(true);
@@ -259,7 +260,7 @@ void GPUEnemy::AfterHit() {
     _state = walk;
     if (AgentOnMesh()) {
         _ai->SetStopped(false);
-        _ai->Speed = WalkSpeed;
+        SetSpeed(WalkSpeed);
     }
     PlayClip(walk, 0.0f, AnimationSpeed * Boost);
 }
@@ -331,7 +332,7 @@ void GPUEnemy::Pause(bool pause) {
 float GPUEnemy::Speed() const { return _ai ? _ai->Speed : StartSpeed; }
 
 void GPUEnemy::SetSpeed(float speed) {
-    if (_ai) _ai->Speed = speed;
+    if (_ai) _ai->Speed = speed * LevelUpgrades::Less("slow");
 }
 
 int GPUEnemy::ClipIndex(const std::string& name) const { return _crowd ? _crowd->FindClip(name) : -1; }

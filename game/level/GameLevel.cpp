@@ -9,12 +9,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/spline/Spline.h"
+#include "engine/time/Time.h"
 #include "framework/characters/Character.h"
 #include "framework/managers/CheckPoint.h"
 #include "framework/managers/LevelManager.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/items/BikeEndAction.h"
@@ -22,6 +24,7 @@
 #include "game/level/ChunkSpawnArea.h"
 #include "game/level/LevelEnvironment.h"
 #include "game/level/PlayerSpawnArea.h"
+#include "game/ui/UICanvas.h"
 
 #include <glm/geometric.hpp>
 
@@ -237,9 +240,22 @@ void GameLevel::InitProgress() {
 }
 
 void GameLevel::OnLateUpdate() {
+    OfferFinish();
     if (!CanMeasureProgress()) return;
     float d = glm::distance(_player->GetTransform().Position(), _endPoint->GetTransform().Position());
     GameOptions::LevelProgress = GameOptions::LevelProgressNext - static_cast<int>(std::floor(d * 100.0f));
+}
+
+void GameLevel::OfferFinish() {
+    BikeEndAction* end = _endPoint.Get();
+    if (_finishOffered || !end || !end->Used() || !GameBase::LevelActive()) return;
+    // The end point's own chain (the bike fuelled and stood up) ends the level in a moment;
+    // when it cannot (too little fuel to give), the finish button keeps the day from a dead end.
+    const double now = engine::Time::Seconds();
+    if (_endReachedAt < 0.0) _endReachedAt = now;
+    if (now - _endReachedAt < FINISH_AFTER) return;
+    _finishOffered = true;
+    if (UICanvas::_instance) UICanvas::_instance->ShowFinishButton();
 }
 
 void GameLevel::OnEvent(const framework::GameEvent& e) {
@@ -252,9 +268,7 @@ void GameLevel::OnEvent(const framework::GameEvent& e) {
     static const Paid PAID[] = {
         {"Explode", 3, 0, false}, {"KillSmall", 1, 1, true}, {"KillNormal", 3, 1, true}, {"KillBig", 10, 1, true}};
     if (e.EventName == "Headshot") {
-        int price = GameOptions::LevelHeadshotPrice;
-        GameOptions::SetMoney(GameOptions::Money() + price);
-        GameOptions::LevelMoney += price;
+        LevelUpgrades::Pay(GameOptions::LevelHeadshotPrice);
         GameOptions::LevelHeadshot += 1;
         GameOptions::LevelProgress += 2;
         ++Stats.Headshots;
@@ -262,8 +276,7 @@ void GameLevel::OnEvent(const framework::GameEvent& e) {
     }
     for (auto& p : PAID) {
         if (e.EventName != p.name) continue;
-        GameOptions::SetMoney(GameOptions::Money() + p.money);
-        GameOptions::LevelMoney += p.money;
+        LevelUpgrades::Pay(p.money);
         GameOptions::LevelProgress += p.progress;
         if (p.kill) ++Stats.Kills;
         return;

@@ -48,6 +48,9 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnStart() override;
+    // Seconds at the end point, with the level still running, before the finish button shows.
+    static constexpr double FINISH_AFTER = 4.0;
+
     void OnLateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -82,6 +85,7 @@ private:
     void SpawnPool();
     void InitProgress();
     bool CanMeasureProgress() const;
+    void OfferFinish();
 
     // Held as references so that an enemy destroyed by other code is skipped, not dereferenced.
     std::vector<engine::Ref<GPUEnemy>> _enemiesDead;
@@ -93,4 +97,6 @@ private:
     bool _created = false; // turn, chunks, player and pool are in place
     bool _assembled = false;
     int _loadHook = 0;
+    double _endReachedAt = -1.0;
+    bool _finishOffered = false;
 };

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace framework {
+class Health;
+}
+
 // One blast of damage to every living enemy collider inside a sphere, when Explode is
 // called (content binds it: a grenade's fuse, explosive props). No fall-off.
 class Explosion : public engine::Component {
@@ -18,11 +22,12 @@ public:
     float Damage = 50.0f;
     float DamageTakenInvincibilityDuration = 0.5f;
 
-    // Each collider found counts on its own: an enemy whose head and body both lie in
-    // the sphere is damaged once for each part that carries a living health.
+    // Each enemy in the sphere is damaged once, on its body, whichever of its parts lie in
+    // it. The level's "grenade" cards widen and strengthen the blast.
     void Explode();
 
 private:
     // Grows when a blast fills it, so a dense crowd is never cut short.
     std::vector<engine::Collider*> _hits;
+    std::vector<framework::Health*> _damaged;
 };

@@ -7,12 +7,13 @@ class WeaponDataJson;
 class WeaponLevelDataJson;
 
 namespace framework {
+class HitscanWeapon;
 class Weapon;
-}
+} // namespace framework
 
 // On a weapon template: puts the weapon's shop level into it (magazine, reload, hitscan
 // damage) before it first fills its magazine, and raises its rate of fire for a moment on the
-// "Boost" game event (a headshot combo).
+// "Boost" game event (a headshot combo); the level's upgrade cards go on top (LevelUpgrades).
 class WeaponLeveling : public engine::Component, public engine::EventListener<framework::GameEvent> {
 public:
     static constexpr float BOOST_TIME = 1.8f;
@@ -36,4 +37,11 @@ private:
     const WeaponLevelDataJson* _weaponLevelData = nullptr;
     float _boostTime = 0.0f;
     float _timeBetweenUses = 0.0f;
+    // The weapon's values at its shop level, before the level's upgrade cards.
+    framework::HitscanWeapon* _hitscan = nullptr;
+    int _magazine = 0;
+    float _reloadTime = 0.0f;
+    float _minDamage = 0.0f;
+    float _maxDamage = 0.0f;
+    float _reach = 0.0f;
 };

@@ -20,6 +20,7 @@
 #include "framework/managers/LevelManager.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game/core/CResources.h"
+#include "game/core/DayStart.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
@@ -93,6 +94,9 @@ DM_REGISTER(UICanvas) {
         .Field("Reset", &UICanvas::Reset)
         .Field("LootList", &UICanvas::LootList)
         .Field("EndLootList", &UICanvas::EndLootList)
+        .Field("UpgradesTaken", &UICanvas::UpgradesTaken)
+        .Field("DeathFade", &UICanvas::DeathFade)
+        .Field("DeathMoment", &UICanvas::DeathMoment)
         .Field("Seconds", &UICanvas::Seconds)
         .Field("Loading", &UICanvas::Loading)
         .Field("Shop", &UICanvas::Shop)
@@ -165,9 +169,13 @@ void UICanvas::OnCreate() {
     Listen(SettingsOpenButton, &UICanvas::OnSettings);
     Listen(SettingsBackButton, &UICanvas::OnSettingsBack);
     for (Panel* p : {Menu, Game, Upgrade, End, Shop, Loading, Settings}) ShowHide(p, false, false);
+    Show(DeathFade, false);
+    Show(UpgradesTaken, false);
 }
 
 void UICanvas::OnDestroy() {
+    // A scene left in the middle of the death moment must not leave the game slowed.
+    EndDeathMoment();
     if (_instance == this) _instance = nullptr;
 }
 
@@ -270,6 +278,8 @@ void UICanvas::StartGame() {
     Seconds = 0.0f;
     SetActive(Game);
     GrenadeUpdate();
+    // The button opens the inventory display; a level without one does not offer it.
+    Show(Inventory, GetWorld().FindObjectOfType<framework::InventoryDisplay>(true) != nullptr);
     // Made now, at the level's start, so no pick-up in the level builds one.
     _found.Prepare(Owner(), UIFoundPool::PREPARED);
     if (Info) engine::Tween::Fade(*Info, 0.0f, 1.0f).SetDelay(8.0f);
@@ -334,8 +344,11 @@ void UICanvas::OnDebug() {
 void UICanvas::OnRetry() {
     // A direct load in the middle of the loader's change would free the loading screen under
     // it; a retry pressed while the level is still fading in waits for the player's next press.
-    if (framework::SceneLoader::IsLoading() || _retrying) return;
+    if (framework::SceneLoader::IsLoading() || _retrying || _dying) return;
     _retrying = true;
+    // A won attempt's saves (its loot, its fuel) are taken back, so the replay starts from
+    // what the day began with and the two attempts never add up.
+    if (GameBase::LevelFinished() && GameBase::LevelSuccess()) DayStart::Restore(GameOptions::Level());
     // Loaded from the delayed calls, as the loader does: a load made before the frame's starts
     // (a tap is routed first) would let the new scene's first starts find the old scene's
     // objects, which are freed only at the end of the frame.
@@ -347,7 +360,10 @@ void UICanvas::OnRetry() {
 void UICanvas::OnNext() {
     // When the store cannot take the day and the place together the press changes nothing, and
     // the player can press again.
+    // Only a won level ends the day.
+    if (!GameBase::LevelFinished() || !GameBase::LevelSuccess()) return;
     if (!DayEnd::Store()) return;
+    DayStart::Forget();
     GameBase::LightImpact();
     GameBase::LoadMap();
 }
@@ -361,6 +377,7 @@ void UICanvas::OnReset() {
     GameOptions::LevelMap.clear();
     GameOptions::LevelMapSet = false;
     GameOptions::LevelFuelBalance = 0;
+    DayStart::Forget();
     GameOptions::Save();
     GameBase::LightImpact();
     GameBase::Load();

@@ -88,6 +88,12 @@ public:
     engine::Button* Reset = nullptr;
     UILevelLootList* LootList = nullptr;
     UILevelLootList* EndLootList = nullptr;
+    // Optional: the upgrade cards taken in this level, on the HUD.
+    engine::Text* UpgradesTaken = nullptr;
+    // Optional: the red veil of the death moment, over everything.
+    Panel* DeathFade = nullptr;
+    // Real seconds between a death and its results: the game slows and the veil comes up.
+    float DeathMoment = 1.5f;
 
     static inline UICanvas* _instance = nullptr;
 
@@ -99,6 +105,12 @@ public:
     engine::Button* SettingsBackButton = nullptr;
 
     static constexpr int AMAZING_COUNT = 13;
+    static constexpr float DEATH_TIME_SCALE = 0.3f;
+    static constexpr const char* BACK_ACTION = "Back";
+    // Stars of the results: one for a won level, two from STAR_KILLS kills on, three when
+    // headshots also make at least half of those kills; none for a lost one.
+    static constexpr int STAR_KILLS = 20;
+    static int Stars(bool success, int kills, int headshots);
     static const std::array<const char*, AMAZING_COUNT> AMAZING_TEXTS;
 
     // --- main panels
@@ -108,7 +120,9 @@ public:
 
     // --- the level
     void StartGame();
+    // A failure first plays the death moment, then shows the results; the first call counts.
     void FinishGame(bool success, int score);
+    bool Dying() const { return _dying; }
     void ShowAmazing();
     // icon: an item's icon path (see ItemIcon).
     void FoundItem(glm::vec3 position, const std::string& icon, int count);
@@ -152,12 +166,17 @@ public:
     const std::vector<std::string>& MissingReferences() const { return _missing; }
 
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:
+    void BeginDeathMoment();
+    void EndDeathMoment();
+    void ShowResults(bool success);
     void CheckReferences();
     void Listen(engine::Button* button, void (UICanvas::*handler)());
     void SelectUpgrade(UIUpgrade* card);
+    void ShowUpgradesTaken();
 
     engine::Text* _amazingText = nullptr;
     std::array<std::string, AMAZING_COUNT> _amazingTexts;
@@ -167,6 +186,9 @@ private:
     bool _amazingBusy = false;
     bool _upgradesWarned = false;
     bool _retrying = false;
+    bool _dying = false;
+    double _dyingUntil = 0.0;
+    float _timeScaleBeforeDeath = 1.0f;
     std::vector<std::string> _lastOffer;
     std::vector<std::string> _missing;
 };

@@ -1,17 +1,24 @@
 // The results screen, the found-item pop-ups and the praise pop-up of the level canvas.
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/managers/GameManager.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/level/GameLevel.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/UIHeadshot.h"
 #include "game/ui/UIFound.h"
 #include "game/ui/UILevelLootList.h"
 
@@ -27,11 +34,66 @@ template <class C> void Show(C* component, bool show) {
 
 std::string Str(long long n) { return std::to_string(n); }
 
+const engine::Color STAR_ON{1.0f, 0.72f, 0.2f, 1.0f};
+const engine::Color STAR_OFF{0.25f, 0.25f, 0.28f, 0.6f};
+
 } // namespace
 
+int UICanvas::Stars(bool success, int kills, int headshots) {
+    if (!success) return 0;
+    if (kills < STAR_KILLS) return 1;
+    return headshots * 2 >= kills ? 3 : 2;
+}
+
 void UICanvas::FinishGame(bool success, int) {
-    if (End && _active == End) return;
+    if ((End && _active == End) || _dying) return;
+    // A combo still running is paid now, so the TOTAL below holds it and the store does too.
+    if (auto* headshot = Owner().GetComponentInChildren<UIHeadshot>(true)) headshot->SettleCombo();
+    if (!success && DeathMoment > 0.0f) {
+        BeginDeathMoment();
+        return;
+    }
+    ShowResults(success);
+}
+
+void UICanvas::BeginDeathMoment() {
+    _dying = true;
+    _dyingUntil = engine::Time::UnscaledSeconds() + DeathMoment;
+    // The results take over from the pause menu: a death never waits under it.
+    if (auto* gm = framework::GameManager::Instance(); gm && gm->Paused()) gm->UnPause();
+    _timeScaleBeforeDeath = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(DEATH_TIME_SCALE);
+    // Nothing of the HUD is pressed while the body falls.
+    SetActive(nullptr);
+    if (DeathFade) {
+        DeathFade->Alpha = 0.0f;
+        DeathFade->Owner().SetActive(true);
+        engine::Tween::Fade(*DeathFade, 1.0f, DeathMoment).SetUnscaledTime();
+    }
+}
+
+void UICanvas::EndDeathMoment() {
+    if (!_dying) return;
+    _dying = false;
+    engine::Time::SetTimeScale(_timeScaleBeforeDeath);
+    if (DeathFade) DeathFade->Owner().SetActive(false);
+}
+
+void UICanvas::OnUpdate() {
+    if (_dying && engine::Time::UnscaledSeconds() >= _dyingUntil) {
+        EndDeathMoment();
+        ShowResults(false);
+    }
+    // Back on a lost level's results plays it again, as RETRY does.
+    if (End && _active == End && Fail && Fail->Owner().ActiveSelf()) {
+        const engine::InputAction* back = engine::Input::Get().FindAction(BACK_ACTION);
+        if (back && back->WasPressedThisFrame()) OnRetry();
+    }
+}
+
+void UICanvas::ShowResults(bool success) {
     if (Goal && Game) Goal->GetTransform().SetParent(&Game->GetTransform(), true);
+    Show(Finish, false);
     SetActive(End);
     long long h = GameOptions::LevelHeadshot, p = GameOptions::LevelHeadshotPrice, m = GameOptions::LevelMoney;
     std::string text = h <= 0 ? "<size=130%>Headshots\n" + Str(h) + "</size>\n"
@@ -40,6 +102,11 @@ void UICanvas::FinishGame(bool success, int) {
     text += "Zombie Kills\t" + Str(m - h * p) + "$\n";
     text += "<size=160%>TOTAL\t<color=green>" + Str(m) + "</color>$</size>";
     if (Total) Total->SetText(text);
+    Log::Info("[ui] results: " + std::string(success ? "won" : "lost") + " total " + Str(m));
+    int stars = Stars(success, GameLevel::Stats.Kills, static_cast<int>(h));
+    engine::Image* starImages[] = {EndStar1, EndStar2, EndStar3};
+    for (int i = 0; i < 3; ++i)
+        if (starImages[i]) starImages[i]->Tint = i < stars ? STAR_ON : STAR_OFF;
     Show(Fail, !success);
     if (!(success && engine::SceneManager::ActiveSceneName() == "level_bunker")) {
         Show(Success, success);
@@ -47,6 +114,8 @@ void UICanvas::FinishGame(bool success, int) {
         if (success && LootList) LootList->Refresh();
         return;
     }
+    // The bunker's won results go on to the next day as well as back to a retry.
+    Show(Success, false);
     Show(EndScore, true);
     int s = EndLootList ? EndLootList->Refresh() : 0;
     int b = GameOptions::BestScore();
@@ -65,6 +134,7 @@ void UICanvas::FinishGame(bool success, int) {
             .SetTarget(&score->Owner());
     }
     if (ScoreBest) ScoreBest->SetText(s > b ? std::string("NEW RECORD") : "Best: " + Str(b));
+    if (s > b) GameOptions::SetBestScore(s);
 }
 
 void UICanvas::FoundItem(glm::vec3 position, const std::string& icon, int count) {

@@ -3,9 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "framework/events/GameEvent.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIUpgrade.h"
 
@@ -48,7 +50,15 @@ void UICanvas::SelectUpgrade(UIUpgrade* card) {
     // A press outside the offer is refused before the card is applied.
     if (!Upgrade || _active != Upgrade) return;
     if (card) card->Apply();
+    ShowUpgradesTaken();
     CloseUpgrade();
+}
+
+void UICanvas::ShowUpgradesTaken() {
+    if (!UpgradesTaken) return;
+    std::string summary = LevelUpgrades::Summary();
+    UpgradesTaken->SetText(summary);
+    UpgradesTaken->Owner().SetActive(!summary.empty());
 }
 
 void UICanvas::Upgrade0Select() { SelectUpgrade(Upgrade0); }

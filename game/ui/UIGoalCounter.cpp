@@ -4,6 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/level/GameLevel.h"
+#include "game/ui/UICanvas.h"
+
+#include <algorithm>
 
 DM_REGISTER(UIGoalCounter) {
     engine::EnumNames::Register<GoalColor>({{"All", GoalColor::All},
@@ -25,11 +29,19 @@ void UIGoalCounter::OnCreate() {
         _check = &check->Owner();
         _check->SetActive(false);
     }
-    (void)_lastCheck;
     (void)_busy;
 }
 
 void UIGoalCounter::OnStart() {
-    _goal = 100;
-    if (_text) _text->SetNumber(_goal);
+    _goal = UICanvas::STAR_KILLS;
+    _lastCheck = -1;
+    OnLateUpdate();
+}
+
+void UIGoalCounter::OnLateUpdate() {
+    const int left = std::max(0, _goal - GameLevel::Stats.Kills);
+    if (left == _lastCheck) return;
+    _lastCheck = left;
+    if (_text) _text->SetNumber(left);
+    if (_check) _check->SetActive(left == 0);
 }

@@ -9,7 +9,8 @@ class Text;
 
 enum class GoalColor { All, Red, Blue, Green, Yellow, Pink, Cyan };
 
-// A goal number with a check mark kept hidden; nothing counts towards it yet.
+// The kills still needed for the results' second star (UICanvas::STAR_KILLS): counts down
+// with the level's kills, and shows its check mark once the goal is reached.
 class UIGoalCounter : public engine::Component {
 public:
     GoalColor Color = GoalColor::All;
@@ -18,6 +19,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnLateUpdate() override;
 
 private:
     engine::Text* _text = nullptr;

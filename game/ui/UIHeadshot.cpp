@@ -10,6 +10,7 @@
 #include "framework/sound/SoundManager.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +87,13 @@ void UIHeadshot::OnEvent(const framework::GameEvent& event) {
 
 void UIHeadshot::OnLateUpdate() {
     if (_combo <= 0 || Now() - _lastCombo <= 2.0f * ComboTime) return;
-    GameOptions::LevelMoney += ComboBonus(_combo);
+    SettleCombo();
+}
+
+void UIHeadshot::SettleCombo() {
+    if (_combo <= 0) return;
+    // Paid into the store with the rest of the level's pay: the results' total promises it.
+    LevelUpgrades::Pay(ComboBonus(_combo));
     if (ComboText) ComboText->SetEnabled(false);
     _combo = 0;
 }

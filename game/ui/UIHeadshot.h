@@ -32,6 +32,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override { OnDisable(); }
     void OnLateUpdate() override;
+    // Pays the running combo now (the level is ending) and closes it.
+    void SettleCombo();
     void OnEvent(const framework::GameEvent& event) override;
     void OnEvent(const framework::LevelEvent& event) override;
 

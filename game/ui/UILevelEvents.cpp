@@ -23,13 +23,11 @@ void UILevelEvents::OnEvent(const framework::LevelEvent& event) {
     switch (event.EventType) {
     case LevelEventType::LevelStart: GameBase::StartGame(); break;
     case LevelEventType::LevelEnd:
-        if (UICanvas::_instance) UICanvas::_instance->FinishGame(true, GameOptions::LevelMoney);
+        // The first end decides (EndGame ignores the later ones), so a fall or a leaper's
+        // kill shows the failure it is.
+        if (UICanvas::_instance) UICanvas::_instance->FinishGame(GameBase::LevelSuccess(), GameOptions::LevelMoney);
         break;
-    case LevelEventType::PlayerDeath:
-        // EndGame sends LevelEnd first, so the results are made ready before the canvas goes.
-        GameBase::EndGame(false, GameOptions::LevelMoney);
-        if (UICanvas::_instance) UICanvas::_instance->Owner().SetActive(false);
-        break;
+    case LevelEventType::PlayerDeath: GameBase::EndGame(false, GameOptions::LevelMoney); break;
     default: break;
     }
 }

@@ -19,7 +19,8 @@ DM_REGISTER(UIProgress) {
 
 void UIProgress::OnStart() {
     _progress = GameOptions::LevelProgress;
-    if (Level) Level->SetNumber(GameOptions::LevelProgressNum + 1);
+    // The day, as the map counts it: the level's place in the run.
+    if (Level) Level->SetNumber(GameOptions::Level() + 1);
     SetProgress(_progress);
 }
 
@@ -35,7 +36,6 @@ void UIProgress::SetProgress(int progress) {
     if (ProgressPerc) {
         char text[16];
         auto end = std::to_chars(text, text + sizeof text - 1, static_cast<int>(std::ceil(fill * 100.0f))).ptr;
-        *end++ = '%';
         ProgressPerc->SetText(std::string_view(text, static_cast<size_t>(end - text)));
     }
 }

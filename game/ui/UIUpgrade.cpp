@@ -1,10 +1,12 @@
 #include "game/ui/UIUpgrade.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelUpgrades.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,10 @@ constexpr std::pair<std::string_view, std::string_view> DESCRIPTIONS[] = {
 };
 
 } // namespace
+
+void UIUpgrade::Apply() {
+    if (!LevelUpgrades::Take(_skill)) engine::Log::Warning("[ui] upgrade '" + _skill + "' changes nothing");
+}
 
 void UIUpgrade::Set(const std::string& skill) {
     _skill = skill;

@@ -21,7 +21,8 @@ public:
     engine::AssetPath UpgradeIcons; // given by the canvas
 
     void Set(const std::string& skill);
-    void Apply() {}
+    // Takes the card's kind for the rest of the level (LevelUpgrades).
+    void Apply();
     const std::string& Skill() const { return _skill; }
 
     // The description of a known kind with its green amount; none for any other name.

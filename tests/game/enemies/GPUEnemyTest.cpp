@@ -1,6 +1,7 @@
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/scene/CallList.h"
 #include "framework/sound/SoundManager.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUPlayAnimation.h"
 #include "support/RecordingAudio.h"
 #include "CrowdFixture.h"
@@ -53,6 +54,17 @@ TEST_P(EnemyLevels, PlacementSetsBodyHealthAndSpeedByLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels,
                          ::testing::Values(LevelCase{2, 20, 1.0f}, LevelCase{4, 30, 1.2f}, LevelCase{7, 50, 1.4f}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(GPUEnemyTest, SlowCardsSlowEveryPlacedZombieAtItsNextStep) {
+    LevelUpgrades::Reset();
+    GPUEnemy* e = Placed();
+    EXPECT_FLOAT_EQ(e->Speed(), e->WalkSpeed);
+    LevelUpgrades::Take("slow");
+    LevelUpgrades::Take("slow");
+    e->Reset();
+    EXPECT_FLOAT_EQ(e->Speed(), e->WalkSpeed * 0.9f);
+    LevelUpgrades::Reset();
+}
 
 TEST_F(GPUEnemyTest, ANoiseAtExactlyTheHearingDistanceAlerts) {
     GPUEnemy* e = Placed({0, 0, 10});

@@ -94,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Zone", {1, 0, 0}, "Enemy", "Trigger", 100, 100}, {"Hit", {-1, 0, 0}, "Enemy", "Enemy", 30, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AreaDamageTest, EachPartWithItsOwnHealthIsHit) {
+TEST_F(AreaDamageTest, AnEnemyIsHitOnceOnItsBodyWhicheverPartsLieInTheBlast) {
     auto* bomb = Make("Grenade");
     auto* blast = bomb->AddComponent<Explosion>();
     auto* body = Body("Zombie", {1, 0, 0}, "Enemy", "Enemy");
     auto* head = Body("Head", {0, 1, 0}, "Enemy", "Enemy", 100, &body->Owner());
     engine::PhysicsWorld::Current().SyncTransforms();
     blast->Explode();
-    EXPECT_FLOAT_EQ(body->CurrentHealth, 50.0f);
-    EXPECT_FLOAT_EQ(head->CurrentHealth, 50.0f);
+    EXPECT_FLOAT_EQ(body->CurrentHealth, 50.0f) << "once, though the head lies in the blast too";
+    EXPECT_FLOAT_EQ(head->CurrentHealth, 100.0f) << "a blast kill is never a headshot";
 }
 
 TEST_F(AreaDamageTest, ADenseCrowdIsHitWhole) {

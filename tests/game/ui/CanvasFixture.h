@@ -46,6 +46,8 @@ protected:
         auto& scene = W().CreateScene(sceneName);
         W().SetActiveScene(&scene);
         canvas = SpawnCanvas();
+        // A failure's results at once; the death moment has tests of its own.
+        if (canvas) canvas->DeathMoment = 0.0f;
         haptics->Log.clear();
     }
     ~CanvasTest() override {

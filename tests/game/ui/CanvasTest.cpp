@@ -229,7 +229,7 @@ TEST_F(Canvas, NextDayStoresTheDayAndThePlaceTogetherThenLoadsTheMap) {
     GameOptions::SetLevel(4);
     GameOptions::LevelMap = "forest_3";
     GameOptions::LevelMapSet = true;
-    canvas->FinishGame(true, 0);
+    GameBase::EndGame(true, 0);
     ASSERT_TRUE(Press(canvas->Next));
     EXPECT_EQ(engine::Prefs::Get().GetInt("Level"), 5);
     EXPECT_EQ(engine::Prefs::Get().GetString("Map"), "forest_3");
@@ -315,7 +315,7 @@ TEST_F(Canvas, ADayEndOrResetTheStoreRefusesChangesNothingAndStays) {
     engine::Prefs::Get().SetInt("Level", 4);
     engine::Prefs::Get().SetString("Map", "forest_2");
     GameOptions::LevelMap = "forest_3";
-    canvas->FinishGame(true, 0);
+    GameBase::EndGame(true, 0);
     for (engine::Button* b : {canvas->Next, canvas->Reset}) {
         canvas->Fail->Owner().SetActive(b == canvas->Reset); // the two blocks share a corner
         ASSERT_TRUE(Press(b));
@@ -383,17 +383,15 @@ TEST_F(Canvas, PauseAndInventoryTapEvenWithNothingToPauseOrShow) {
     EXPECT_EQ(Taps(), 4);
 }
 
-TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
+TEST_F(Canvas, ADeathReachesTheFailBlockAndALaterDeathSendsNoSecondEnd) {
     framework::LevelEvent::Trigger(framework::LevelEventType::LevelStart);
     EXPECT_EQ(canvas->Active(), canvas->Game);
     framework::LevelEvent::Trigger(framework::LevelEventType::PlayerDeath);
     EXPECT_EQ(canvas->Active(), canvas->End);
-    EXPECT_TRUE(GameBase::LevelFinished());
-    EXPECT_FALSE(GameBase::LevelSuccess());
-    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+    EXPECT_TRUE(ShownSelf(canvas->Fail));
+    EXPECT_FALSE(ShownSelf(canvas->Success));
+    EXPECT_TRUE(canvas->Owner().ActiveSelf());
 
-    // A later death still hides a canvas shown again, and sends no second level end.
-    canvas->Owner().SetActive(true);
     int ends = 0;
     struct Ends : engine::EventListener<framework::LevelEvent> {
         int* n;
@@ -406,7 +404,7 @@ TEST_F(Canvas, DeathPreparesTheResultsAndHidesTheWholeCanvasInTheSameEvent) {
     framework::LevelEvent::Trigger(framework::LevelEventType::PlayerDeath);
     engine::EventBus::RemoveListener<framework::LevelEvent>(&listener);
     EXPECT_EQ(ends, 0);
-    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+    EXPECT_TRUE(ShownSelf(canvas->Fail));
 }
 
 TEST_F(Canvas, NamedEventsOpenTheOfferAndRefreshTheGrenades) {

@@ -64,7 +64,7 @@ TEST_F(Hud, HeadshotsOneSecondApartMakeACombo) {
     EXPECT_EQ(GameOptions::LevelMoney, 5) << "paid only after 3 s without a headshot";
     StepSeconds(0.2);
     EXPECT_EQ(GameOptions::LevelMoney, 35);
-    EXPECT_EQ(GameOptions::Money(), 0) << "the bonus is the level's earnings, not the balance";
+    EXPECT_EQ(GameOptions::Money(), 30) << "the bonus is paid into the balance with the level's earnings";
     EXPECT_FALSE(sign->ComboText->Enabled());
     EXPECT_EQ(sign->Combo(), 0);
 }
@@ -124,8 +124,7 @@ TEST_F(Hud, ProgressShowsTheShareOfTheWayDone) {
         const char* perc;
         float fill;
     };
-    for (const Case& c :
-         {Case{7, "35%", 0.35f}, Case{1, "5%", 0.05f}, Case{20, "100%", 1.0f}, Case{31, "100%", 1.0f}}) {
+    for (const Case& c : {Case{7, "35", 0.35f}, Case{1, "5", 0.05f}, Case{20, "100", 1.0f}, Case{31, "100", 1.0f}}) {
         SCOPED_TRACE(c.progress);
         bar->SetProgress(c.progress);
         EXPECT_EQ(TextOf(bar->ProgressPerc), c.perc);
@@ -136,9 +135,9 @@ TEST_F(Hud, ProgressShowsTheShareOfTheWayDone) {
     GameOptions::LevelProgress = 10;
     Step();
     StepSeconds(0.3);
-    EXPECT_NE(TextOf(bar->ProgressPerc), "50%");
+    EXPECT_NE(TextOf(bar->ProgressPerc), "50");
     StepSeconds(0.6);
-    EXPECT_EQ(TextOf(bar->ProgressPerc), "50%");
+    EXPECT_EQ(TextOf(bar->ProgressPerc), "50");
 }
 
 class FuelBar : public Hud {

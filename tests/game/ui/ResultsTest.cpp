@@ -194,7 +194,8 @@ TEST_F(Bunker, TheScoreCountsUpToTheLootHeldAndIsComparedWithTheBest) {
         }
         StepSeconds(1.2);
         EXPECT_EQ(TextOf(canvas->Score), "Score: " + std::to_string(c.fuel * 100));
-        EXPECT_EQ(GameOptions::BestScore(), c.best) << "the screen stores no best";
+        EXPECT_EQ(GameOptions::BestScore(), std::max(c.best, c.fuel * 100)) << "a beaten best is stored";
+        EXPECT_EQ(engine::Prefs::Get().GetInt("BestScore"), std::max(c.best, c.fuel * 100));
         W().Destroy(&main->Owner());
         W().Destroy(W().FindObject("Loot"));
         Step();

@@ -1,6 +1,7 @@
 // The upgrade offer: three cards shuffled from the upgrades table, shown only over the HUD,
 // closed by a card press.
 #include "CanvasFixture.h"
+#include "game/core/LevelUpgrades.h"
 
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
@@ -57,8 +58,13 @@ TEST_F(Upgrades, AnOfferShowsThreeKindsAndACardPressReturnsToTheHud) {
     EXPECT_EQ(canvas->UpgradePanel->Alpha, 1.0f);
     engine::Time::SetTimeScale(1.0f);
 
+    EXPECT_FALSE(Shown(canvas->UpgradesTaken));
     ASSERT_TRUE(Press(canvas->Upgrade1->Selector));
     EXPECT_EQ(canvas->Active(), canvas->Game);
+    EXPECT_EQ(LevelUpgrades::Count(offer[1]), 1) << "the card chosen is taken, and only it";
+    EXPECT_EQ(LevelUpgrades::Count(offer[0]) + LevelUpgrades::Count(offer[2]), 0);
+    EXPECT_TRUE(Shown(canvas->UpgradesTaken)) << "the HUD says what the level now has";
+    EXPECT_EQ(TextOf(canvas->UpgradesTaken), LevelUpgrades::Summary());
     EXPECT_EQ(canvas->UpgradePanel->Alpha, 0.0f) << "the next offer fades in from nothing";
     EXPECT_EQ(closes.n, 1);
     EXPECT_EQ(Taps(), 2);
