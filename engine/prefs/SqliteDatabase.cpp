@@ -157,10 +157,16 @@ uint64_t HashPreference(const std::string& key, const PreferenceValue& value) {
     return HashRow("prefs", key, "text", std::get<std::string>(value));
 }
 
-std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
-    const void* blob = sqlite3_column_blob(stmt, column);
+// Valid until the statement steps again.
+std::string_view ColumnView(sqlite3_stmt* stmt, int column, bool blob) {
+    const void* data = blob ? sqlite3_column_blob(stmt, column) : sqlite3_column_text(stmt, column);
     int size = sqlite3_column_bytes(stmt, column);
-    return blob ? std::string(static_cast<const char*>(blob), static_cast<size_t>(size)) : std::string();
+    return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string_view();
+}
+
+uint64_t HashColumns(sqlite3_stmt* stmt) {
+    return HashRow(ColumnView(stmt, 0, false), ColumnView(stmt, 1, false), ColumnView(stmt, 2, false),
+                   ColumnView(stmt, 3, true));
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -536,9 +542,7 @@ bool SqliteDatabase::ComputeChecksum(uint64_t& out) {
                             "SELECT 'saves', name, typeof(data), CAST(data AS BLOB) FROM saves"}) {
         Statement query(*this, sql);
         int rc;
-        while ((rc = query.Step()) == SQLITE_ROW)
-            sum += HashRow(ColumnText(query.Raw(), 0), ColumnText(query.Raw(), 1), ColumnText(query.Raw(), 2),
-                           ColumnBytes(query.Raw(), 3));
+        while ((rc = query.Step()) == SQLITE_ROW) sum += HashColumns(query.Raw());
         if (rc != SQLITE_DONE) return false;
     }
     out = sum;
@@ -658,9 +662,7 @@ bool SqliteDatabase::Execute(std::span<const Operation> ops, bool kept) {
         Statement query(*this, sql);
         if (key) query.Bind(*key);
         int rc;
-        while ((rc = query.Step()) == SQLITE_ROW)
-            sum -= HashRow(ColumnText(query.Raw(), 0), ColumnText(query.Raw(), 1), ColumnText(query.Raw(), 2),
-                           ColumnBytes(query.Raw(), 3));
+        while ((rc = query.Step()) == SQLITE_ROW) sum -= HashColumns(query.Raw());
         return rc == SQLITE_DONE;
     };
     static constexpr const char* OLD_PREF =
@@ -790,31 +792,59 @@ size_t SqliteDatabase::PendingWrites() const {
     return _pendingPreferences.size() + _pendingSaves.size() + (_pendingClearPreferences ? 1 : 0);
 }
 
-std::vector<SqliteDatabase::PreferenceRow> SqliteDatabase::ReadPreferences() {
+namespace {
+// A stored value as the store reads it; empty when it is neither a 32-bit int nor a string.
+std::optional<PreferenceValue> ReadValue(sqlite3_stmt* stmt, int column, const std::string& key) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        int64_t raw = sqlite3_column_int64(stmt, column);
+        // The file may have been written by a tool that stores 64-bit values.
+        auto value = static_cast<int32_t>(
+            std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        if (value != raw)
+            Log::Warning("[prefs] '" + key + "' holds " + std::to_string(raw) +
+                         ", out of 32-bit range; reading it as " + std::to_string(value));
+        return value;
+    }
+    case SQLITE_TEXT: return ColumnText(stmt, column);
+    default:
+        Log::Warning("[prefs] '" + key + "' holds neither an integer nor a string; ignoring it");
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::vector<SqliteDatabase::PreferenceRow> SqliteDatabase::ReadPreferences(size_t limit, size_t* total) {
     std::vector<PreferenceRow> rows;
-    Statement query(*this, "SELECT key, value FROM prefs");
+    // In the order they were first written: the game's own keys come first in any file it made.
+    Statement query(*this, "SELECT key, value FROM prefs ORDER BY rowid LIMIT ?");
+    query.Bind(static_cast<int64_t>(std::min<size_t>(limit, std::numeric_limits<int64_t>::max())));
     int rc;
     while ((rc = query.Step()) == SQLITE_ROW) {
         PreferenceRow row{ColumnText(query.Raw(), 0), std::nullopt};
-        switch (sqlite3_column_type(query.Raw(), 1)) {
-        case SQLITE_INTEGER: {
-            int64_t raw = sqlite3_column_int64(query.Raw(), 1);
-            // The file may have been written by a tool that stores 64-bit values.
-            auto value = static_cast<int32_t>(
-                std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-            if (value != raw)
-                Log::Warning("[prefs] '" + row.Key + "' holds " + std::to_string(raw) +
-                             ", out of 32-bit range; reading it as " + std::to_string(value));
-            row.Value = value;
-            break;
-        }
-        case SQLITE_TEXT: row.Value = ColumnText(query.Raw(), 1); break;
-        default: Log::Warning("[prefs] '" + row.Key + "' holds neither an integer nor a string; ignoring it"); break;
-        }
+        row.Value = ReadValue(query.Raw(), 1, row.Key);
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) LogQueryError("reading preferences", rc);
+    if (total) {
+        *total = rows.size();
+        if (rows.size() >= limit) {
+            Statement count(*this, "SELECT count(*) FROM prefs");
+            if (count.Step() == SQLITE_ROW) *total = static_cast<size_t>(sqlite3_column_int64(count.Raw(), 0));
+        }
+    }
     return rows;
+}
+
+std::optional<PreferenceValue> SqliteDatabase::ReadPreference(const std::string& key) {
+    if (auto it = _pendingPreferences.find(key); it != _pendingPreferences.end()) return it->second;
+    if (_pendingClearPreferences) return std::nullopt;
+    Statement query(*this, "SELECT value FROM prefs WHERE key = ?");
+    query.Bind(key);
+    int rc = query.Step();
+    if (rc == SQLITE_ROW) return ReadValue(query.Raw(), 0, key);
+    if (rc != SQLITE_DONE) LogQueryError("reading a preference", rc);
+    return std::nullopt;
 }
 
 bool SqliteDatabase::WritePreference(const std::string& key, const PreferenceValue& value) {

@@ -3,6 +3,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -70,8 +71,11 @@ public:
     // Writes that failed and wait for the next try.
     size_t PendingWrites() const;
 
-    // The "prefs" table, for the preference store to fill its cache.
-    std::vector<PreferenceRow> ReadPreferences();
+    // The "prefs" table, for the preference store to fill its cache: at most limit rows, the
+    // first written first; total, when given, gets the number of rows in the table.
+    std::vector<PreferenceRow> ReadPreferences(size_t limit = SIZE_MAX, size_t* total = nullptr);
+    // One stored value (a pending write included); empty when absent or unreadable.
+    std::optional<PreferenceValue> ReadPreference(const std::string& key);
     // False when the write did not reach the file now (it is kept and tried again).
     bool WritePreference(const std::string& key, const PreferenceValue& value);
     // All of them in one transaction, synced to disk before returning; on failure none is

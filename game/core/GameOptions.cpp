@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <cstdint>
+#include <string_view>
 
 using engine::Prefs;
 
@@ -46,6 +48,85 @@ void CivilFromDays(int64_t days, int64_t& y, unsigned& m, unsigned& d) {
 }
 
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+
+const std::string SETTINGS = "<color=#FFA100>[settings]</color> ";
+
+// A stored value as found: absent, a number, or a text.
+struct Stored {
+    bool present = false;
+    bool isInt = false;
+    int32_t number = 0;
+    std::string text;
+    std::string Shown() const { return isInt ? std::to_string(number) : "the text \"" + text + "\""; }
+};
+
+Stored Find(const std::string& key) {
+    auto& prefs = Prefs::Get();
+    Stored out;
+    if (!prefs.HasKey(key)) return out;
+    out.present = true;
+    // A key of the other kind reads as the default, so two defaults tell the kinds apart.
+    const int32_t a = prefs.GetInt(key, 0);
+    if (a == prefs.GetInt(key, 1)) {
+        out.isInt = true;
+        out.number = a;
+    } else {
+        out.text = prefs.GetString(key, "");
+    }
+    return out;
+}
+
+// A value this build cannot use is copied to "Unread" + key before anything overwrites it, so
+// a damaged or foreign value can still be recovered by hand.
+void KeepAside(const std::string& key, const Stored& value) {
+    const std::string aside = "Unread" + key;
+    const std::string text = value.isInt ? std::to_string(value.number) : value.text;
+    auto& prefs = Prefs::Get();
+    if (prefs.HasKey(aside) && prefs.GetString(aside, "") == text) return;
+    prefs.SetString(aside, text);
+}
+
+void SayRead(const std::string& key, const Stored& value, const std::string& read, bool lost) {
+    engine::Log::Warning(SETTINGS + "'" + key + "' holds " + value.Shown() + "; reading " + read +
+                         (lost ? " (the stored value is kept as 'Unread" + key + "')" : ""));
+    if (lost) KeepAside(key, value);
+}
+
+// The stored number of key clamped to lo .. hi; absent gives fallback. A number stored as text
+// is read as that number; anything else that cannot be read is said once and kept aside.
+int ReadInt(const std::string& key, int lo, int hi, int fallback) {
+    const Stored stored = Find(key);
+    if (!stored.present) return fallback;
+    int64_t value = stored.number;
+    if (!stored.isInt) {
+        std::string_view text = stored.text;
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ptr != text.data() + text.size() ||
+            (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+            SayRead(key, stored, std::to_string(fallback), true);
+            return fallback;
+        }
+        if (ec == std::errc::result_out_of_range) value = text.front() == '-' ? INT64_MIN : INT64_MAX;
+    }
+    const int read = static_cast<int>(std::clamp<int64_t>(value, lo, hi));
+    if (stored.isInt && read == value) return read;
+    // A number in text loses nothing when it fits; a clamp keeps the original aside.
+    SayRead(key, stored, std::to_string(read), read != value);
+    return read;
+}
+
+// A stored text that must be one of the known ones; anything else reads as fallback.
+std::string ReadName(const std::string& key, const std::function<bool(const std::string&)>& known,
+                     const std::string& fallback, const std::string& fallbackShown) {
+    const Stored stored = Find(key);
+    if (!stored.present) return "";
+    if (!stored.isInt && (stored.text.empty() || known(stored.text))) return stored.text;
+    SayRead(key, stored, fallbackShown, true);
+    return fallback;
+}
 
 // "0.#"-style picture of amount / divisor: at most `decimals` digits after the point,
 // trailing zeros dropped. Rounded in integers, half away from zero, so that a shown
@@ -107,29 +188,40 @@ std::string GameOptions::FormatDay(int64_t ticks) {
 void GameOptions::Init() {
     engine::Log::Info("[settings] init");
     auto& prefs = Prefs::Get();
+    _oddWeaponLevels.clear();
 
-    _level = GetInt("Level", VALUE_CAP);
-    _map = prefs.GetString("Map", "");
+    _level = ReadInt("Level", 0, VALUE_CAP, 0);
+    _map = ReadName(
+        "Map", [](const std::string& map) { return ValidMapName(map); }, "", "start");
     if (_map.empty()) {
         _map = "start";
         LevelMap = "start";
         LevelMapSet = true;
     }
-    _character = prefs.GetString("Character", "");
-    _money = GetInt("Money", VALUE_CAP);
-    _weapon = prefs.GetString("Weapon", "");
-    _seed = prefs.GetInt("Seed", 0);
-    _bestScore = GetInt("BestScore", VALUE_CAP);
-    _levelRetry = prefs.GetInt("LevelRetry", 0) > 0;
+    // An unknown survivor plays as the man, as it always has; a choice is not asked for again,
+    // since that would start a new run over the stored progress.
+    _character = ReadName(
+        "Character", [](const std::string& c) { return c == "man" || c == GIRL; }, "man", "\"man\"");
+    _money = ReadInt("Money", 0, VALUE_CAP, 0);
+    _weapon = ReadName(
+        "Weapon",
+        [](const std::string& id) {
+            auto weapons = WeaponsData();
+            return !weapons || weapons->GetWeapon(id) != nullptr;
+        },
+        "", "\"" + WEAPON_DEFAULT + "\"");
+    _seed = ReadInt("Seed", INT32_MIN, INT32_MAX, 0);
+    _bestScore = ReadInt("BestScore", 0, VALUE_CAP, 0);
+    _levelRetry = ReadInt("LevelRetry", INT32_MIN, INT32_MAX, 0) > 0;
 
-    _quality = Clamp(prefs.GetInt("Quality", 0), 0, 5);
+    _quality = ReadInt("Quality", 0, 5, 0);
     if (_quality < 1) _quality = QUALITY_HIGH;
     UpdateQuality();
 
-    _sound = prefs.GetInt("SoundDisabled", 0) < 1;
-    _vibrate = prefs.GetInt("VibrateDisabled", 0) < 1;
+    _sound = ReadInt("SoundDisabled", INT32_MIN, INT32_MAX, 0) < 1;
+    _vibrate = ReadInt("VibrateDisabled", INT32_MIN, INT32_MAX, 0) < 1;
 
-    _session = GetInt("Session", VALUE_CAP) + 1;
+    _session = ReadInt("Session", 0, VALUE_CAP, 0) + 1;
     prefs.SetInt("Session", _session);
 
     int64_t now = NowTicks();
@@ -260,7 +352,8 @@ GameOptions::Change& GameOptions::Change::WeaponUnlocked(const std::string& id, 
     return Add("Weapon_" + id, int32_t{unlock ? 1 : 0}, nullptr);
 }
 GameOptions::Change& GameOptions::Change::WeaponLevel(const std::string& id, int level) {
-    return Add("WeaponLevel_" + id, int32_t{level}, nullptr);
+    const std::string key = "WeaponLevel_" + id;
+    return Add(key, int32_t{level}, [key] { _oddWeaponLevels.erase(key); });
 }
 
 bool GameOptions::Change::Commit() {
@@ -285,11 +378,39 @@ bool GameOptions::WeaponUnlocked(const std::string& id, bool unlock) {
     return unlock;
 }
 
-int GameOptions::WeaponLevel(const std::string& id) { return GetInt("WeaponLevel_" + id, WEAPON_LEVEL_CAP); }
+int GameOptions::WeaponLevel(const std::string& id) {
+    const std::string key = "WeaponLevel_" + id;
+    auto& prefs = Prefs::Get();
+    // Read at every ask: the common case stays one look-up, and a bad value is said only once.
+    const int32_t stored = prefs.GetInt(key, 0);
+    if (stored > 0 && stored <= WEAPON_LEVEL_CAP) return stored;
+    if (stored == 0 && (!prefs.HasKey(key) || prefs.GetInt(key, 1) == 0)) return 0;
+    const std::string found = Find(key).Shown();
+    auto it = _oddWeaponLevels.find(key);
+    if (it == _oddWeaponLevels.end() || it->second.first != found)
+        it = _oddWeaponLevels.insert_or_assign(key, std::pair{found, ReadInt(key, 0, WEAPON_LEVEL_CAP, 0)}).first;
+    return it->second.second;
+}
 
 int GameOptions::WeaponLevel(const std::string& id, int level) {
+    _oddWeaponLevels.erase("WeaponLevel_" + id);
     Prefs::Get().SetInt("WeaponLevel_" + id, level);
     return level;
+}
+
+int GameOptions::LevelSeed(int seed, int level) {
+    // Both are stored numbers: their sum may pass the 32-bit range, and wrapping it keeps every
+    // seed of a normal run as it was.
+    const int64_t sum = int64_t{seed} + int64_t{level};
+    const int64_t range = int64_t{INT32_MAX} + 1;
+    return static_cast<int>(((sum % range) + range) % range);
+}
+
+bool GameOptions::ValidMapName(const std::string& map) {
+    // Place names are content words; this only refuses what no content could have written.
+    if (map.size() > 64) return false;
+    return std::all_of(map.begin(), map.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'; });
 }
 
 std::string GameOptions::MoneyNice(int amount) {
@@ -333,6 +454,7 @@ void GameOptions::ResetStatics() {
     _sound = _vibrate = true;
     _weapons.reset();
     _upgrades.reset();
+    _oddWeaponLevels.clear();
     _clock = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,10 @@ public:
     static bool WeaponUnlocked(const std::string& id, bool unlock);
     static int WeaponLevel(const std::string& id);
     static int WeaponLevel(const std::string& id, int level);
+    // The level's seed from the run's seed and the day, never out of the 32-bit range.
+    static int LevelSeed(int seed, int level);
+    // Whether a stored Map could be a place of this game's content (lower-case words).
+    static bool ValidMapName(const std::string& map);
 
     static bool LevelIsHeart(int) { return false; }
     static bool LevelIsScore(int) { return false; }
@@ -146,4 +152,7 @@ private:
     static inline int _daysAfter = 0;
     static inline std::shared_ptr<WeaponsJson> _weapons;
     static inline std::shared_ptr<UpgradesJson> _upgrades;
+    // WeaponLevel_ keys that do not hold a plain level: what was found there and what it reads as,
+    // so each such value is said once.
+    static inline std::map<std::string, std::pair<std::string, int>> _oddWeaponLevels;
 };

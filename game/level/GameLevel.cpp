@@ -154,7 +154,7 @@ void TurnWorldPaths(const engine::GameObject& level, float degrees) {
 void GameLevel::CreateLevel() {
     Seed = GameOptions::Seed();
     if (Seed <= 0) Seed = engine::Random::Range(0, 99999999);
-    _random = ChunkDatabase::Instance().SetSeed(Seed + GameOptions::Level());
+    _random = ChunkDatabase::Instance().SetSeed(GameOptions::LevelSeed(Seed, GameOptions::Level()));
 
     if (!NoRotate) {
         int d = _random->Next(-10, 10);

@@ -100,4 +100,31 @@ TEST_F(SqlitePrefsPersistence, OutOfRangeIntegersAreClamped) {
     EXPECT_EQ(store->GetString("null", "d"), "d");
 }
 
+TEST_F(SqlitePrefsPersistence, AFloodedTableIsReadInPartAndKeysBeyondAreStillFound) {
+    {
+        auto store = Open();
+        store->SetInt("Session", 3);
+    }
+    // Written by something else after the game's own first keys: many more than are read at start,
+    // then a key of the game's that came later still.
+    const size_t extra = SqlitePreferenceStore::MAX_KEYS_AT_START + 500;
+    prefs_test::RawExec(File(), "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                                    std::to_string(extra) +
+                                    ") INSERT INTO prefs (key, value) SELECT 'Extra' || i, i FROM c;"
+                                    "INSERT INTO prefs (key, value) VALUES ('Money', 500);");
+    engine::Log::ClearRecent();
+    auto store = Open();
+    EXPECT_EQ(engine::Log::Count("more than the 10000 read at start"), 1u);
+    EXPECT_EQ(store->GetInt("Session"), 3);
+    EXPECT_EQ(store->GetInt("Money"), 500) << "a key past the limit is read when asked for";
+    EXPECT_TRUE(store->HasKey("Extra" + std::to_string(extra)));
+    EXPECT_FALSE(store->HasKey("Nothing"));
+    store->SetInt("Nothing", 1);
+    EXPECT_EQ(store->GetInt("Nothing"), 1) << "a key found absent and then written is there";
+    store->DeleteKey("Money");
+    EXPECT_FALSE(store->HasKey("Money"));
+    store.reset();
+    EXPECT_FALSE(Open()->HasKey("Money"));
+}
+
 } // namespace

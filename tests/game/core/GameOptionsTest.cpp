@@ -4,7 +4,9 @@
 #include "game/core/JsonRecords.h"
 
 #include <ctime>
+#include <climits>
 #include <functional>
+#include <variant>
 
 namespace gamecore_test {
 namespace {
@@ -447,6 +449,92 @@ TEST_F(GameOptionsTest, UpgradesListComesFromTheContent) {
     EXPECT_FALSE(upgrades.empty());
     EXPECT_EQ(&GameOptions::Upgrades(), &upgrades);
     EXPECT_NE(std::find(upgrades.begin(), upgrades.end(), "damage"), upgrades.end());
+}
+
+// Every stored value the game cannot take as it is: read as the table says, said in one line
+// naming the value, and kept under "Unread" + key when reading it loses something.
+TEST_F(GameOptionsTest, BadStoredValuesAreSaidAndNothingReadableIsLost) {
+    using Value = std::variant<int32_t, std::string>;
+    struct Case {
+        const char* key;
+        Value stored;
+        std::function<std::string()> read;
+        const char* expected;
+        bool keptAside;
+    };
+    auto num = [](auto f) { return [f] { return std::to_string(f()); }; };
+    const Case cases[] = {
+        {"Money", std::string("500"), num(GameOptions::Money), "500", false},
+        {"Money", std::string(" 42 "), num(GameOptions::Money), "42", false},
+        {"Money", std::string("lots"), num(GameOptions::Money), "0", true},
+        {"Money", std::string("99999999999999999999"), num(GameOptions::Money), "10000000", true},
+        {"Money", int32_t{-1}, num(GameOptions::Money), "0", true},
+        {"Money", int32_t{20000000}, num(GameOptions::Money), "10000000", true},
+        {"Level", std::string("two"), num(GameOptions::Level), "0", true},
+        {"Level", std::string("3"), num(GameOptions::Level), "3", false},
+        {"Level", int32_t{-5}, num(GameOptions::Level), "0", true},
+        {"Seed", std::string("2147483647"), num(GameOptions::Seed), "2147483647", false},
+        {"Seed", std::string("x1"), num(GameOptions::Seed), "0", true},
+        {"BestScore", std::string("12.5"), num(GameOptions::BestScore), "0", true},
+        {"Session", std::string("-"), num(GameOptions::Session), "1", true},
+        {"SoundDisabled", std::string("1"), [] { return std::to_string(GameOptions::Sound()); }, "0", false},
+        {"Weapon", std::string("WeaponLaser"), [] { return GameOptions::Weapon(); }, "WeaponAssaultRifle", true},
+        {"Weapon", int32_t{3}, [] { return GameOptions::Weapon(); }, "WeaponAssaultRifle", true},
+        {"Character", std::string("robot"), [] { return GameOptions::Character(); }, "man", true},
+        {"Map", std::string("../../etc"), [] { return GameOptions::Map(); }, "start", true},
+        {"Map", int32_t{7}, [] { return GameOptions::Map(); }, "start", true},
+        {"WeaponLevel_WeaponHandgun", int32_t{1000},
+         [] { return std::to_string(GameOptions::WeaponLevel("WeaponHandgun")); }, "999", true},
+        {"WeaponLevel_WeaponHandgun", int32_t{-3},
+         [] { return std::to_string(GameOptions::WeaponLevel("WeaponHandgun")); }, "0", true},
+        {"WeaponLevel_WeaponHandgun", std::string("4"),
+         [] { return std::to_string(GameOptions::WeaponLevel("WeaponHandgun")); }, "4", false},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = std::holds_alternative<int32_t>(c.stored)
+                                      ? std::to_string(std::get<int32_t>(c.stored))
+                                      : "the text \"" + std::get<std::string>(c.stored) + "\"";
+        SCOPED_TRACE(std::string(c.key) + " = " + shown);
+        engine::Prefs::Reset();
+        GameOptions::ResetStatics();
+        if (auto* n = std::get_if<int32_t>(&c.stored)) Prefs().SetInt(c.key, *n);
+        else Prefs().SetString(c.key, std::get<std::string>(c.stored));
+        Log::ClearRecent();
+        GameOptions::Init();
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected) << "a second read is the same and says nothing more";
+        const std::string line = "'" + std::string(c.key) + "' holds " + shown + "; reading ";
+        EXPECT_EQ(Log::Count(line), 1u) << "one line naming the value";
+        const std::string aside = "Unread" + std::string(c.key);
+        if (c.keptAside) {
+            const std::string text = std::holds_alternative<int32_t>(c.stored)
+                                         ? std::to_string(std::get<int32_t>(c.stored))
+                                         : std::get<std::string>(c.stored);
+            EXPECT_EQ(Prefs().GetString(aside, "<none>"), text);
+        } else {
+            EXPECT_FALSE(Prefs().HasKey(aside));
+        }
+    }
+}
+
+TEST_F(GameOptionsTest, GoodStoredValuesSayNothing) {
+    Prefs().SetInt("Money", 500);
+    Prefs().SetInt("Level", 3);
+    Prefs().SetString("Map", "bridge_broken");
+    Prefs().SetString("Character", "girl");
+    Prefs().SetString("Weapon", "WeaponHandgun");
+    Prefs().SetInt("WeaponLevel_WeaponHandgun", 4);
+    Log::ClearRecent();
+    GameOptions::Init();
+    EXPECT_EQ(GameOptions::WeaponLevel("WeaponHandgun"), 4);
+    EXPECT_EQ(Log::Count("' holds "), 0u);
+}
+
+TEST_F(GameOptionsTest, LevelSeedStaysInRangeAndKeepsOrdinarySeeds) {
+    EXPECT_EQ(GameOptions::LevelSeed(1234, 5), 1239);
+    EXPECT_EQ(GameOptions::LevelSeed(INT32_MAX, 1), 0);
+    EXPECT_EQ(GameOptions::LevelSeed(INT32_MAX, 10000000), 9999999);
+    EXPECT_GE(GameOptions::LevelSeed(INT32_MIN, 0), 0);
 }
 
 } // namespace
