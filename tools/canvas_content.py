@@ -40,6 +40,22 @@ def rect(where="center", pos=(0, 0), size=(100, 100)):
             "AnchoredPosition": list(pos), "SizeDelta": list(size)}
 
 
+def portrait(obj, where="center", pos=(0, 0), size=(100, 100)):
+    """Gives an element a second box for a screen held upright (720x1280 reference pixels)."""
+    a = list(POINTS[where])
+    obj["components"].append({"type": "PortraitRect", "AnchorMin": a, "AnchorMax": a, "Pivot": a,
+                              "AnchoredPosition": list(pos), "SizeDelta": list(size)})
+    return obj
+
+
+def portrait_stretch(obj, inset=(0, 0, 0, 0)):
+    left, bottom, right, top = inset
+    obj["components"].append({"type": "PortraitRect", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
+                              "AnchoredPosition": [(left - right) / 2, (bottom - top) / 2],
+                              "SizeDelta": [-(left + right), -(bottom + top)]})
+    return obj
+
+
 def stretch(inset=(0, 0, 0, 0)):
     left, bottom, right, top = inset
     return {"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
@@ -292,15 +308,31 @@ def end():
 
 def pause_menu():
     # The game manager's pause menu (the level scenes name it): over everything while paused.
-    return node("PauseMenu", stretch(), [group()], [
-        backdrop(0.6),
-        label("Title", "PAUSED", "center", (0, 210), (600, 90), size=72, bold=True),
-        bind(button("Resume", "center", (0, 70), (360, 110), "RESUME", tint=GREEN, caption_size=44), "OnResume"),
-        bind(button("Restart", "center", (0, -64), (360, 96), "RESTART", tint=[0.3, 0.5, 0.85, 1], caption_size=36),
-             "OnRetry"),
-        call(button("Controls", "center", (0, -180), (360, 96), "CONTROLS", tint=[0.26, 0.31, 0.4, 1],
-                    caption_size=36), "Canvas/Controls", "UIControlsHelp", "Show"),
+    # Restart and Back to map ask once before they give the attempt up.
+    slate = [0.26, 0.31, 0.4, 1]
+    rows = [("Resume", "RESUME", GREEN, "OnResume"), ("Settings", "SETTINGS", slate, "OnPauseSettings"),
+            ("Controls", "CONTROLS", slate, None), ("Restart", "RESTART", [0.3, 0.5, 0.85, 1], "OnPauseRestart"),
+            ("ToMap", "BACK TO MAP", slate, "OnPauseMap")]
+    kids = [backdrop(0.6), portrait(label("Title", "PAUSED", "center", (0, 250), (600, 90), size=72, bold=True),
+                                    "center", (0, 380), (600, 90))]
+    for i, (name, caption, tint, method) in enumerate(rows):
+        b = button(name, "center", (0, 150 - i * 100), (380, 88), caption, tint=tint, caption_size=34)
+        if method:
+            bind(b, method)
+        else:
+            call(b, "Canvas/Controls", "UIControlsHelp", "Show")
+        kids.append(portrait(b, "center", (0, 240 - i * 124), (460, 104)))
+    confirm = node("Confirm", stretch(), [group()], [
+        node("Shade", stretch(), [image(None, [0, 0, 0, 0.55], raycast=True)]),
+        portrait(node("Box", rect("center", (0, 0), (680, 330)), [image("panel", [0.1, 0.12, 0.16, 0.98], sliced=True)], [
+            node("Question", rect("top", (0, -30), (620, 60)), [text("", 38, bold=True, tint=AMBER)]),
+            label("Detail", "This attempt is given up; the day is kept.", "top", (0, -100), (620, 80), size=28),
+            bind(button("Yes", "bottom-left", (40, 34), (280, 96), "YES", tint=RED, caption_size=36), "OnConfirmYes"),
+            bind(button("No", "bottom-right", (-40, 34), (280, 96), "NO", tint=GREEN, caption_size=36), "OnConfirmNo"),
+        ]), "center", (0, 0), (660, 360)),
     ], active=False)
+    kids.append(confirm)
+    return node("PauseMenu", stretch(), [group()], kids, active=False)
 
 
 # What each control does, in the order a new player needs them.
@@ -347,13 +379,75 @@ def controls_help():
 
 
 def plain_panel(name, title, back, view):
-    """A full-screen menu panel; its content is the hand-laid view template."""
+    """A full-screen menu panel; its content is a view template."""
     return node(name, stretch(), [group()], [
         backdrop(0.85),
-        label("Title", title, "top", (0, -24), (800, 70), size=52, bold=True),
+        portrait(label("Title", title, "top", (0, -24), (640, 70), size=52, bold=True), "top", (0, -124), (680, 70)),
         button(back, "top-left", (24, -24), (200, 84), "BACK", tint=[0.3, 0.5, 0.85, 1]),
         {"template": view},
     ])
+
+
+# The settings, in the order a player looks for them; each row is a toggle, a stepper or a
+# button that steps through its choices.
+SETTINGS = [
+    ("Sound", "SOUND", "toggle"), ("Music", "MUSIC VOLUME", "stepper"), ("Effects", "EFFECTS VOLUME", "stepper"),
+    ("Haptic", "VIBRATION", "toggle"), ("Quality", "HIGH QUALITY", "toggle"),
+    ("Sensitivity", "AIM SENSITIVITY", "stepper"), ("Invert", "INVERT VERTICAL AIM", "toggle"),
+    ("AimHelp", "AIM HELP", "toggle"), ("FrameRate", "FRAME RATE", "choice"), ("Language", "LANGUAGE", "choice"),
+]
+ROW_W, ROW_H, ROW_GAP = 560, 92, 10
+
+
+def settings_row(key, caption, kind, at, portrait_at):
+    v = "SettingsView/" + key
+    box = rect("top-left", at, (ROW_W, ROW_H))
+    label_box = node("Label", rect("left", (20, 0), (300, ROW_H)), [text(caption, 28, "Left", bold=True,
+                                                                           AutoSize=True, MinSize=20)])
+    if kind == "toggle":
+        row = node(key, box, [image("panel", [1, 1, 1, 0.06], sliced=True, raycast=True),
+                              {"type": "Toggle", "Check": v + "/Box/Check"}, dict(TAP)], [
+            label_box,
+            node("Box", rect("right", (-16, 0), (68, 68)), [image("frame", [0.92, 0.92, 0.95, 1], sliced=True)], [
+                node("Check", rect("center", (0, 0), (54, 54)), [image("check", [0.35, 0.85, 0.4, 1])])]),
+        ])
+    elif kind == "stepper":
+        row = node(key, box, [image("panel", [1, 1, 1, 0.06], sliced=True)], [
+            label_box,
+            button("Down", "right", (-178, 0), (72, 72), "-", sprite="circle", tint=[0.3, 0.5, 0.85, 1], caption_size=40),
+            node("Value", rect("right", (-88, 0), (86, 60)), [text("", 28, bold=True, AutoSize=True, MinSize=20)]),
+            button("Up", "right", (-12, 0), (72, 72), "+", sprite="circle", tint=[0.3, 0.5, 0.85, 1], caption_size=40),
+        ])
+    else:
+        row = node(key, box, [image("panel", [1, 1, 1, 0.06], sliced=True)], [
+            label_box,
+            button("Choose", "right", (-12, 0), (200, 72), " ", sprite="pill", tint=[0.3, 0.5, 0.85, 1]),
+        ])
+        row["children"][1]["children"][0]["name"] = "Value"
+    return portrait(row, "top-left", portrait_at, (640, ROW_H))
+
+
+def settings_view():
+    """The settings panel's content: two columns in landscape, one on an upright phone."""
+    rows = []
+    for i, (key, caption, kind) in enumerate(SETTINGS):
+        col, r = divmod(i, 5)
+        at = (20 + col * (ROW_W + 20), -20 - r * (ROW_H + ROW_GAP))
+        portrait_at = (20, -20 - i * (ROW_H + ROW_GAP))
+        rows.append(settings_row(key, caption, kind, at, portrait_at))
+    v = "SettingsView/"
+    refs = {"Quality": v + "Quality", "Sound": v + "Sound", "Haptic": v + "Haptic", "Invert": v + "Invert",
+            "AimHelp": v + "AimHelp",
+            "MusicDown": v + "Music/Down", "MusicUp": v + "Music/Up", "MusicValue": v + "Music/Value",
+            "EffectsDown": v + "Effects/Down", "EffectsUp": v + "Effects/Up", "EffectsValue": v + "Effects/Value",
+            "SensitivityDown": v + "Sensitivity/Down", "SensitivityUp": v + "Sensitivity/Up",
+            "SensitivityValue": v + "Sensitivity/Value",
+            "FrameRate": v + "FrameRate/Choose", "FrameRateValue": v + "FrameRate/Choose/Value",
+            "Language": v + "Language/Choose", "LanguageValue": v + "Language/Choose/Value"}
+    height = 40 + 5 * ROW_H + 4 * ROW_GAP
+    view = node("SettingsView", rect("center", (0, -40), (2 * ROW_W + 60, height)), [
+        image("panel", [0.08, 0.09, 0.12, 0.92], sliced=True), dict({"type": "UISettings"}, **refs)], rows)
+    return portrait(view, "top", (0, -210), (680, 40 + 10 * ROW_H + 9 * ROW_GAP))
 
 
 def canvas():
@@ -383,18 +477,22 @@ def canvas():
         "EndLootList": e + "EndScore/EndLootList", "UpgradesTaken": g + "UpgradesTaken", "DeathFade": "Canvas/DeathFade",
         "Loading": "Canvas/Loading", "Shop": "Canvas/Shop", "ShopBackButton": "Canvas/Shop/ShopBackButton",
         "Settings": "Canvas/Settings", "SettingsBackButton": "Canvas/Settings/SettingsBackButton",
+        "PauseConfirm": "Canvas/PauseMenu/Confirm", "PauseQuestion": "Canvas/PauseMenu/Confirm/Box/Question",
+        "PauseToMap": "Canvas/PauseMenu/ToMap",
     }
     return {"name": "Canvas", "components": [
         {"type": "RectTransform"},
         # The HUD is laid out edge to edge for 1280x720: it shrinks to fit other shapes.
-        {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "Expand": True, "SortOrder": 10},
+        # An upright phone lays it out against 720x1280, the elements with a PortraitRect moved.
+        {"type": "Canvas", "ReferenceResolution": [1280, 720], "Match": 0.5, "Expand": True,
+         "PortraitReference": [720, 1280], "SortOrder": 10},
         dict({"type": "UICanvas"}, **refs),
         {"type": "UILevelEvents"},
         # Escape presses the first of these that is on screen: it closes the controls card,
         # resumes, pauses, or leaves the shop or the settings.
-        {"type": "UIBackAction", "Buttons": ["Canvas/Controls/Panel/Close", "Canvas/PauseMenu/Resume",
-                                             "Canvas/Game/Pause", "Canvas/Shop/ShopBackButton",
-                                             "Canvas/Settings/SettingsBackButton"]}], "children": [
+        {"type": "UIBackAction", "Buttons": ["Canvas/Controls/Panel/Close", "Canvas/Settings/SettingsBackButton",
+                                             "Canvas/PauseMenu/Confirm/Box/No", "Canvas/PauseMenu/Resume",
+                                             "Canvas/Game/Pause", "Canvas/Shop/ShopBackButton"]}], "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         menu(), game(), upgrade(),
         # The death moment's red veil, under the results that follow it.
@@ -464,6 +562,7 @@ def add_to_scene(name):
 if __name__ == "__main__":
     write("UI/Canvas.json", canvas())
     write("UI/Found.json", found())
+    write("UI/SettingsView.json", settings_view())
     write("UI/UIResource.json", resource_row())
     write("UI/Upgrades.atlas.json", upgrade_atlas())
     for scene in LEVEL_SCENES:

@@ -13,6 +13,10 @@ namespace engine {
 RectTransform* Canvas::Rect() const { return Owner().GetComponent<RectTransform>(); }
 
 float Canvas::ScaleFor(glm::vec2 screen) const {
+    if (screen.y > screen.x && PortraitReference.x > 0.0f && PortraitReference.y > 0.0f) {
+        float s = std::fmin(screen.x / PortraitReference.x, screen.y / PortraitReference.y);
+        return s > 1e-4f ? s : 1e-4f;
+    }
     glm::vec2 ref = ReferenceResolution;
     if (!(ref.x > 0.0f && ref.y > 0.0f)) {
         if (!_warnedResolution)
@@ -47,6 +51,7 @@ DM_REGISTER(Canvas) {
         .Field("ReferenceResolution", &Canvas::ReferenceResolution)
         .Field("Match", &Canvas::Match)
         .Field("Expand", &Canvas::Expand)
+        .Field("PortraitReference", &Canvas::PortraitReference)
         .Field("SortOrder", &Canvas::SortOrder)
         .Field("DepthTest", &Canvas::DepthTest);
 }

@@ -26,6 +26,10 @@ public:
     // Instead of Match: the smaller of the two ratios, so the whole reference box fits on any
     // screen shape and a layout made for it never overlaps itself (a phone held upright).
     bool Expand = false;
+    // On a screen taller than wide, when set: this reference box instead, fitted like Expand,
+    // so a layout made for an upright phone keeps its sizes there (elements with a
+    // PortraitRect take their upright boxes).
+    glm::vec2 PortraitReference{0.0f, 0.0f};
     int SortOrder = 0;     // higher draws later and is hit first
     bool DepthTest = true; // world canvases: hidden behind scene geometry
 

@@ -58,6 +58,7 @@ private:
     Component* _anchor = nullptr;   // the first screen anchor
     Component* _gradient = nullptr; // the first gradient
     Component* _fit = nullptr;      // the first layout group
+    Component* _portrait = nullptr; // the first portrait box
     uint32_t _partsVersion = 0;     // of the object's components; 0: not sorted out yet
     glm::vec2 _size{0.0f};
     glm::mat4 _world{1.0f};

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIGradient.h"
@@ -83,7 +84,7 @@ void UiSystem::SortParts(RectTransform& rect) {
     if (rect._partsVersion == o.ComponentsVersion()) return;
     rect._partsVersion = o.ComponentsVersion();
     rect._parts.clear();
-    rect._anchor = rect._gradient = rect._fit = nullptr;
+    rect._anchor = rect._gradient = rect._fit = rect._portrait = nullptr;
     using Kind = RectTransform::PartKind;
     for (auto& c : o.Components()) {
         Component* comp = c.get();
@@ -95,6 +96,7 @@ void UiSystem::SortParts(RectTransform& rect) {
         if (!rect._anchor && dynamic_cast<UIScreenAnchor*>(comp)) rect._anchor = comp;
         if (!rect._gradient && dynamic_cast<UIGradient*>(comp)) rect._gradient = comp;
         if (!rect._fit && dynamic_cast<LayoutGroup*>(comp)) rect._fit = comp;
+        if (!rect._portrait && dynamic_cast<PortraitRect*>(comp)) rect._portrait = comp;
     }
 }
 
@@ -109,9 +111,11 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     RectTransform* rt = canvas.Rect();
     if (!rt) return;
     Transform& t = canvas.GetTransform();
+    _portrait = false;
     if (canvas.Mode == CanvasMode::Screen) {
         glm::vec2 screen(static_cast<float>(std::max(Screen::Width(), 1)),
                          static_cast<float>(std::max(Screen::Height(), 1)));
+        _portrait = screen.y > screen.x;
         float s = canvas.ScaleFor(screen);
         canvas._scale = s;
         rt->_size = screen / s;
@@ -205,6 +209,8 @@ void UiSystem::Visit(Canvas& canvas, RectTransform& rect, VisitState st) {
         auto* child = co.GetComponent<RectTransform>();
         if (!child) continue;
         SortParts(*child);
+        if (auto* shape = static_cast<PortraitRect*>(child->_portrait); shape && shape->Enabled())
+            shape->Apply(*child, _portrait);
         if (auto* fit = static_cast<LayoutGroup*>(child->_fit); fit && fit->Enabled() && fit->FitContent) {
             glm::vec2 anchorBox = (child->AnchorMax - child->AnchorMin) * rect._size;
             child->SizeDelta = fit->Needed(*child, child->SizeDelta + anchorBox) - anchorBox;

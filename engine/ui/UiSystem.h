@@ -80,6 +80,7 @@ private:
     int _inputHook = 0, _renderHook = 0;
     std::vector<Canvas*> _canvases, _order;
     std::vector<Press> _presses;
+    bool _portrait = false; // the canvas being laid out is on a screen held upright
 };
 
 } // namespace engine

@@ -220,6 +220,7 @@ void GameOptions::Init() {
 
     _sound = ReadInt("SoundDisabled", INT32_MIN, INT32_MAX, 0) < 1;
     _vibrate = ReadInt("VibrateDisabled", INT32_MIN, INT32_MAX, 0) < 1;
+    LoadSettings();
 
     _session = ReadInt("Session", 0, VALUE_CAP, 0) + 1;
     prefs.SetInt("Session", _session);
@@ -312,9 +313,7 @@ void GameOptions::UpdateQuality() {
 
 void GameOptions::SetSound(bool value) {
     _sound = value;
-    float volume = value ? 1.0f : 0.0f;
-    framework::SoundManager::SetVolume(framework::SoundTrack::Master, volume);
-    framework::SoundManager::SetVolume(framework::SoundTrack::Sfx, volume);
+    ApplyVolumes();
     Prefs::Get().SetInt("SoundDisabled", value ? 0 : 1);
 }
 
@@ -452,6 +451,7 @@ void GameOptions::ResetStatics() {
     _regDay.clear();
     _levelRetry = false;
     _sound = _vibrate = true;
+    ResetSettings();
     _weapons.reset();
     _upgrades.reset();
     _oddWeaponLevels.clear();

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class WeaponsJson;
@@ -106,6 +107,37 @@ public:
     // Whether a stored Map could be a place of this game's content (lower-case words).
     static bool ValidMapName(const std::string& map);
 
+    // The settings screen's values beyond the three toggles, each under its own key:
+    // "MusicVolume" and "EffectsVolume" (0..100), "AimSensitivity" (a factor, 0.2..3),
+    // "AimInvert" and "AimHelp" (0/1), "FrameRateCap" (30 or 60), "Language" (a code).
+    // A stored value out of range is clamped and one that is no number read as the default,
+    // with one warning each.
+    static constexpr int VOLUME_MAX = 100;
+    static constexpr int MUSIC_VOLUME_DEFAULT = 70;
+    static constexpr int EFFECTS_VOLUME_DEFAULT = 100;
+    static constexpr float AIM_SENSITIVITY_MIN = 0.2f;
+    static constexpr float AIM_SENSITIVITY_MAX = 3.0f;
+    static constexpr float AIM_SENSITIVITY_DEFAULT = 1.0f;
+    static inline const std::string LANGUAGE_DEFAULT = "en";
+    static int MusicVolume() { return _musicVolume; }
+    static void SetMusicVolume(int value);
+    static int EffectsVolume() { return _effectsVolume; }
+    static void SetEffectsVolume(int value);
+    static float AimSensitivity() { return _aimSensitivity; }
+    static void SetAimSensitivity(float value);
+    static bool AimInvert() { return _aimInvert; }
+    static void SetAimInvert(bool value);
+    static bool AimHelp() { return _aimHelp; }
+    static void SetAimHelp(bool value);
+    static int FrameRateCap() { return _frameRateCap; }
+    static void SetFrameRateCap(int value);
+    static const std::string& Language() { return _language; }
+    static void SetLanguage(const std::string& code);
+    // The languages the game's texts exist in, as (code, name shown).
+    static const std::vector<std::pair<std::string, std::string>>& Languages();
+    // The sound switch and the two volumes onto the mixer's tracks.
+    static void ApplyVolumes();
+
     static bool LevelIsHeart(int) { return false; }
     static bool LevelIsScore(int) { return false; }
     static bool LevelIsTime(int) { return false; }
@@ -135,6 +167,16 @@ public:
     static void ResetStatics();
 
 private:
+    static void LoadSettings();
+    static void ResetSettings();
+    static inline int _musicVolume = MUSIC_VOLUME_DEFAULT;
+    static inline int _effectsVolume = EFFECTS_VOLUME_DEFAULT;
+    static inline float _aimSensitivity = AIM_SENSITIVITY_DEFAULT;
+    static inline bool _aimInvert = false;
+    static inline bool _aimHelp = true;
+    static inline int _frameRateCap = 60;
+    static inline std::string _language = LANGUAGE_DEFAULT;
+
     static inline std::function<int64_t()> _clock;
     static inline int _level = 0;
     static inline std::string _map;

@@ -103,6 +103,9 @@ DM_REGISTER(UICanvas) {
         .Field("ShopBackButton", &UICanvas::ShopBackButton)
         .Field("Settings", &UICanvas::Settings)
         .Field("SettingsBackButton", &UICanvas::SettingsBackButton)
+        .Field("PauseConfirm", &UICanvas::PauseConfirm)
+        .Field("PauseQuestion", &UICanvas::PauseQuestion)
+        .Field("PauseToMap", &UICanvas::PauseToMap)
         .Method("StartGame", &UICanvas::StartGame)
         .Method("ShowAmazing", &UICanvas::ShowAmazing)
         .Method("GrenadeUpdate", &UICanvas::GrenadeUpdate)
@@ -120,6 +123,12 @@ DM_REGISTER(UICanvas) {
         .Method("OnShopBack", &UICanvas::OnShopBack)
         .Method("OnSettings", &UICanvas::OnSettings)
         .Method("OnSettingsBack", &UICanvas::OnSettingsBack)
+        .Method("OnPauseSettings", &UICanvas::OnPauseSettings)
+        .Method("OnPauseRestart", &UICanvas::OnPauseRestart)
+        .Method("OnPauseMap", &UICanvas::OnPauseMap)
+        .Method("OnRestartAsk", &UICanvas::OnRestartAsk)
+        .Method("OnConfirmYes", &UICanvas::OnConfirmYes)
+        .Method("OnConfirmNo", &UICanvas::OnConfirmNo)
         .Method("OnFinish", &UICanvas::OnFinish)
         .Method("ShowFinishButton", &UICanvas::ShowFinishButton);
 }
@@ -150,7 +159,7 @@ void UICanvas::OnCreate() {
     Show(Timer, false);
     Show(Heart, false);
     Show(Scores, false);
-    Listen(Restart, &UICanvas::OnRetry);
+    Listen(Restart, &UICanvas::OnRestartAsk);
     Listen(Inventory, &UICanvas::OnInventory);
     Listen(Grenade, &UICanvas::OnGrenade);
     Listen(Pause, &UICanvas::OnPause);
@@ -171,6 +180,9 @@ void UICanvas::OnCreate() {
     for (Panel* p : {Menu, Game, Upgrade, End, Shop, Loading, Settings}) ShowHide(p, false, false);
     Show(DeathFade, false);
     Show(UpgradesTaken, false);
+    if (PauseConfirm) PauseConfirm->Owner().SetActive(false);
+    // There is no map to go back to before the first day is survived.
+    Show(PauseToMap, GameOptions::Level() > 0);
 }
 
 void UICanvas::OnDestroy() {
@@ -398,12 +410,18 @@ void UICanvas::OnShopBack() {
 }
 
 void UICanvas::OnSettings() {
-    if (!Menu || _active != Menu) return;
+    if (!Menu || _active != Menu || _settingsOverPause) return;
     SetActive(Settings);
     GameBase::LightImpact();
 }
 
 void UICanvas::OnSettingsBack() {
+    if (_settingsOverPause) {
+        _settingsOverPause = false;
+        ShowHide(Settings, false, false);
+        GameBase::LightImpact();
+        return;
+    }
     if (!Settings || _active != Settings) return;
     SetActive(Menu);
     GameBase::LightImpact();

@@ -103,6 +103,10 @@ public:
     engine::Button* ShopBackButton = nullptr;
     Panel* Settings = nullptr;
     engine::Button* SettingsBackButton = nullptr;
+    // The pause menu's question before Restart or Back to map gives the attempt up.
+    Panel* PauseConfirm = nullptr;
+    engine::Text* PauseQuestion = nullptr;
+    engine::Button* PauseToMap = nullptr;
 
     static constexpr int AMAZING_COUNT = 13;
     static constexpr float DEATH_TIME_SCALE = 0.3f;
@@ -149,6 +153,15 @@ public:
     void OnShopBack();
     void OnSettings();
     void OnSettingsBack();
+    // The pause menu: the settings over the paused level; Restart and Back to map ask first
+    // (the HUD's restart pauses and asks the same), and Yes does what was asked.
+    void OnPauseSettings();
+    void OnPauseRestart();
+    void OnPauseMap();
+    void OnRestartAsk();
+    void OnConfirmYes();
+    void OnConfirmNo();
+    bool SettingsOverPause() const { return _settingsOverPause; }
     void OnFinish();
     void ShowFinishButton();
 
@@ -177,6 +190,8 @@ private:
     void Listen(engine::Button* button, void (UICanvas::*handler)());
     void SelectUpgrade(UIUpgrade* card);
     void ShowUpgradesTaken();
+    enum class Confirm { None, Restart, Map };
+    void AskConfirm(Confirm what);
 
     engine::Text* _amazingText = nullptr;
     std::array<std::string, AMAZING_COUNT> _amazingTexts;
@@ -189,6 +204,8 @@ private:
     bool _dying = false;
     double _dyingUntil = 0.0;
     float _timeScaleBeforeDeath = 1.0f;
+    bool _settingsOverPause = false;
+    Confirm _confirm = Confirm::None;
     std::vector<std::string> _lastOffer;
     std::vector<std::string> _missing;
 };

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PortraitRect.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,53 @@ TEST_F(UiLayout, FitContentGrowsTheGroupToItsChildren) {
     Layout();
     EXPECT_NEAR(group->Size().x, 4 + 6 + 300 + 20, 0.01f);
     EXPECT_NEAR(group->Size().y, 2 + 8 + 50, 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+class UiPortrait : public dmtest::UiTest {};
+
+TEST_F(UiPortrait, AnUprightScreenTakesThePortraitReferenceAndBoxesAndLandscapeGetsTheContentsBack) {
+    canvas->Expand = true;
+    canvas->PortraitReference = {720, 1280};
+    RectTransform* rt = Box("row", nullptr, {-300, 0}, {400, 80});
+    auto* portrait = rt->Owner().AddComponent<engine::PortraitRect>();
+    portrait->AnchorMin = portrait->AnchorMax = portrait->Pivot = {0.5f, 1.0f};
+    portrait->AnchoredPosition = {0, -100};
+    portrait->SizeDelta = {600, 96};
+
+    struct Case {
+        int w, h;
+        float scale;
+        UiRect box; // screen pixels
+    } cases[] = {
+        {1280, 720, 1.0f, {{140, 320}, {540, 400}}},   {720, 1280, 1.0f, {{60, 1084}, {660, 1180}}},
+        {1080, 1920, 1.5f, {{90, 1626}, {990, 1770}}}, {1920, 1080, 1.5f, {{210, 480}, {810, 600}}},
+        {720, 1280, 1.0f, {{60, 1084}, {660, 1180}}},  {1280, 720, 1.0f, {{140, 320}, {540, 400}}},
+    };
+    for (auto& c : cases) {
+        engine::Screen::SetSize(c.w, c.h);
+        Layout();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-3f) << c.w << "x" << c.h;
+        UiRect r = rt->WorldRect();
+        EXPECT_NEAR(r.Min.x, c.box.Min.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.Min.y, c.box.Min.y, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.Max.x, c.box.Max.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.Max.y, c.box.Max.y, 0.05f) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(UiPortrait, AMoveMadeBetweenLayoutsIsKeptWhileTheShapeStays) {
+    canvas->PortraitReference = {720, 1280};
+    RectTransform* rt = Box("moved", nullptr, {0, 0}, {100, 100});
+    rt->Owner().AddComponent<engine::PortraitRect>()->AnchoredPosition = {0, 200};
+    engine::Screen::SetSize(720, 1280);
+    Layout();
+    rt->AnchoredPosition.x = 50; // what a tween or code would do
+    Layout();
+    EXPECT_NEAR(rt->WorldRect().Min.x, 360 + 50 - 50, 0.05f);
 }
 
 } // namespace

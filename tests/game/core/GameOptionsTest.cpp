@@ -209,7 +209,8 @@ TEST_F(GameOptionsTest, SoundSetterDrivesMasterAndEffectsTracks) {
     EXPECT_FALSE(GameOptions::Sound());
     EXPECT_EQ(SoundManager::Volume(SoundTrack::Master), 0.0f);
     EXPECT_EQ(SoundManager::Volume(SoundTrack::Sfx), 0.0f);
-    EXPECT_EQ(SoundManager::Volume(SoundTrack::Music), 1.0f);
+    EXPECT_FLOAT_EQ(SoundManager::Volume(SoundTrack::Music), GameOptions::MUSIC_VOLUME_DEFAULT / 100.0f)
+        << "the switch leaves the music volume to master";
     EXPECT_EQ(Prefs().GetInt("SoundDisabled"), 1);
 
     GameOptions::SetSound(true);

@@ -331,10 +331,10 @@ TEST_F(Canvas, ADayEndOrResetTheStoreRefusesChangesNothingAndStays) {
 }
 
 TEST_F(Canvas, RetryPlaysTheSceneAgainOnce) {
-    canvas->SetActive(canvas->Game);
+    canvas->SetActive(canvas->End);
     UICanvas* old = canvas;
-    ASSERT_TRUE(Press(canvas->Restart));
-    ASSERT_TRUE(Press(canvas->Restart));
+    ASSERT_TRUE(Press(canvas->Retry));
+    ASSERT_TRUE(Press(canvas->Retry));
     EXPECT_EQ(Taps(), 1) << "a second press before the reload does nothing";
     Step();
     ASSERT_NE(UICanvas::_instance, nullptr);
@@ -344,11 +344,59 @@ TEST_F(Canvas, RetryPlaysTheSceneAgainOnce) {
     EXPECT_FALSE(framework::SceneLoader::IsLoading()) << "no loading screen";
 }
 
-TEST_F(Canvas, ARetryWhileAScenesChangeIsUnderWayDoesNothing) {
+TEST_F(Canvas, TheHudRestartPausesAndAsksAndOnlyYesPlaysTheSceneAgain) {
+    auto* gm = Make("GameManager")->AddComponent<framework::GameManager>();
+    gm->PauseMenu = W().FindByPath("Canvas/PauseMenu");
     canvas->SetActive(canvas->Game);
+    UICanvas* old = canvas;
+    ASSERT_TRUE(Press(canvas->Restart));
+    EXPECT_TRUE(gm->Paused()) << "the level does not run on while the player decides";
+    ASSERT_TRUE(Shown(canvas->PauseConfirm));
+    EXPECT_EQ(TextOf(canvas->PauseQuestion), "RESTART THIS LEVEL?");
+    EXPECT_FALSE(Press(W().FindByPath("Canvas/PauseMenu/Resume")->GetComponent<engine::Button>()))
+        << "the question covers the menu";
+    ASSERT_TRUE(Press(W().FindByPath("Canvas/PauseMenu/Confirm/Box/No")->GetComponent<engine::Button>()));
+    EXPECT_FALSE(Shown(canvas->PauseConfirm));
+    Step();
+    EXPECT_EQ(UICanvas::_instance, old) << "no answered question reloads";
+
+    ASSERT_TRUE(Press(W().FindByPath("Canvas/PauseMenu/Restart")->GetComponent<engine::Button>()));
+    ASSERT_TRUE(Press(W().FindByPath("Canvas/PauseMenu/Confirm/Box/Yes")->GetComponent<engine::Button>()));
+    Step();
+    EXPECT_NE(UICanvas::_instance, old);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "level_test");
+}
+
+TEST_F(Canvas, BackToTheMapAsksThenLoadsTheMapAndKeepsTheDay) {
+    // The menu's button shows from the second day on: a canvas made on day 4.
+    GameOptions::SetLevel(3);
+    W().Destroy(&canvas->Owner());
+    Step();
+    canvas = SpawnCanvas();
+    auto button = [&](const char* path) { return W().FindByPath(path)->GetComponent<engine::Button>(); };
+    auto* gm = Make("GameManager")->AddComponent<framework::GameManager>();
+    gm->PauseMenu = W().FindByPath("Canvas/PauseMenu");
+    canvas->SetActive(canvas->Game);
+    gm->Pause(framework::PauseMethods::PauseMenu);
+    ASSERT_TRUE(Shown(canvas->PauseToMap));
+    ASSERT_TRUE(Press(canvas->PauseToMap));
+    EXPECT_EQ(TextOf(canvas->PauseQuestion), "BACK TO THE MAP?");
+    EXPECT_FALSE(framework::SceneLoader::IsLoading()) << "only the answer leaves";
+    ASSERT_TRUE(Press(button("Canvas/PauseMenu/Confirm/Box/Yes")));
+    EXPECT_TRUE(framework::SceneLoader::IsLoading());
+    EXPECT_EQ(framework::SceneLoader::TargetScene(), "map");
+    EXPECT_EQ(GameOptions::Level(), 3);
+    EXPECT_EQ(engine::Prefs::Get().GetInt("Level"), 3);
+    EXPECT_EQ(Log::Count("[ui] back to the map: day 4 is kept"), 1u);
+}
+
+TEST_F(Canvas, BeforeTheFirstDayIsSurvivedThePauseMenuOffersNoMap) { EXPECT_FALSE(ShownSelf(canvas->PauseToMap)); }
+
+TEST_F(Canvas, ARetryWhileAScenesChangeIsUnderWayDoesNothing) {
+    canvas->SetActive(canvas->End);
     framework::SceneLoader::LoadScene("map", GameBase::LoadSettings());
     ASSERT_TRUE(framework::SceneLoader::IsLoading());
-    ASSERT_TRUE(Press(canvas->Restart));
+    ASSERT_TRUE(Press(canvas->Retry));
     EXPECT_EQ(Taps(), 0);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "level_test");
     EXPECT_EQ(framework::SceneLoader::TargetScene(), "map");

@@ -102,7 +102,10 @@ TEST_F(SettingsTest, TheSoundToggleSilencesWhatPlaysAndBringsItBack) {
     }
     ASSERT_TRUE(Press("Sound"));
     Step();
-    for (auto* s : playing) EXPECT_FLOAT_EQ(SoundManager::EffectiveVolume(*s), 0.5f) << int(SoundManager::TrackOf(*s));
+    for (auto* s : playing) {
+        float track = SoundManager::TrackOf(*s) == SoundTrack::Music ? GameOptions::MusicVolume() / 100.0f : 1.0f;
+        EXPECT_FLOAT_EQ(SoundManager::EffectiveVolume(*s), 0.5f * track) << int(SoundManager::TrackOf(*s));
+    }
 }
 
 TEST_F(SettingsTest, AChangeMadeElsewhereShowsWhenThePanelOpensAgain) {
