@@ -10,6 +10,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>

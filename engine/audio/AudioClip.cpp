@@ -100,8 +100,8 @@ bool FieldTraits<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& f
     return true;
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<AudioClip>>::Save(const std::shared_ptr<AudioClip>& f) {
-    return f ? nlohmann::json(f->Path) : nlohmann::json(nullptr);
+void FieldTraits<std::shared_ptr<AudioClip>>::Save(const std::shared_ptr<AudioClip>& f, nlohmann::json& out) {
+    out = f ? nlohmann::json(f->Path) : nlohmann::json(nullptr);
 }
 
 DM_REGISTER(AudioClip) { Resources::RegisterLoader<AudioClip>(LoadClip); }

@@ -29,7 +29,7 @@ public:
 template <> struct FieldTraits<std::shared_ptr<AudioClip>> {
     static constexpr const char* KIND = "sound path";
     static bool Load(std::shared_ptr<AudioClip>& f, const nlohmann::json& j, LoadContext& ctx, std::string& err);
-    static nlohmann::json Save(const std::shared_ptr<AudioClip>& f);
+    static void Save(const std::shared_ptr<AudioClip>& f, nlohmann::json& out);
 };
 
 } // namespace engine

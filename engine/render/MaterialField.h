@@ -8,19 +8,7 @@ namespace engine {
 // name, coloured from content/materials.json; null for none.
 template <> struct FieldTraits<std::shared_ptr<Material>> {
     static constexpr const char* KIND = "material name";
-    static bool Load(std::shared_ptr<Material>& f, const nlohmann::json& j, LoadContext&, std::string& err) {
-        if (j.is_null()) {
-            f = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        if (j.get<std::string>().empty()) {
-            err = "a material needs a name";
-            return false;
-        }
-        f = Material::Shared(j.get<std::string>());
-        return true;
-    }
+    static bool Load(std::shared_ptr<Material>& f, const nlohmann::json& j, LoadContext&, std::string& err);
 };
 
 } // namespace engine

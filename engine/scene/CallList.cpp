@@ -4,6 +4,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 
 namespace engine {
@@ -188,8 +190,8 @@ bool ParseCallList(const nlohmann::json& j, CallList& out, std::string& error) {
     return error.empty();
 }
 
-nlohmann::json FieldTraits<CallList>::Save(const CallList& f) {
-    nlohmann::json out = nlohmann::json::array();
+void FieldTraits<CallList>::Save(const CallList& f, nlohmann::json& out) {
+    out = nlohmann::json::array();
     for (const BoundCall& call : f.Calls) {
         nlohmann::json entry = {
             {"target", call.Path.empty() ? SaveObjectPath(call.Target.Get()) : nlohmann::json(call.Path)},
@@ -202,7 +204,6 @@ nlohmann::json FieldTraits<CallList>::Save(const CallList& f) {
             call.Arg);
         out.push_back(std::move(entry));
     }
-    return out;
 }
 
 bool FieldTraits<CallList>::Load(CallList& f, const nlohmann::json& j, LoadContext& ctx, std::string& err) {

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -23,6 +24,25 @@ RegistryData& Data() {
 std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>>& EnumNames::Table() {
     static std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>> table;
     return table;
+}
+
+bool EnumNames::Parse(std::type_index type, std::string_view name, long long& out) {
+    auto it = Table().find(type);
+    if (it == Table().end()) return false;
+    for (auto& [n, v] : it->second)
+        if (n == name) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+std::string EnumNames::NameOf(std::type_index type, long long value) {
+    auto it = Table().find(type);
+    if (it != Table().end())
+        for (auto& [n, v] : it->second)
+            if (v == value) return n;
+    return std::to_string(value);
 }
 
 TypeInfo& ComponentRegistry::Add(TypeInfo info) {
@@ -96,6 +116,12 @@ void TypeInfo::ForEachField(void* self, const std::function<void(const FieldInfo
     for (auto& f : Fields) visit(f, self);
 }
 
+nlohmann::json FieldSaver::operator()(const void* self) const {
+    nlohmann::json out;
+    _write(self, out);
+    return out;
+}
+
 nlohmann::json TypeInfo::SaveFields(const void* self) const {
     nlohmann::json out = nlohmann::json::object();
     // Saving only reads; the visitor takes a mutable address because loading shares it.
@@ -154,12 +180,125 @@ nlohmann::json SaveFloats(const float* values, int count) {
     return out;
 }
 
-nlohmann::json FieldTraits<glm::quat>::Save(const glm::quat& f) {
-    glm::vec3 e = Transform::ToEuler(f);
-    return SaveFloats(&e.x, 3);
+// ---------------------------------------------------------------- field kinds
+
+bool LoadIntegerValue(const nlohmann::json& j, long long lowest, unsigned long long highest, unsigned long long& bits,
+                      std::string& err) {
+    if (!j.is_number_integer()) return false;
+    // A number the field cannot hold is refused rather than wrapped.
+    bool fits;
+    if (j.is_number_unsigned()) {
+        bits = j.get<unsigned long long>();
+        fits = bits <= highest;
+    } else {
+        const long long v = j.get<long long>();
+        bits = static_cast<unsigned long long>(v);
+        fits = v >= lowest && (v < 0 || static_cast<unsigned long long>(v) <= highest);
+    }
+    if (!fits) err = "number " + j.dump() + " is out of range";
+    return fits;
+}
+void SaveIntegerValue(long long value, nlohmann::json& out) { out = value; }
+void SaveUnsignedValue(unsigned long long value, nlohmann::json& out) { out = value; }
+
+bool LoadNumberValue(const nlohmann::json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return true;
+}
+void SaveNumberValue(double value, nlohmann::json& out) { out = value; }
+
+bool LoadEnumValue(std::type_index type, const nlohmann::json& j, long long& out, std::string& err) {
+    if (j.is_number_integer()) {
+        out = j.get<long long>();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    if (!EnumNames::Parse(type, j.get<std::string>(), out)) {
+        err = "unknown value '" + j.get<std::string>() + "'";
+        return false;
+    }
+    return true;
+}
+void SaveEnumValue(std::type_index type, long long value, nlohmann::json& out) { out = EnumNames::NameOf(type, value); }
+
+bool LoadRecordValue(std::type_index type, void* record, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+    const TypeInfo* info = ComponentRegistry::Find(type);
+    if (!info) {
+        err = "record type is not registered";
+        return false;
+    }
+    if (!j.is_object()) {
+        err = "expected a record object, got " + JsonKindName(j);
+        return false;
+    }
+    return LoadRecordFields(*info, record, j, ctx, err);
+}
+void SaveRecordValue(std::type_index type, const void* record, nlohmann::json& out) {
+    const TypeInfo* info = ComponentRegistry::Find(type);
+    out = info ? info->SaveFields(record) : nlohmann::json(nullptr);
 }
 
-nlohmann::json FieldTraits<LayerMask>::Save(const LayerMask& f) {
+bool LoadReferenceValue(const nlohmann::json& j, LoadContext& ctx, std::function<bool(GameObject*)> bind) {
+    if (j.is_null()) {
+        bind(nullptr);
+        return true;
+    }
+    if (!j.is_string()) return false;
+    ctx.AddRef(j.get<std::string>(), std::move(bind), ctx.ObjectPath);
+    return true;
+}
+
+void SaveKindName(const char* kind, nlohmann::json& out) { out = std::string("(") + kind + ")"; }
+
+bool LoadListValue(const ListAccess& list, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+    if (!j.is_array()) return false;
+    list.Reset(list.List, j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string e;
+        if (!list.LoadAt(list.List, i, j[i], ctx, e)) {
+            err = "element " + std::to_string(i) + ": " +
+                  (e.empty() ? std::string("expected ") + list.ElementKind + ", got " + JsonKindName(j[i]) : e);
+            return false;
+        }
+    }
+    return true;
+}
+void SaveListValue(const void* list, size_t count, void (*saveAt)(const void* list, size_t i, nlohmann::json& out),
+                   nlohmann::json& out) {
+    out = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i) {
+        nlohmann::json e;
+        saveAt(list, i, e);
+        out.push_back(std::move(e));
+    }
+}
+
+bool FieldTraits<bool>::Load(bool& f, const nlohmann::json& j, LoadContext&, std::string&) {
+    if (!j.is_boolean()) return false;
+    f = j.get<bool>();
+    return true;
+}
+void FieldTraits<bool>::Save(bool f, nlohmann::json& out) { out = f; }
+
+bool FieldTraits<std::string>::Load(std::string& f, const nlohmann::json& j, LoadContext&, std::string&) {
+    if (!j.is_string()) return false;
+    f = j.get<std::string>();
+    return true;
+}
+void FieldTraits<std::string>::Save(const std::string& f, nlohmann::json& out) { out = f; }
+
+void FieldTraits<glm::vec2>::Save(const glm::vec2& f, nlohmann::json& out) { out = SaveFloats(&f.x, 2); }
+void FieldTraits<glm::vec3>::Save(const glm::vec3& f, nlohmann::json& out) { out = SaveFloats(&f.x, 3); }
+void FieldTraits<glm::vec4>::Save(const glm::vec4& f, nlohmann::json& out) { out = SaveFloats(&f.x, 4); }
+void FieldTraits<Color>::Save(const Color& f, nlohmann::json& out) { out = {f.r, f.g, f.b, f.a}; }
+
+void FieldTraits<glm::quat>::Save(const glm::quat& f, nlohmann::json& out) {
+    glm::vec3 e = Transform::ToEuler(f);
+    out = SaveFloats(&e.x, 3);
+}
+
+static nlohmann::json SaveLayerMask(const LayerMask& f) {
     nlohmann::json out = nlohmann::json::array();
     for (int layer = 0; layer < 32; ++layer)
         if (f.Contains(layer)) {
@@ -169,9 +308,10 @@ nlohmann::json FieldTraits<LayerMask>::Save(const LayerMask& f) {
         }
     return out;
 }
+void FieldTraits<LayerMask>::Save(const LayerMask& f, nlohmann::json& out) { out = SaveLayerMask(f); }
 
-nlohmann::json FieldTraits<TemplateRef>::Save(const TemplateRef& f) { return f.Path; }
-nlohmann::json FieldTraits<AssetPath>::Save(const AssetPath& f) { return f.Path; }
+void FieldTraits<TemplateRef>::Save(const TemplateRef& f, nlohmann::json& out) { out = f.Path; }
+void FieldTraits<AssetPath>::Save(const AssetPath& f, nlohmann::json& out) { out = f.Path; }
 
 nlohmann::json SaveObjectPath(const GameObject* object) {
     if (!object || !World::HasCurrent() || !World::Current().IsLive(object) || object->IsDestroyed()) return nullptr;
@@ -183,11 +323,28 @@ nlohmann::json SaveComponentPath(const Component* component) {
         return nullptr;
     return component->Owner().Path();
 }
+void SaveComponentPath(const Component* component, nlohmann::json& out) { out = SaveComponentPath(component); }
 
 nlohmann::json SaveTransformPath(const Transform* transform) {
     if (!transform || !World::HasCurrent() || !World::Current().IsLive(transform)) return nullptr;
     return SaveObjectPath(&transform->Owner());
 }
+
+bool FieldTraits<GameObject*>::Load(GameObject*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
+    return LoadReferenceValue(j, ctx, [&f](GameObject* o) {
+        f = o;
+        return true;
+    });
+}
+void FieldTraits<GameObject*>::Save(GameObject* const& f, nlohmann::json& out) { out = SaveObjectPath(f); }
+
+bool FieldTraits<Transform*>::Load(Transform*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
+    return LoadReferenceValue(j, ctx, [&f](GameObject* o) {
+        f = o ? &o->GetTransform() : nullptr;
+        return true;
+    });
+}
+void FieldTraits<Transform*>::Save(Transform* const& f, nlohmann::json& out) { out = SaveTransformPath(f); }
 
 bool FieldTraits<glm::quat>::Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&) {
     glm::vec3 e;

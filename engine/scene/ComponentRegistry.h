@@ -5,8 +5,6 @@
 #include "engine/scene/FieldKinds.h"
 #include "engine/scene/Layers.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <limits>
 #include <glm/gtc/quaternion.hpp>
@@ -26,12 +24,27 @@ namespace engine {
 class GameObject;
 struct LoadContext;
 
+// A field's current value in its content form, for tools; empty for kinds without one.
+// Callable like a function; the JSON it returns is built in the registry's .cpp, so headers
+// that register fields need only the forward declarations.
+class FieldSaver {
+public:
+    using Write = std::function<void(const void* self, nlohmann::json& out)>;
+    FieldSaver() = default;
+    FieldSaver(std::nullptr_t) {}
+    explicit FieldSaver(Write write) : _write(std::move(write)) {}
+    explicit operator bool() const { return static_cast<bool>(_write); }
+    nlohmann::json operator()(const void* self) const;
+
+private:
+    Write _write;
+};
+
 struct FieldInfo {
     std::string Name;
     std::string Kind; // for messages and tools
     std::function<bool(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& error)> Load;
-    // The current value in its content form, for tools; empty for kinds without one.
-    std::function<nlohmann::json(const void* self)> Save = nullptr;
+    FieldSaver Save = nullptr;
 };
 
 // A method content can call by name (see CallList).
@@ -75,22 +88,17 @@ public:
         for (auto& [n, v] : names) table.emplace_back(n, static_cast<long long>(v));
     }
     template <class E> static bool Parse(std::string_view name, E& out) {
-        auto it = Table().find(std::type_index(typeid(E)));
-        if (it == Table().end()) return false;
-        for (auto& [n, v] : it->second)
-            if (n == name) {
-                out = static_cast<E>(v);
-                return true;
-            }
-        return false;
+        long long v = 0;
+        if (!Parse(std::type_index(typeid(E)), name, v)) return false;
+        out = static_cast<E>(v);
+        return true;
     }
     template <class E> static std::string NameOf(E value) {
-        auto it = Table().find(std::type_index(typeid(E)));
-        if (it != Table().end())
-            for (auto& [n, v] : it->second)
-                if (v == static_cast<long long>(value)) return n;
-        return std::to_string(static_cast<long long>(value));
+        return NameOf(std::type_index(typeid(E)), static_cast<long long>(value));
     }
+    static bool Parse(std::type_index type, std::string_view name, long long& out);
+    // The registered name, or the number when the value has none.
+    static std::string NameOf(std::type_index type, long long value);
 
 private:
     static std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>>& Table();
@@ -132,6 +140,39 @@ bool LoadRecordFields(const TypeInfo& type, void* self, const nlohmann::json& va
 std::string JsonKindName(const nlohmann::json& j);
 
 // ---------------------------------------------------------------- field kinds
+//
+// FieldTraits<T> gives KIND, static bool Load(T&, const json&, LoadContext&, std::string& error)
+// and, for kinds with a written form, static void Save(const T&, nlohmann::json& out). The code
+// that reads and writes JSON lives in .cpp files: the templates here only hand values over to
+// it, so that the 200-odd files registering components never parse the JSON library.
+
+// Each kind's own JSON work, done once in the registry's .cpp.
+bool LoadIntegerValue(const nlohmann::json& j, long long lowest, unsigned long long highest, unsigned long long& bits,
+                      std::string& err);
+void SaveIntegerValue(long long value, nlohmann::json& out);
+void SaveUnsignedValue(unsigned long long value, nlohmann::json& out);
+bool LoadNumberValue(const nlohmann::json& j, double& out);
+void SaveNumberValue(double value, nlohmann::json& out);
+bool LoadEnumValue(std::type_index type, const nlohmann::json& j, long long& out, std::string& err);
+void SaveEnumValue(std::type_index type, long long value, nlohmann::json& out);
+bool LoadRecordValue(std::type_index type, void* record, const nlohmann::json& j, LoadContext& ctx, std::string& err);
+void SaveRecordValue(std::type_index type, const void* record, nlohmann::json& out);
+// A reference is an object path resolved once the whole file exists, or null: bind(nullptr) at once.
+bool LoadReferenceValue(const nlohmann::json& j, LoadContext& ctx, std::function<bool(GameObject*)> bind);
+void SaveComponentPath(const Component* component, nlohmann::json& out);
+// "(kind)": how a value without a written form shows inside a list.
+void SaveKindName(const char* kind, nlohmann::json& out);
+
+// A list seen without its element type.
+struct ListAccess {
+    void* List;
+    const char* ElementKind;
+    void (*Reset)(void* list, size_t count);
+    bool (*LoadAt)(void* list, size_t i, const nlohmann::json& j, LoadContext& ctx, std::string& err);
+};
+bool LoadListValue(const ListAccess& list, const nlohmann::json& j, LoadContext& ctx, std::string& err);
+void SaveListValue(const void* list, size_t count, void (*saveAt)(const void* list, size_t i, nlohmann::json& out),
+                   nlohmann::json& out);
 
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
@@ -143,88 +184,61 @@ template <class T, class> struct FieldTraits {
     static_assert(!IsSharedPtr<T>::value, "include the header that declares this asset field's FieldTraits");
     static constexpr const char* KIND = "record";
     static bool Load(T& field, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
-        const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(T)));
-        if (!type) {
-            err = "record type is not registered";
-            return false;
-        }
-        if (!j.is_object()) {
-            err = "expected a record object, got " + JsonKindName(j);
-            return false;
-        }
-        return LoadRecordFields(*type, &field, j, ctx, err);
+        return LoadRecordValue(std::type_index(typeid(T)), &field, j, ctx, err);
     }
-    static nlohmann::json Save(const T& field) {
-        const TypeInfo* type = ComponentRegistry::Find(std::type_index(typeid(T)));
-        return type ? type->SaveFields(&field) : nlohmann::json(nullptr);
-    }
+    static void Save(const T& field, nlohmann::json& out) { SaveRecordValue(std::type_index(typeid(T)), &field, out); }
 };
 
 template <> struct FieldTraits<bool> {
     static constexpr const char* KIND = "bool";
-    static nlohmann::json Save(bool f) { return f; }
-    static bool Load(bool& f, const nlohmann::json& j, LoadContext&, std::string&) {
-        if (!j.is_boolean()) return false;
-        f = j.get<bool>();
-        return true;
-    }
+    static bool Load(bool& f, const nlohmann::json& j, LoadContext&, std::string&);
+    static void Save(bool f, nlohmann::json& out);
 };
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* KIND = "int";
-    static nlohmann::json Save(const T& f) { return f; }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
-        if (!j.is_number_integer()) return false;
-        // A number the field cannot hold is refused rather than wrapped.
-        bool fits = j.is_number_unsigned()
-                        ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<T>::max())
-                        : j.get<long long>() >= static_cast<long long>(std::numeric_limits<T>::min()) &&
-                              (std::is_unsigned_v<T> ||
-                               j.get<long long>() <= static_cast<long long>(std::numeric_limits<T>::max()));
-        if (!fits) {
-            err = "number " + j.dump() + " is out of range";
+        unsigned long long bits = 0;
+        if (!LoadIntegerValue(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                              static_cast<unsigned long long>(std::numeric_limits<T>::max()), bits, err))
             return false;
-        }
-        f = j.get<T>();
+        f = static_cast<T>(bits);
         return true;
+    }
+    static void Save(const T& f, nlohmann::json& out) {
+        if constexpr (std::is_unsigned_v<T>) SaveUnsignedValue(f, out);
+        else SaveIntegerValue(f, out);
     }
 };
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* KIND = "float";
-    static nlohmann::json Save(const T& f) { return f; }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string&) {
-        if (!j.is_number()) return false;
-        f = j.get<T>();
+        double v = 0;
+        if (!LoadNumberValue(j, v)) return false;
+        f = static_cast<T>(v);
         return true;
     }
+    static void Save(const T& f, nlohmann::json& out) { SaveNumberValue(static_cast<double>(f), out); }
 };
 
 template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* KIND = "enum name";
-    static nlohmann::json Save(const T& f) { return EnumNames::NameOf(f); }
     static bool Load(T& f, const nlohmann::json& j, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) {
-            f = static_cast<T>(j.get<long long>());
-            return true;
-        }
-        if (!j.is_string()) return false;
-        if (!EnumNames::Parse(j.get<std::string>(), f)) {
-            err = "unknown value '" + j.get<std::string>() + "'";
-            return false;
-        }
+        long long v = 0;
+        if (!LoadEnumValue(std::type_index(typeid(T)), j, v, err)) return false;
+        f = static_cast<T>(v);
         return true;
+    }
+    static void Save(const T& f, nlohmann::json& out) {
+        SaveEnumValue(std::type_index(typeid(T)), static_cast<long long>(f), out);
     }
 };
 
 template <> struct FieldTraits<std::string> {
     static constexpr const char* KIND = "string";
-    static nlohmann::json Save(const std::string& f) { return f; }
-    static bool Load(std::string& f, const nlohmann::json& j, LoadContext&, std::string&) {
-        if (!j.is_string()) return false;
-        f = j.get<std::string>();
-        return true;
-    }
+    static bool Load(std::string& f, const nlohmann::json& j, LoadContext&, std::string&);
+    static void Save(const std::string& f, nlohmann::json& out);
 };
 
 bool LoadFloats(const nlohmann::json& j, float* out, int count);
@@ -232,55 +246,55 @@ nlohmann::json SaveFloats(const float* values, int count);
 
 template <> struct FieldTraits<glm::vec2> {
     static constexpr const char* KIND = "vector of 2";
-    static nlohmann::json Save(const glm::vec2& f) { return {f.x, f.y}; }
     static bool Load(glm::vec2& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 2);
     }
+    static void Save(const glm::vec2& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<glm::vec3> {
     static constexpr const char* KIND = "vector of 3";
-    static nlohmann::json Save(const glm::vec3& f) { return {f.x, f.y, f.z}; }
     static bool Load(glm::vec3& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 3);
     }
+    static void Save(const glm::vec3& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<glm::vec4> {
     static constexpr const char* KIND = "vector of 4";
-    static nlohmann::json Save(const glm::vec4& f) { return {f.x, f.y, f.z, f.w}; }
     static bool Load(glm::vec4& f, const nlohmann::json& j, LoadContext&, std::string&) {
         return LoadFloats(j, &f.x, 4);
     }
+    static void Save(const glm::vec4& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<glm::quat> {
     static constexpr const char* KIND = "Euler angles";
     static bool Load(glm::quat& f, const nlohmann::json& j, LoadContext&, std::string&);
-    static nlohmann::json Save(const glm::quat& f);
+    static void Save(const glm::quat& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<Color> {
     static constexpr const char* KIND = "colour";
-    static nlohmann::json Save(const Color& f) { return {f.r, f.g, f.b, f.a}; }
     static bool Load(Color& f, const nlohmann::json& j, LoadContext&, std::string& err);
+    static void Save(const Color& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<LayerMask> {
     static constexpr const char* KIND = "layer names";
     static bool Load(LayerMask& f, const nlohmann::json& j, LoadContext&, std::string& err);
-    static nlohmann::json Save(const LayerMask& f);
+    static void Save(const LayerMask& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<TemplateRef> {
     static constexpr const char* KIND = "template path";
     static bool Load(TemplateRef& f, const nlohmann::json& j, LoadContext&, std::string& err);
-    static nlohmann::json Save(const TemplateRef& f);
+    static void Save(const TemplateRef& f, nlohmann::json& out);
 };
 template <> struct FieldTraits<AssetPath> {
     static constexpr const char* KIND = "resource path";
     static bool Load(AssetPath& f, const nlohmann::json& j, LoadContext&, std::string& err);
-    static nlohmann::json Save(const AssetPath& f);
+    static void Save(const AssetPath& f, nlohmann::json& out);
 };
 
 template <> struct FieldTraits<CallList> {
     static constexpr const char* KIND = "list of calls";
     static bool Load(CallList& f, const nlohmann::json& j, LoadContext& ctx, std::string& err);
-    static nlohmann::json Save(const CallList& f);
+    static void Save(const CallList& f, nlohmann::json& out);
 };
 // The entries of a call list with their types and methods bound, targets not yet resolved;
 // error names every entry left out.
@@ -290,82 +304,64 @@ nlohmann::json SaveObjectPath(const GameObject* object);
 nlohmann::json SaveComponentPath(const Component* component);
 nlohmann::json SaveTransformPath(const Transform* transform);
 
-// A reference field holds an object path, or null for none. The path is resolved once the whole
-// level exists; bind then sets the field from the object found and says whether it fits.
-template <class P, class Bind> bool LoadReference(P*& f, const nlohmann::json& j, LoadContext& ctx, Bind bind) {
-    if (j.is_null()) {
-        f = nullptr;
-        return true;
-    }
-    if (!j.is_string()) return false;
-    ctx.AddRef(j.get<std::string>(), std::move(bind), ctx.ObjectPath);
-    return true;
-}
-
 template <> struct FieldTraits<GameObject*> {
     static constexpr const char* KIND = "object path";
-    static bool Load(GameObject*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        return LoadReference(f, j, ctx, [&f](GameObject* o) {
-            f = o;
-            return true;
-        });
-    }
-    static nlohmann::json Save(GameObject* const& f) { return SaveObjectPath(f); }
+    static bool Load(GameObject*& f, const nlohmann::json& j, LoadContext& ctx, std::string&);
+    static void Save(GameObject* const& f, nlohmann::json& out);
 };
 
 // A transform reference is written as the path of its object.
 template <> struct FieldTraits<Transform*> {
     static constexpr const char* KIND = "object path";
-    static bool Load(Transform*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        return LoadReference(f, j, ctx, [&f](GameObject* o) {
-            f = &o->GetTransform();
-            return true;
-        });
-    }
-    static nlohmann::json Save(Transform* const& f) { return SaveTransformPath(f); }
+    static bool Load(Transform*& f, const nlohmann::json& j, LoadContext& ctx, std::string&);
+    static void Save(Transform* const& f, nlohmann::json& out);
 };
 
 template <class T> struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr const char* KIND = "component path";
     static bool Load(T*& f, const nlohmann::json& j, LoadContext& ctx, std::string&) {
-        return LoadReference(f, j, ctx, [&f](GameObject* o) {
-            f = o->GetComponent<T>();
+        return LoadReferenceValue(j, ctx, [&f](GameObject* o) {
+            f = o ? o->GetComponent<T>() : nullptr;
             return f != nullptr;
         });
     }
-    static nlohmann::json Save(T* const& f) { return SaveComponentPath(f); }
+    static void Save(T* const& f, nlohmann::json& out) { SaveComponentPath(f, out); }
 };
+
+template <class M>
+concept SavedField = requires(const M& m, nlohmann::json& out) {
+    FieldTraits<M>::Save(m, out);
+};
+
+// A field kind without a written form shows as its kind name.
+template <class M> void SaveField(const M& value, nlohmann::json& out) {
+    if constexpr (SavedField<M>) FieldTraits<M>::Save(value, out);
+    else SaveKindName(FieldTraits<M>::KIND, out);
+}
 
 template <class T> struct FieldTraits<std::vector<T>> {
     static constexpr const char* KIND = "list";
     static bool Load(std::vector<T>& f, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
-        if (!j.is_array()) return false;
-        f.clear();
-        f.resize(j.size()); // sized before any element registers a reference into it
-        for (size_t i = 0; i < j.size(); ++i) {
-            std::string e;
-            if (!FieldTraits<T>::Load(f[i], j[i], ctx, e)) {
-                err = "element " + std::to_string(i) + ": " +
-                      (e.empty() ? std::string("expected ") + FieldTraits<T>::KIND + ", got " + JsonKindName(j[i]) : e);
-                return false;
-            }
-        }
-        return true;
+        const ListAccess list{&f, FieldTraits<T>::KIND,
+                              [](void* l, size_t count) {
+                                  auto& v = *static_cast<std::vector<T>*>(l);
+                                  v.clear();
+                                  v.resize(count); // sized before any element registers a reference into it
+                              },
+                              [](void* l, size_t i, const nlohmann::json& e, LoadContext& c, std::string& er) {
+                                  return FieldTraits<T>::Load((*static_cast<std::vector<T>*>(l))[i], e, c, er);
+                              }};
+        return LoadListValue(list, j, ctx, err);
     }
-    static nlohmann::json Save(const std::vector<T>& f);
+    static void Save(const std::vector<T>& f, nlohmann::json& out) {
+        SaveListValue(
+            &f, f.size(),
+            [](const void* l, size_t i, nlohmann::json& e) {
+                SaveField((*static_cast<const std::vector<T>*>(l))[i], e);
+            },
+            out);
+    }
 };
-
-// A field kind without a written form shows as its kind name.
-template <class M> nlohmann::json SaveField(const M& value) {
-    if constexpr (requires { FieldTraits<M>::Save(value); }) return FieldTraits<M>::Save(value);
-    else return std::string("(") + FieldTraits<M>::KIND + ")";
-}
-
-template <class T> nlohmann::json FieldTraits<std::vector<T>>::Save(const std::vector<T>& f) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const T& e : f) out.push_back(SaveField(e));
-    return out;
-}
 
 // ---------------------------------------------------------------- registration
 
@@ -379,10 +375,10 @@ public:
                                     return FieldTraits<M>::Load(static_cast<T*>(self)->*member, j, ctx, err);
                                 },
                                 nullptr});
-        if constexpr (requires(const M& m) { FieldTraits<M>::Save(m); })
-            _info.Fields.back().Save = [member](const void* self) {
-                return FieldTraits<M>::Save(static_cast<const T*>(self)->*member);
-            };
+        if constexpr (SavedField<M>)
+            _info.Fields.back().Save = FieldSaver([member](const void* self, nlohmann::json& out) {
+                FieldTraits<M>::Save(static_cast<const T*>(self)->*member, out);
+            });
         return *this;
     }
     // A method content can call: void(), void(int), void(float), void(bool) or
@@ -417,10 +413,10 @@ public:
                                     return true;
                                 },
                                 nullptr});
-        if constexpr (requires(const V& v) { FieldTraits<V>::Save(v); })
-            _info.Fields.back().Save = [getter](const void* self) {
-                return FieldTraits<V>::Save((static_cast<const T*>(self)->*getter)());
-            };
+        if constexpr (SavedField<V>)
+            _info.Fields.back().Save = FieldSaver([getter](const void* self, nlohmann::json& out) {
+                FieldTraits<V>::Save((static_cast<const T*>(self)->*getter)(), out);
+            });
         return *this;
     }
     // The fields of a registered base class apply to this type too.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using engine::GameObject;
 using engine::Log;
@@ -185,6 +186,45 @@ TEST_F(Content, EveryFieldKindLoads) {
     EXPECT_EQ(box.GetTransform().LocalScale(), glm::vec3(2));
     EXPECT_EQ(CrateAt("Other")->tint, engine::Color(0, 0.5f, 1, 1));
     EXPECT_EQ(CrateAt("Other")->mask.Bits, 3u);
+}
+
+// Tools read fields back in their content form; what they read must load again to the same values.
+TEST_F(Content, EveryFieldKindSavesAFormThatLoadsBack) {
+    const std::string box = R"({"name": "Box",
+         "components": [{"type": "TestCrate", "count": -4, "weight": 2.5, "open": true, "label": "ammo",
+                         "offset": [1, 0, -1], "turn": [0, 90, 0], "tint": "#FF000080", "mood": "Angry",
+                         "loot": {"coins": 12, "item": "key"}, "codes": [3, 1, 4], "mask": ["Water", "UI"],
+                         "spawn": "enemies/walker", "sound": "sfx/thud", "armor": 5,
+                         "target": "Other/Child", "partner": "Other", "stack": ["Other", null]}]})";
+    const std::string other =
+        R"({"name": "Other", "components": [{"type": "TestCrate"}], "children": [{"name": "Child"}]})";
+    ASSERT_NE(LoadScene("[" + box + "," + other + "]"), nullptr);
+    ASSERT_EQ(Errors(), "");
+    const engine::TypeInfo* type = engine::ComponentRegistry::Find("TestCrate");
+    ASSERT_NE(type, nullptr);
+    nlohmann::json saved = type->SaveFields(CrateAt("Box"));
+
+    EXPECT_EQ(saved["count"], -4);
+    EXPECT_TRUE(saved["count"].is_number_integer());
+    EXPECT_EQ(saved["weight"], 2.5);
+    EXPECT_EQ(saved["open"], true);
+    EXPECT_EQ(saved["label"], "ammo");
+    EXPECT_EQ(saved["offset"], nlohmann::json({1, 0, -1}));
+    EXPECT_EQ(saved["mood"], "Angry");
+    EXPECT_EQ(saved["loot"], nlohmann::json({{"coins", 12}, {"item", "key"}}));
+    EXPECT_EQ(saved["codes"], nlohmann::json({3, 1, 4}));
+    EXPECT_EQ(saved["spawn"], "enemies/walker");
+    EXPECT_EQ(saved["sound"], "sfx/thud");
+    EXPECT_EQ(saved["armor"], 5) << "fields of a registered base are saved too";
+    EXPECT_EQ(saved["target"], "Other/Child");
+    EXPECT_EQ(saved["partner"], "Other");
+    EXPECT_EQ(saved["stack"], nlohmann::json({"Other", nullptr}));
+
+    nlohmann::json copy = {{"name", "Copy"}, {"components", {saved}}};
+    copy["components"][0]["type"] = "TestCrate";
+    ASSERT_NE(LoadScene("[" + copy.dump() + "," + other + "]", "copy"), nullptr);
+    ASSERT_EQ(Errors(), "");
+    EXPECT_EQ(type->SaveFields(CrateAt("Copy")).dump(), saved.dump());
 }
 
 TEST_F(Content, ComponentsAreCreatedAfterTheWholeFileIsBuilt) {
