@@ -223,10 +223,9 @@ def bike(name, tilt):
 
 
 def characters():
-    # The physics body the leaping enemy goes for; the character that walks is spawned by the
-    # level manager at the same spawn area.
-    write("Player.json", {"name": "Player", "layer": "Player",
-                          "components": [{"type": "CapsuleCollider", "Radius": 0.4, "Height": 1.8, "Center": [0, 0.9, 0], "IsTrigger": True}]})
+    # Where the level placed the player: only a mark. The body the leaping enemy goes for is the
+    # character itself (its Player component), so nothing here may draw a leaper's eye.
+    write("Player.json", {"name": "Player", "components": []})
     write("PlayerBike.json", {"name": "PlayerBike", "transform": t((1.4, 0, -1.0), (0, -20, 0)), "children": [bike("Model", 0)]})
     for who, model in (("Man", "Models/Survivor"), ("Girl", "Models/SurvivorGirl")):
         write(f"Characters/{who}.json", {
@@ -250,6 +249,9 @@ def characters():
                  "WeaponInventoryName": "VantrelWeaponInventory", "PlayerID": "Player1"},
                 {"type": "CharacterStartWeapon", "PlayerID": "Player1", "InventoryName": "VantrelMainInventory"},
                 {"type": "CharacterWeaponAutoReloadOrNext", "NoAmmo": f"{who}/NoAmmo"}] + items.character_parts(who) + [
+                # The body's own view cone: what it sees of the enemies (Player.Shoot).
+                {"type": "FieldOfView", "viewOffset": [0, 1.5, 0], "viewRadius": 20.0, "viewAngle": 120.0,
+                 "targetMask": ["Enemy"], "obstacleMask": ["Obstacle"], "UpdateViewMesh": False, "UpdateDelay": 0.25},
                 {"type": "Player", "Attack": f"{who}/Attack", "View": f"{who}/View", "Canvas": f"{who}/Canvas"}],
             "children": [
                 {"name": "Model", "components": [{"type": "ModelRenderer", "Model": model}],

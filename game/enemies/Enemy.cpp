@@ -78,6 +78,8 @@ void Enemy::OnLateUpdate() {
         return;
     }
     const bool seen = _fieldOfView && _fieldOfView->closesTarget;
+    if (seen)
+        if (auto* hunted = _fieldOfView->closesTarget->GetComponent<LeapTarget>()) hunted->Hunted();
     if (!seen) {
         _nextPositionTime -= engine::Time::DeltaTime();
         if (_nextPositionTime <= 0.0f) {

@@ -16,4 +16,6 @@ public:
     virtual bool Dead() const = 0;
     // The object the leap lands on.
     virtual engine::GameObject& LeapObject() = 0;
+    // A leaping enemy has it in its view cone this frame.
+    virtual void Hunted() {}
 };

@@ -6,6 +6,8 @@
 #include "framework/characters/Character.h"
 #include "framework/events/CameraEvent.h"
 
+#include <algorithm>
+
 DM_REGISTER(LevelCamera) {
     engine::RegisterComponent<LevelCamera>("LevelCamera")
         .Field("FollowOffset", &LevelCamera::FollowOffset)
@@ -30,4 +32,13 @@ void LevelCamera::OnLateUpdate() {
     auto* target = _target.Get();
     if (!look || !target) return;
     look->GetTransform().SetPosition(target->GetTransform().Position() + glm::vec3(0.0f, LookHeight, 0.0f));
+    // The body's target group frames the shot: wide while the level starts, then in close.
+    auto* group = Owner().GetComponent<engine::TargetGroup>();
+    auto* camera = Owner().GetComponent<engine::VirtualCamera>();
+    if (!group || group->IsEmpty() || !camera) return;
+    camera->FollowOffset = FollowOffset * FramingScale(group->BoundingRadius());
+}
+
+float LevelCamera::FramingScale(float groupRadius) {
+    return std::clamp(groupRadius / FRAME_RADIUS, 1.0f, MAX_FRAMING_SCALE);
 }

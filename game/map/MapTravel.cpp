@@ -21,10 +21,11 @@
 
 namespace {
 // ceil(length / factor) without overflow: a route too long to price (or a factor of 0) costs
-// more than any fuel held. Graph positions are whole thousandths, so the length is taken to the
-// thousandth first: float sums of them come out a hair long, and a 12-unit route would cost 7.
+// more than any fuel held. The length itself is not rounded (4.0004 costs 3); only a float sum a
+// hair over a whole price (a 12-unit route summed to 12.000001) stays at that price.
+constexpr double PRICE_SLACK = 1e-5;
 int RoutePrice(double length, double factor) {
-    double price = std::ceil(std::round(length * 1000.0) / 1000.0 / factor);
+    double price = std::ceil(length / factor - PRICE_SLACK);
     if (!(price < static_cast<double>(INT_MAX))) return INT_MAX;
     return price < 0.0 ? 0 : static_cast<int>(price);
 }

@@ -15,6 +15,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FieldOfView.h"
 #include "game/items/SearchAction.h"
+#include "game/level/LevelCamera.h"
 #include "game/player/PlayerView.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -49,6 +50,10 @@ void Player::OnCreate() {
 
 void Player::OnStart() {
     auto* group = GetWorld().FindObjectOfType<engine::TargetGroup>();
+    // The level camera frames the group; a level scene without one gets it there.
+    if (!group)
+        if (auto* camera = GetWorld().FindObjectOfType<LevelCamera>())
+            group = camera->Owner().AddComponent<engine::TargetGroup>();
     if (!group) return;
     if (!group->Targets.empty()) group->Targets.erase(group->Targets.begin());
     group->AddMember(&GetTransform(), 1.0f, BODY_RADIUS);
@@ -86,7 +91,16 @@ void Player::OnDestroy() {
     _gameStartId = _resourcesId = -1;
 }
 
+void Player::Hunted() { _huntedAt = engine::Time::Seconds(); }
+
+bool Player::HuntedNow() const { return _huntedAt >= 0.0 && engine::Time::Seconds() - _huntedAt <= HUNTED_FOR; }
+
 void Player::OnLateUpdate() {
+    // Shown again before the last showing fades, so the badge stays up while the look lasts.
+    if (!_dead && HuntedNow() && engine::Time::Seconds() >= _badgeUntil - CANVAS_FADE) {
+        ShowCanvas(BADGE_HOLD);
+        _badgeUntil = engine::Time::Seconds() + BADGE_HOLD + CANVAS_FADE;
+    }
     if (!GameBase::LevelStarted() || _dead) return;
     if (GetTransform().Position().y < FALL_HEIGHT) GameBase::EndGame(false, FALL_SCORE);
 }
@@ -107,7 +121,11 @@ void Player::OnFixedUpdate() {
     if (d < AIDistance || d > AIDistanceMax) _aiTarget = false;
 }
 
-void Player::SetActiveAction(SearchAction* action) { _interact = action; }
+void Player::SetActiveAction(SearchAction* action) {
+    // The search that runs stops before another point becomes the current one.
+    if (_interact && _interact != action) _interact->Skip();
+    _interact = action;
+}
 
 void Player::Shoot() {
     if (!_fieldOfView || !_fieldOfView->closesTarget.Get() || _dead || _busy) return;

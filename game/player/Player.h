@@ -26,6 +26,9 @@ public:
     static constexpr float FALL_HEIGHT = -10.0f;
     static constexpr int FALL_SCORE = 100;
     static constexpr float CANVAS_FADE = 0.8f;
+    // Seconds a leaper's look keeps the badge up, and how long each showing holds.
+    static constexpr double HUNTED_FOR = 0.5;
+    static constexpr float BADGE_HOLD = 1.0f;
 
     float SpeedNormal = 2.0f;
     PlayerView* Attack = nullptr;
@@ -48,6 +51,9 @@ public:
 
     // The leaping enemy touched the body.
     void AttackedBy(Enemy* enemy) override;
+    // A leaper has the body in its sights: the "!" badge shows while it does.
+    void Hunted() override;
+    bool HuntedNow() const;
     // Shows the canvas when the view cone sees a target and the body is free.
     void Shoot();
     // Fades the canvas in, keeps it for d seconds, fades it out and hides it.
@@ -73,5 +79,7 @@ private:
     engine::TargetGroup* _cmTarget = nullptr;
     float _smTargetRadiusNormal = 10.0f;
     int _gameStartId = -1;
+    double _huntedAt = -1.0;
+    double _badgeUntil = -1.0;
     int _resourcesId = -1;
 };

@@ -35,6 +35,17 @@ TEST_F(GameFlowTest, InitReportsSetsTheFrameRateAndLoadsOptions) {
     EXPECT_EQ(GameOptions::Money(), 321);
 }
 
+TEST_F(GameFlowTest, TheStoredSoundHoldsFromTheStartBeforeAnyLevelAppliesIt) {
+    for (int disabled : {1, 0}) {
+        SCOPED_TRACE(disabled);
+        Prefs().SetInt("SoundDisabled", disabled);
+        GameBase::Init();
+        const float volume = disabled ? 0.0f : 1.0f;
+        EXPECT_EQ(framework::SoundManager::Volume(framework::SoundTrack::Master), volume);
+        EXPECT_EQ(framework::SoundManager::Volume(framework::SoundTrack::Sfx), volume);
+    }
+}
+
 TEST_F(GameFlowTest, ResetGameClearsFlagsAndLevelCounters) {
     struct Case {
         int level;

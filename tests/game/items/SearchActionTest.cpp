@@ -7,6 +7,7 @@
 #include "game/items/LevelLootCounter.h"
 #include "game/items/OpenActor.h"
 #include "game/items/SearchAction.h"
+#include "game/player/Player.h"
 #include "support/RecordingAudio.h"
 #include "ItemsFixture.h"
 
@@ -97,6 +98,21 @@ TEST_F(SearchActionTest, LeavingCancelsAndTheNextVisitTakesTheFullTimeAgain) {
     EXPECT_EQ(Held("ItemFood"), 0) << "the earlier two seconds do not count";
     StepSeconds(0.7);
     EXPECT_EQ(Held("ItemFood"), 1);
+}
+
+TEST_F(SearchActionTest, ANewCurrentPointOnThePlayersBodySkipsTheSearchThatRuns) {
+    auto* pile = AddPile("ItemFood");
+    auto* body = player->Owner().AddComponent<Player>();
+    MoveTo(player, PILE);
+    StepSeconds(1.0);
+    body->SetActiveAction(pile);
+    EXPECT_TRUE(pile->Using()) << "the point that is already current goes on";
+    auto* other = Make("Other")->AddComponent<SearchAction>();
+    body->SetActiveAction(other);
+    EXPECT_FALSE(pile->Using());
+    EXPECT_EQ(body->ActiveAction(), other);
+    body->SetActiveAction(nullptr);
+    EXPECT_EQ(body->ActiveAction(), nullptr);
 }
 
 TEST_F(SearchActionTest, SkipFromThePlayersOtherActionCancelsTheSearch) {

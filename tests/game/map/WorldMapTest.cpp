@@ -337,8 +337,9 @@ TEST_F(WorldMap, TheRoutePriceFollowsLengthAndNodeCount) {
         int price;
         bool affordable; // with 4 units
     };
-    const Case cases[] = {{4, 7.3f, 4, true}, {2, 12.0f, 3, true},  {3, 3.0f, 3 - 1, true},    {1, 0.0f, 3, true},
-                          {0, 0.0f, 3, true}, {5, 8.01f, 5, false}, {3, 1e30f, INT_MAX, false}};
+    const Case cases[] = {{4, 7.3f, 4, true},         {2, 12.0f, 3, true},   {3, 3.0f, 3 - 1, true},
+                          {1, 0.0f, 3, true},         {0, 0.0f, 3, true},    {5, 8.01f, 5, false},
+                          {3, 1e30f, INT_MAX, false}, {3, 4.0004f, 3, true}, {3, 12.000001f, 6, false}};
     for (const auto& c : cases) {
         engine::Route r;
         for (int i = 0; i < c.nodes; ++i) {

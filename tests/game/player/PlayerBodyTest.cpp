@@ -7,6 +7,7 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/enemies/FieldOfView.h"
+#include "game/level/LevelCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerView.h"
 #include "support/ContentWorldTest.h"
@@ -198,6 +199,45 @@ TEST_F(PlayerBodyTest, GameStartFramesTheCameraGroupThenAddsTheView) {
     EXPECT_EQ(group->Targets[1].Object, &view->GetTransform());
     EXPECT_FLOAT_EQ(group->Targets[1].Radius, 6.0f);
     EXPECT_EQ(view->GetTransform().Position(), p->GetTransform().Position());
+}
+
+TEST_F(PlayerBodyTest, ALevelCameraWithoutAGroupGetsOneAndFramesWideThenClose) {
+    auto* cameraObject = Make("LevelCamera");
+    cameraObject->AddComponent<engine::VirtualCamera>();
+    auto* level = cameraObject->AddComponent<LevelCamera>();
+    Player* p = Body({0, 0, 5});
+    rigid->IsKinematic = true;
+    Step();
+    auto* group = cameraObject->GetComponent<engine::TargetGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Targets.size(), 1u);
+    EXPECT_EQ(group->Targets[0].Object, &p->GetTransform());
+    GameBase::StartGame();
+    StepSeconds(1.6);
+    EXPECT_EQ(group->Targets.size(), 2u) << "the view joins once the framing is done";
+    struct Case {
+        float radius, scale;
+    };
+    for (const Case& c : {Case{30, 2}, Case{20, 2}, Case{15, 1.5f}, Case{10, 1}, Case{6, 1}})
+        EXPECT_FLOAT_EQ(LevelCamera::FramingScale(c.radius), c.scale) << c.radius;
+    (void)level;
+}
+
+TEST_F(PlayerBodyTest, TheBadgeShowsWhileALeaperHasTheBodyInSightAndGoesAfter) {
+    Player* p = Body();
+    rigid->IsKinematic = true;
+    Step();
+    EXPECT_FALSE(canvas->Owner().ActiveSelf());
+    for (int i = 0; i < 240; ++i) { // four seconds of a leaper's look
+        p->Hunted();
+        Step();
+        if (i > 60) {
+            ASSERT_TRUE(canvas->Owner().ActiveSelf()) << i;
+            ASSERT_GT(canvas->Alpha, 0.5f) << i;
+        }
+    }
+    StepSeconds(3.0);
+    EXPECT_FALSE(canvas->Owner().ActiveSelf()) << "gone once the leaper looks away";
 }
 
 TEST_F(PlayerBodyTest, NoCameraGroupSkipsTheFraming) {

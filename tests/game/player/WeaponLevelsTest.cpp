@@ -167,6 +167,21 @@ TEST_F(StartWeapon, FromLevelOneTheShopWeaponIsAddedAndEquippedAfterPointEightSe
     EXPECT_EQ(main->GetQuantity("WeaponHandgun"), 0);
 }
 
+TEST_F(StartWeapon, AWeaponAlreadyInTheWeaponInventoryIsEquippedNotGivenAgain) {
+    GameOptions::SetLevel(2);
+    GameOptions::SetWeapon("WeaponHandgun");
+    auto* c = Armed();
+    weapons->AddItem(framework::InventoryItem::FromID("WeaponHandgun"), 1);
+    auto* start = c->Owner().AddComponent<CharacterStartWeapon>();
+    start->InventoryName = "VantrelMainInventory";
+    start->Initialization();
+    EXPECT_EQ(main->GetQuantity("WeaponHandgun"), 0);
+    StepSeconds(0.9);
+    ASSERT_NE(aim->CurrentWeapon(), nullptr);
+    EXPECT_EQ(aim->CurrentWeapon()->WeaponID, "WeaponHandgun");
+    EXPECT_EQ(main->GetQuantity("WeaponHandgun") + weapons->GetQuantity("WeaponHandgun"), 1) << "one in all";
+}
+
 TEST_F(StartWeapon, TheFirstLevelGivesNone) {
     auto* start = Give(0, "WeaponHandgun");
     StepSeconds(1.0);
