@@ -7,7 +7,6 @@
 #include "framework/events/GameEvent.h"
 #include "framework/events/LevelEvent.h"
 #include "framework/scenes/SceneLoader.h"
-#include "framework/sound/SoundManager.h"
 #include "game/core/DayStart.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
@@ -25,18 +24,6 @@ void GameBase::Init() {
     engine::RenderSettings::VSyncCount = 0;
     GameEvents::Init();
     GameOptions::Init();
-    ApplySettings();
-}
-
-void GameBase::ApplySettings() {
-    // The mixer's volumes last the whole run: set once here, the first scene already plays
-    // as stored (quality is applied by the options' load, haptics ask at every call).
-    const float volume = GameOptions::Sound() ? 1.0f : 0.0f;
-    framework::SoundManager::SetVolume(framework::SoundTrack::Master, volume);
-    framework::SoundManager::SetVolume(framework::SoundTrack::Sfx, volume);
-    Log::Info(std::string("<color=#FFA100>[settings]</color> Sound: ") + (GameOptions::Sound() ? "on" : "off") +
-              ", Vibrate: " + (GameOptions::Vibrate() ? "on" : "off") +
-              ", Quality: " + std::to_string(GameOptions::Quality()));
 }
 
 void GameBase::ResetGame() {

@@ -24,8 +24,6 @@ public:
     static bool LevelActive() { return _levelStarted && !_levelFinished; }
 
     static void Init();
-    // Sound, haptics and quality as stored, for every scene from the first frame.
-    static void ApplySettings();
     static void ResetGame();
     static void StartGame();
     static void EndGame();
