@@ -223,7 +223,7 @@ def game():
         node("Info", rect("bottom", (0, 170), (820, 84)), [group(), image("panel", DARK, sliced=True)], [
             node("Text", stretch((24, 6, 24, 6)), [text(
                 "Aim with the camera: the middle of the screen is your target.\n"
-                "Hold fire to shoot. Stand in a loot pile to search it.", 26)])]),
+                "Hold fire to shoot. The walk stops at loot piles to search them.", 26)])]),
         progress(), zombies(), fuel(),
         node("Resources", rect("top-left", (48, -118), (10, 10))),
         node("AimSign", rect("center", (0, 0), (56, 56)), [image("ring", [1, 1, 1, 0.85], PreserveAspect=True),
@@ -335,7 +335,13 @@ def pause_menu():
     return node("PauseMenu", stretch(), [group()], kids, active=False)
 
 
-# What each control does, in the order a new player needs them.
+# What the road is about, in three lines, then what each control does, in the order a new
+# player needs them.
+GOAL = [
+    ("WALK", "Your survivor walks the road alone: you aim and shoot"),
+    ("FUEL", "Pick up fuel on the way: the bike needs it to ride on"),
+    ("MONEY", "Kills and headshots pay: spend it in the shop on the map"),
+]
 CONTROLS = [
     ("AIM", "Drag with the left mouse button or a finger: the middle of the screen is the target"),
     ("FIRE", "Hold the left button, Space or a gamepad's right trigger"),
@@ -349,13 +355,13 @@ def controls_help():
     # pixels across) and sits between the HUD's top and bottom rows in landscape.
     row_h, top = 54, 86
     rows = []
-    for i, (key, what) in enumerate(CONTROLS):
-        y = -(top + i * row_h)
+    for i, (key, what) in enumerate(GOAL + CONTROLS):
+        y = -(top + i * row_h + (12 if i >= len(GOAL) else 0))
         rows.append(node(key.title(), rect("top", (0, y), (620, row_h)), [], [
             label("Key", key, "left", (0, 0), (130, row_h), size=26, align="Left", bold=True, tint=AMBER),
-            label("What", what, "right", (0, 0), (480, row_h), size=22, align="Left", AutoSize=True, MinSize=15),
+            label("What", what, "right", (0, 0), (480, row_h), size=22, align="Left", AutoSize=True, MinSize=18),
         ]))
-    card_h = top + len(CONTROLS) * row_h + 64
+    card_h = top + len(GOAL + CONTROLS) * row_h + 12 + 64
     h = "Canvas/Controls/Panel/"
     return node("Controls", stretch(), [
         {"type": "UIControlsHelp", "Canvas": "Canvas", "Panel": h[:-1], "Close": h + "Close",
@@ -367,9 +373,9 @@ def controls_help():
             call(node("Close", stretch(), [image(None, [0, 0, 0, 0.2], raycast=True), {"type": "Button"}, dict(TAP)],
                       active=False), "Canvas/Controls", "UIControlsHelp", "OnClose"),
             node("Card", rect("center", (0, 0), (660, card_h)), [image("panel", [0.1, 0.12, 0.16, 0.95], sliced=True)], [
-                label("Title", "DRAG TO AIM, HOLD TO FIRE", "top", (0, -18), (620, 56), size=38, bold=True, tint=AMBER),
+                label("Title", "SURVIVE THE ROAD", "top", (0, -18), (620, 56), size=38, bold=True, tint=AMBER),
             ] + rows + [
-                label("PlayHint", "The walk has begun: touch, click or fire to close this", "bottom", (0, 14), (620, 40), size=26, bold=True,
+                label("PlayHint", "The road waits: touch, click or fire to play", "bottom", (0, 14), (620, 40), size=26, bold=True,
                       tint=GREEN),
                 label("BackHint", "Tap or press Escape to go back", "bottom", (0, 14), (620, 40), size=26,
                       bold=True, tint=GREEN, active=False),
@@ -510,6 +516,63 @@ def canvas():
     ]}
 
 
+# Boxes of the level canvas on a screen held upright (720x1280 reference pixels): the HUD's top
+# rows stack instead of sharing one line, the wide panels narrow and the cards stack. Paths
+# from the canvas root; (anchor, position, size), and optionally fields for the element's Text.
+PORTRAIT = {
+    "Game/Progress": ("top", (0, -180), (460, 58)),
+    "Game/Headshot": ("top", (0, -250), (460, 130)),
+    "Game/Timer": ("top", (0, -250), (300, 56)),
+    "Game/Heart": ("top", (0, -320), (300, 56)),
+    "Game/Scores": ("top", (0, -386), (300, 56)),
+    "Game/Info": ("bottom", (0, 300), (680, 150)),
+    "Game/UpgradesTaken": ("bottom-left", (20, 190), (480, 36)),
+    "Menu/Level": ("top", (0, -110), (420, 70)),
+    "Menu/TravelBg": ("bottom", (0, 170), (560, 132)),
+    "Menu/Travel": ("bottom", (-60, 186), (360, 100)),
+    "Upgrade/UpgradePanel": ("center", (0, 0), (680, 1120)),
+    "Upgrade/UpgradePanel/Title": ("top", (0, -22), (640, 64)),
+    "Upgrade/UpgradePanel/Card0": ("center", (0, 300), (600, 320)),
+    "Upgrade/UpgradePanel/Card1": ("center", (0, -30), (600, 320)),
+    "Upgrade/UpgradePanel/Card2": ("center", (0, -360), (600, 320)),
+    "Upgrade/UpgradePanel/Card0/Label": ("bottom", (0, 20), (560, 100)),
+    "Upgrade/UpgradePanel/Card1/Label": ("bottom", (0, 20), (560, 100)),
+    "Upgrade/UpgradePanel/Card2/Label": ("bottom", (0, 20), (560, 100)),
+    "End/Success/Title": ("top", (0, -112), (680, 76), {"AutoSize": True, "MinSize": 36}),
+    "End/Fail/Title": ("top", (0, -112), (680, 76), {"AutoSize": True, "MinSize": 36}),
+    "End/Success/LootList": ("center", (0, -150), (680, 80)),
+    "End/EndScore/EndLootList": ("center", (0, -246), (680, 80)),
+    "End/Success/Note": ("bottom", (0, 150), (680, 64)),
+    "End/Fail/Note": ("bottom", (0, 150), (680, 64)),
+    "End/EndScore/Note": ("bottom", (0, 150), (680, 64)),
+    "Amazing": ("center", (0, 150), (680, 120), {"AutoSize": True, "MinSize": 36}),
+}
+
+
+def apply_portrait(root):
+    def find(o, parts):
+        if not parts:
+            return o
+        for c in o.get("children", []):
+            if c.get("name") == parts[0]:
+                return find(c, parts[1:])
+        return None
+    for path, spec in PORTRAIT.items():
+        o = find(root, path.split("/"))
+        if o is None:
+            raise SystemExit(f"canvas_content: no element {path} for its upright box")
+        portrait(o, *spec[:3])
+        if len(spec) > 3:
+            for c in o["components"]:
+                if c["type"] == "Text":
+                    c.update(spec[3])
+            for child in o.get("children", []):
+                for c in child["components"]:
+                    if c["type"] == "Text":
+                        c.update(spec[3])
+    return root
+
+
 def found():
     return node("Found", rect("bottom-left", (0, 0), (96, 96)), [{"type": "UIFound", "Icon": "Found/Icon", "Count": "Found/Count"}], [
         node("Back", stretch(), [image("circle", DARK)]),
@@ -560,7 +623,7 @@ def add_to_scene(name):
 
 
 if __name__ == "__main__":
-    write("UI/Canvas.json", canvas())
+    write("UI/Canvas.json", apply_portrait(canvas()))
     write("UI/Found.json", found())
     write("UI/SettingsView.json", settings_view())
     write("UI/UIResource.json", resource_row())

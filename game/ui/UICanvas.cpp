@@ -333,8 +333,10 @@ void UICanvas::OnGrenade() {
 }
 
 void UICanvas::OnPause() {
-    if (auto* gm = framework::GameManager::Instance(); gm && !gm->Paused())
-        gm->Pause(framework::PauseMethods::PauseMenu);
+    auto* gm = framework::GameManager::Instance();
+    // Held still without the menu (the controls card's first showing): the menu comes up.
+    if (gm && gm->Paused() && gm->PauseMenu && !gm->PauseMenu->ActiveSelf()) gm->UnPause();
+    if (gm && !gm->Paused()) gm->Pause(framework::PauseMethods::PauseMenu);
     GameBase::LightImpact();
 }
 

@@ -7,8 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/managers/GameManager.h"
+#include "framework/scenes/SceneLoader.h"
 #include "game/core/GameBase.h"
 #include "game/ui/UICanvas.h"
+
+#include <utility>
 
 DM_REGISTER(UIControlsHelp) {
     engine::RegisterComponent<UIControlsHelp>("UIControlsHelp")
@@ -42,6 +45,12 @@ void UIControlsHelp::OnClose() {
 void UIControlsHelp::Open(Mode mode) {
     _mode = mode;
     _pausedWhenShown = GamePaused();
+    // The first showing holds the level still while the player reads it.
+    if (mode == Mode::FirstRun && !_pausedWhenShown)
+        if (auto* gm = framework::GameManager::Instance()) {
+            gm->Pause(framework::PauseMethods::NoPauseMenu);
+            _holding = true;
+        }
     if (Panel) Panel->SetActive(true);
     if (Close) Close->Owner().SetActive(mode == Mode::Again);
     if (PlayHint) PlayHint->SetActive(mode == Mode::FirstRun);
@@ -55,6 +64,11 @@ void UIControlsHelp::Open(Mode mode) {
 
 void UIControlsHelp::Hide() {
     _mode = Mode::Hidden;
+    // The level goes on, unless the player's first press was the pause itself.
+    if (std::exchange(_holding, false))
+        if (auto* gm = framework::GameManager::Instance();
+            gm && gm->Paused() && !(gm->PauseMenu && gm->PauseMenu->ActiveSelf()))
+            gm->UnPause();
     if (Panel) Panel->SetActive(false);
     if (_infoHidden && Canvas && Canvas->Info) Canvas->Info->Owner().SetActive(true);
     _infoHidden = false;
@@ -73,7 +87,8 @@ bool UIControlsHelp::PlayerActed() const {
 
 void UIControlsHelp::OnUpdate() {
     bool playing = Canvas && Canvas->Game && Canvas->Active() == Canvas->Game;
-    if (!_checked && playing) {
+    // Not under the loader's fade: a card closed unseen would be stored as read.
+    if (!_checked && playing && !framework::SceneLoader::IsLoading()) {
         _checked = true;
         if (engine::Prefs::Get().GetInt(SEEN_KEY) < 1) Open(Mode::FirstRun);
     }
@@ -82,7 +97,7 @@ void UIControlsHelp::OnUpdate() {
         if (PlayerActed()) {
             Hide();
             engine::Prefs::Get().SetInt(SEEN_KEY, 1);
-        } else if (!playing || GamePaused()) {
+        } else if (!playing || (GamePaused() && !_holding)) {
             // Paused or ended by something other than the player's hand: gone for this level,
             // and shown again at the next one as it was never read.
             Hide();

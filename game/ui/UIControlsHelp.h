@@ -10,9 +10,10 @@ class GameObject;
 
 class UICanvas;
 
-// The controls card. The first time a level runs it shows over the level without taking any
-// input: the player's first touch, click, fire or Escape closes it for good and still does what
-// it does (aims, fires, pauses). The pause menu shows it again, then over the menu with a
+// The controls card. The first time a level runs it shows over the level, once the loading fade
+// is over, and holds the level still (a pause without the menu) without taking any input: the
+// player's first touch, click, fire or Escape closes it for good, lets the level go on and still
+// does what it does (aims, fires, pauses). The pause menu shows it again, then over the menu with a
 // full-screen close button, so the tap that closes it presses nothing underneath.
 class UIControlsHelp : public engine::Component {
 public:
@@ -47,4 +48,5 @@ private:
     bool _checked = false; // the first-run decision is made once per scene
     bool _infoHidden = false;
     bool _pausedWhenShown = false;
+    bool _holding = false; // the card paused the level itself
 };

@@ -19,7 +19,9 @@ namespace {
 // developer aid) for 3000 frames after the weapon is in hand.
 dmtest::RunResult Play(const dmtest::TempDir& data, int seed) {
     auto script = data.Path() / "fight.txt";
-    std::ofstream(script) << "until log \"holds WeaponAssaultRifle\"\n"
+    // The controls card was read at an earlier start, so the level plays at once.
+    std::ofstream(script) << "set pref ControlsHelpSeen 1\n"
+                             "until log \"holds WeaponAssaultRifle\"\n"
                              "set field /AimCamera PlayerAimCamera.AutoAim true\n"
                              "frames 3000\n";
     return dmtest::RunDeadmiles({"--headless", "--scene", "level_test", "--script", script.string(), "--stats",

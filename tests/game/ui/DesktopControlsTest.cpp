@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "framework/managers/GameManager.h"
+#include "framework/scenes/SceneLoader.h"
 #include "game/ui/UIBackAction.h"
 #include "game/ui/UIControlsHelp.h"
 
@@ -123,6 +124,8 @@ TEST_F(DesktopControls, TheFirstLevelShowsTheCardUntilThePlayersFirstInputAndRem
         Play();
         ASSERT_EQ(help->Showing(), Mode::FirstRun);
         EXPECT_TRUE(CardShown());
+        EXPECT_TRUE(gm->Paused()) << "the level waits while the card is read";
+        EXPECT_FALSE(gm->PauseMenu->ActiveSelf());
         EXPECT_FALSE(Shown(help->Close));
         EXPECT_TRUE(Press(canvas->Inventory)) << "the first showing lets presses through";
         EXPECT_FALSE(canvas->Info->Owner().ActiveSelf()) << "the start hint waits under the card";
@@ -134,6 +137,9 @@ TEST_F(DesktopControls, TheFirstLevelShowsTheCardUntilThePlayersFirstInputAndRem
         EXPECT_FALSE(CardShown());
         EXPECT_TRUE(canvas->Info->Owner().ActiveSelf());
         EXPECT_EQ(engine::Prefs::Get().GetInt(UIControlsHelp::SEEN_KEY), 1);
+        // Escape does what it always does, pausing with the menu; the others let the level go on.
+        EXPECT_EQ(gm->Paused(), i == 2);
+        EXPECT_EQ(gm->PauseMenu->ActiveSelf(), i == 2);
         engine::Input::Get().QueueFingerUp(1, {300, 300});
         engine::Input::Get().QueueAction(engine::FIRE_ACTION, false);
         engine::Input::Get().QueueAction(engine::BACK_ACTION, false);
@@ -146,11 +152,12 @@ TEST_F(DesktopControls, TheFirstLevelShowsTheCardUntilThePlayersFirstInputAndRem
 TEST_F(DesktopControls, ACardNeverReadIsShownAgainAndOneReadIsNot) {
     Play();
     ASSERT_EQ(help->Showing(), Mode::FirstRun);
-    gm->Pause(framework::PauseMethods::NoPauseMenu); // not the player's hand
+    canvas->SetActive(canvas->End); // the level ended by something other than the player's hand
     Step();
     EXPECT_EQ(help->Showing(), Mode::Hidden);
     EXPECT_FALSE(engine::Prefs::Get().HasKey(UIControlsHelp::SEEN_KEY)) << "never read";
-    gm->UnPause();
+    EXPECT_FALSE(gm->Paused()) << "the card lets go of the level it held";
+    canvas->SetActive(canvas->Game);
     Step(10);
     EXPECT_EQ(help->Showing(), Mode::Hidden) << "once per level";
 
@@ -163,6 +170,26 @@ TEST_F(DesktopControls, ACardNeverReadIsShownAgainAndOneReadIsNot) {
     Step(10);
     EXPECT_EQ(help->Showing(), Mode::Hidden);
     EXPECT_FALSE(CardShown());
+}
+
+TEST_F(DesktopControls, TheCardWaitsForTheLoadingFadeToEnd) {
+    framework::SceneLoader::LoadScene("map", GameBase::LoadSettings());
+    ASSERT_TRUE(framework::SceneLoader::IsLoading());
+    Play();
+    Step(5);
+    EXPECT_EQ(help->Showing(), Mode::Hidden) << "a card under the fade would be closed unseen";
+    EXPECT_FALSE(gm->Paused());
+}
+
+TEST_F(DesktopControls, ThePauseButtonPressedOverTheFirstCardBringsTheMenu) {
+    Play();
+    ASSERT_EQ(help->Showing(), Mode::FirstRun);
+    engine::Input::Get().QueueFingerDown(1, {300, 300}); // the same touch closes the card
+    ASSERT_TRUE(Press(canvas->Pause));
+    Step();
+    EXPECT_EQ(help->Showing(), Mode::Hidden);
+    EXPECT_TRUE(gm->Paused());
+    EXPECT_TRUE(gm->PauseMenu->ActiveSelf());
 }
 
 TEST_F(DesktopControls, ThePauseMenuShowsTheCardOverItselfUntilATapOrEscape) {
