@@ -133,6 +133,8 @@ def backdrop(alpha=0.7):
 
 def menu():
     return node("Menu", stretch(), [group()], [
+        # The places' name tags (UIMapPlaces), under every button of the menu.
+        node("Places", stretch()),
         label("Level", "DAY 1", "top", (0, -18), (420, 70), size=52, bold=True),
         node("Fuel", rect("top-left", (24, -24), (200, 64)), [image("panel", DARK, sliced=True)], [
             icon("Icon", "fuel", "left", (10, 0), (48, 48), AMBER),
@@ -148,8 +150,46 @@ def menu():
         ], active=False),
         button("Travel", "bottom", (-60, 36), (360, 100), "RIDE", tint=GREEN, caption_size=40, active=False),
         {"template": "UI/MenuWallet"},
-        {"template": "UI/MenuInfo"},
+        # The "?" box opens the map's legend.
+        {"template": "UI/MenuInfo", "overrides": {"": {"Button": {"OnClick": [
+            {"target": "Canvas", "type": "UIMapPlaces", "method": "OpenLegend"}]}}}},
     ])
+
+
+def place_label():
+    """A place's name tag on the map, kept under its node by a screen anchor."""
+    return node("PlaceLabel", rect("center", (0, 0), (196, 46)), [
+        group(), image("pill", [0.07, 0.08, 0.1, 0.72], sliced=True),
+        {"type": "UIScreenAnchor", "WorldOffset": [0, 0, -1.5], "ScreenOffset": [0, 0]}], [
+        node("Name", stretch((8, 1, 8, 1)), [text("", 18, bold=True, AutoSize=True, MinSize=18, LineSpacing=1.0)])])
+
+
+# What the map's marks mean, as the legend card shows them: (sprite, tint, words).
+LEGEND = [
+    ("ring", [0.3, 0.6, 1.0, 1], "YOU ARE HERE: the place you stand on today"),
+    ("ring", [1.0, 0.82, 0.25, 1], "A pulsing yellow ring: within reach for your next ride"),
+    ("ring", [0.78, 0.78, 0.78, 1], "A grey ring: farther on, for the days to come"),
+    (None, [0.9, 0.2, 0.15, 1], "The red line is the fire: it moves on every day and burns what lies behind"),
+    ("fuel", AMBER, "Tap a place: its fuel price shows over it, then RIDE takes you there"),
+]
+
+
+def legend():
+    row_h, top = 86, 96
+    rows = []
+    for i, (sprite, tint, words) in enumerate(LEGEND):
+        mark = (icon("Mark", sprite, "left", (14, 0), (60, 60), tint) if sprite else
+                node("Mark", rect("left", (10, 0), (68, 10)), [image(None, tint)]))
+        rows.append(node(f"Row{i}", rect("top", (0, -(top + i * row_h)), (600, row_h)), [], [
+            mark, label("Words", words, "right", (0, 0), (500, row_h), size=24, align="Left", AutoSize=True, MinSize=18)]))
+    card_h = top + len(LEGEND) * row_h + 130
+    return node("Legend", stretch(), [group()], [
+        backdrop(0.7),
+        node("Card", rect("center", (0, 0), (660, card_h)), [image("panel", [0.1, 0.12, 0.16, 0.97], sliced=True)], [
+            label("Title", "READING THE MAP", "top", (0, -22), (620, 56), size=40, bold=True, tint=AMBER)] + rows + [
+            call(button("Close", "bottom", (0, 28), (300, 90), "GOT IT", tint=GREEN, caption_size=36),
+                 "Canvas", "UIMapPlaces", "CloseLegend")]),
+    ], active=False)
 
 
 def progress():
@@ -494,13 +534,15 @@ def canvas():
          "PortraitReference": [720, 1280], "SortOrder": 10},
         dict({"type": "UICanvas"}, **refs),
         {"type": "UILevelEvents"},
+        {"type": "UIMapPlaces", "Label": "UI/PlaceLabel", "Container": "Canvas/Menu/Places", "Legend": "Canvas/Legend"},
         # Escape presses the first of these that is on screen: it closes the controls card,
         # resumes, pauses, or leaves the shop or the settings.
-        {"type": "UIBackAction", "Buttons": ["Canvas/Controls/Panel/Close", "Canvas/Settings/SettingsBackButton",
+        {"type": "UIBackAction", "Buttons": ["Canvas/Controls/Panel/Close", "Canvas/Legend/Card/Close",
+                                             "Canvas/Settings/SettingsBackButton",
                                              "Canvas/PauseMenu/Confirm/Box/No", "Canvas/PauseMenu/Resume",
                                              "Canvas/Game/Pause", "Canvas/Shop/ShopBackButton"]}], "children": [
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
-        menu(), game(), upgrade(),
+        menu(), legend(), game(), upgrade(),
         # The death moment's red veil, under the results that follow it.
         node("DeathFade", stretch(), [group(0), image(None, [0.55, 0.02, 0.02, 0.6])], active=False),
         end(),
@@ -625,6 +667,7 @@ def add_to_scene(name):
 if __name__ == "__main__":
     write("UI/Canvas.json", apply_portrait(canvas()))
     write("UI/Found.json", found())
+    write("UI/PlaceLabel.json", place_label())
     write("UI/SettingsView.json", settings_view())
     write("UI/UIResource.json", resource_row())
     write("UI/Upgrades.atlas.json", upgrade_atlas())

@@ -158,10 +158,42 @@ def pause(px, py):
 
 
 def shop(px, py):
-    bag = round_box(px, py, 32, 40, 22, 18, 5)
-    handle = max(abs(circle(px, py, 32, 22, 11)) - 3, py - 22)
-    notch = circle(px, py, 32, 22, 4)
-    return union(cut(bag, notch), handle)
+    # A storefront: a striped awning over a shop window and a door, not a bag (that read as a padlock).
+    awning = union(round_box(px, py, 32, 17, 27, 6, 2),
+                   *[circle(px, py, x, 23, 5.2) for x in (10, 21, 32, 43, 54)])
+    front = round_box(px, py, 32, 43, 23, 14, 2)
+    door = round_box(px, py, 40, 48, 6, 10, 1)
+    window = round_box(px, py, 20, 40, 7, 6, 1)
+    return union(awning, cut(cut(front, door), window))
+
+
+# --- weapon pictures, side on, muzzle to the right
+def rifle(px, py):
+    barrel = capsule(px, py, 30, 27, 60, 27, 2.2)
+    body = round_box(px, py, 31, 30, 13, 5, 2)
+    stock = triangle(px, py, [(4, 27), (19, 27), (19, 35), (4, 40)])
+    mag = triangle(px, py, [(33, 34), (40, 34), (43, 46), (36, 47)])
+    grip = triangle(px, py, [(21, 34), (27, 34), (25, 44), (19, 44)])
+    return union(barrel, body, stock, mag, grip)
+
+
+def handgun(px, py):
+    slide = round_box(px, py, 34, 23, 20, 6, 2)
+    grip = triangle(px, py, [(16, 27), (27, 27), (24, 50), (12, 48)])
+    guard = max(abs(circle(px, py, 31, 32, 6)) - 1.8, 27 - py)
+    return union(slide, grip, guard)
+
+
+def flamer(px, py):
+    nozzle = capsule(px, py, 30, 26, 52, 24, 3)
+    body = round_box(px, py, 27, 30, 12, 6, 2)
+    tank = round_box(px, py, 19, 44, 9, 8, 5)
+    flame = union(circle(px, py, 57, 23, 5), circle(px, py, 61, 16, 3), circle(px, py, 62, 29, 2.5))
+    return union(nozzle, body, tank, flame)
+
+
+def more(px, py):
+    return union(round_box(px, py, 32, 32, 20, 5, 2), round_box(px, py, 32, 32, 5, 20, 2))
 
 
 def settings(px, py):
@@ -179,6 +211,10 @@ for k, (name, fn) in enumerate([("fuel", fuel), ("aid", aid), ("water", water), 
 
 # --- arrows for scroll and map buttons (row 3)
 icon("arrow", 0, 3, lambda px, py: triangle(px, py, [(20, 12), (48, 32), (20, 52)]))
+# The weapons by their item names, so an item's icon finds its picture (see ItemIcon).
+for k, (name, fn) in enumerate([("weaponassaultrifle", rifle), ("weaponhandgun", handgun),
+                                ("weaponflamethrower", flamer), ("weaponmore", more)]):
+    icon(name, 2 + k, 3, fn)
 icon("star", 1, 3, lambda px, py: min(
     triangle(px, py, [(32 + 28 * math.sin(t * 2 * math.pi / 5), 34 - 28 * math.cos(t * 2 * math.pi / 5)),
                       (32 + 28 * math.sin((t + 2) * 2 * math.pi / 5), 34 - 28 * math.cos((t + 2) * 2 * math.pi / 5)),

@@ -7,8 +7,10 @@ set -eu
 deadmiles=$1 content=$2 out=$3 scene=$4
 budget=60
 mkdir -p "$out"
-line=$(xvfb-run -a -s "-screen 0 1280x720x24" "$deadmiles" --content "$content" --data-dir "$out/data_$scene" \
-    --seed 1 --scene "$scene" --frames 300 --stats --log-level warning 2>"$out/$scene.log" | grep '^stats:')
+# As a player who has read the controls card: the first showing holds the level still.
+line=$(printf 'set pref ControlsHelpSeen 1\nframes 300\n' |
+    xvfb-run -a -s "-screen 0 1280x720x24" "$deadmiles" --content "$content" --data-dir "$out/data_$scene" \
+    --seed 1 --scene "$scene" --script - --stats --log-level warning 2>"$out/$scene.log" | grep '^stats:')
 echo "$scene: $line"
 field() { echo "$line" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 calls=$(field draw_calls) zombies=$(field live_zombies)

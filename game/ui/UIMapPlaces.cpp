@@ -1,0 +1,110 @@
+#include "game/ui/UIMapPlaces.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIScreenAnchor.h"
+#include "game/core/CResources.h"
+#include "game/core/GameBase.h"
+#include "game/map/MapNode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+DM_REGISTER(UIMapPlaces) {
+    engine::RegisterComponent<UIMapPlaces>("UIMapPlaces")
+        .Field("Label", &UIMapPlaces::Label)
+        .Field("Container", &UIMapPlaces::Container)
+        .Field("Legend", &UIMapPlaces::Legend)
+        .Method("OpenLegend", &UIMapPlaces::OpenLegend)
+        .Method("CloseLegend", &UIMapPlaces::CloseLegend);
+}
+
+std::string UIMapPlaces::PlaceName(const std::string& kind) {
+    static const std::map<std::string, std::string> names = {
+        {"plane", "PLANE WRECK"},
+        {"cars", "CAR PILE-UP"},
+        {"radio", "RADIO MAST"},
+        {"city", "CITY"},
+        {"heli", "HELICOPTER"},
+        {"tank", "TANK"},
+        {"nuke", "REACTOR"},
+        {"road", "ROAD"},
+        {"church", "CHURCH"},
+        {"tents", "TENTS"},
+        {"power", "POWER STATION"},
+        {"bridge_broken", "BROKEN BRIDGE"},
+        {"sign", "SIGNPOST"},
+        {"dinner", "DINER"},
+        {"barrels", "BARRELS"},
+        {"camp", "CAMP"},
+        {"water", "LAKE"},
+        {"guard", "GUARD POST"},
+        // Its level has nothing to buy: the weapon shop is the menu's.
+        {"shop", "LOOTED STORE"},
+        {"pylon", "PYLON"},
+        {"start", "START"},
+        {"bunker", "BUNKER"},
+        {"random", "WILDS"},
+    };
+    if (auto it = names.find(kind); it != names.end()) return it->second;
+    std::string out = kind;
+    for (char& c : out) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void UIMapPlaces::OnCreate() {
+    if (Legend) Legend->SetActive(false);
+}
+
+bool UIMapPlaces::LegendShown() const { return Legend && Legend->ActiveSelf(); }
+
+void UIMapPlaces::OpenLegend() {
+    if (!Legend || Legend->ActiveSelf()) return;
+    Legend->SetActive(true);
+    GameBase::LightImpact();
+}
+
+void UIMapPlaces::CloseLegend() {
+    if (!Legend || !Legend->ActiveSelf()) return;
+    Legend->SetActive(false);
+    GameBase::LightImpact();
+}
+
+void UIMapPlaces::Refresh(Tag& tag) {
+    MapNode* node = tag.Node.Get();
+    engine::GameObject* object = tag.Object.Get();
+    if (!node || !object) return;
+    int shown = node->Current ? 2 : node->IsBurned() ? 1 : 0;
+    if (shown == tag.Shown) return;
+    tag.Shown = shown;
+    std::string name = PlaceName(node->Owner().Name());
+    if (auto* text = object->GetComponentInChildren<engine::Text>(true))
+        text->SetText(shown == 2   ? name + "\n<size=75%>YOU ARE HERE</size>"
+                      : shown == 1 ? name + "\n<size=75%>BURNT</size>"
+                                   : name);
+    if (auto* group = object->GetComponent<engine::CanvasGroup>()) group->Alpha = shown == 1 ? 0.55f : 1.0f;
+}
+
+void UIMapPlaces::OnLateUpdate() {
+    // Only where the menu shows (a map scene), and only in its first frames: the map makes its
+    // places in its first frame, and a level scene has none to look for every frame.
+    if (!_made && !Label.Empty() && Container && Container->ActiveInHierarchy() && _tries < SEARCH_FRAMES) {
+        ++_tries;
+        auto nodes = GetWorld().FindObjectsOfType<MapNode>(false);
+        if (!nodes.empty()) {
+            _made = true;
+            for (MapNode* node : nodes) {
+                engine::GameObject* tag = CResources::Instantiate(Label.Path, &Container->GetTransform());
+                if (!tag) break;
+                tag->SetName(node->Owner().Name());
+                if (auto* anchor = tag->GetComponent<engine::UIScreenAnchor>()) anchor->Target = &node->GetTransform();
+                _tags.push_back({node, tag});
+            }
+        }
+    }
+    for (Tag& tag : _tags) Refresh(tag);
+}
