@@ -155,7 +155,8 @@ TEST_F(Icons, AnIconPathNamesAnAtlasAndASpriteOrFallsBackToTheSkin) {
     auto* image = Make("Icon")->AddComponent<engine::Image>();
     for (const Case& c : {Case{"UI/Skin/fuel", "UI/Skin", "fuel"}, Case{"UI/Upgrades/ammo", "UI/Upgrades", "ammo"},
                           Case{"Elsewhere/ItemFood", "UI/Skin", "food"}, Case{"ItemAid", "UI/Skin", "aid"},
-                          Case{"Sprites/Items/WeaponHandgun", "", ""}}) {
+                          Case{"Sprites/Items/WeaponHandgun", "UI/Skin", "weaponhandgun"},
+                          Case{"Sprites/Items/WeaponRailgun", "", ""}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ItemIcon::Apply(image, c.path), *c.sprite != 0);
         EXPECT_EQ(image->Atlas.Path, c.atlas);
