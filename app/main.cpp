@@ -107,6 +107,27 @@ int main(int argc, char** argv) {
     }
 
     lap("setup");
+    // The allocations of the game's step alone: the bot's, the QA runner's and the drawing's
+    // own work around it are left out, windowed as headless. Past the warm-up, the first few
+    // frames that allocate say where (the site's call stack on the error stream).
+    constexpr int ALLOC_SITES_SHOWN = 8;
+    int allocSitesShown = 0;
+    int ran = 0; // frames run so far
+    unsigned long long stepStart = 0, stepAllocs = 0;
+    bool catching = false;
+    auto beforeStep = [&] {
+        catching = options.Stats && allocSitesShown < ALLOC_SITES_SHOWN &&
+                   engine::Time::UnscaledSeconds() >= FrameStats::WARM_UP_SECONDS;
+        if (catching) CatchNextAllocation();
+        stepStart = AllocCount();
+    };
+    auto afterStep = [&] {
+        stepAllocs = AllocCount() - stepStart;
+        if (catching && stepAllocs > 0) {
+            std::fprintf(stderr, "alloc: frame %d made %llu allocations, the first from:\n", ran + 1, stepAllocs);
+            if (PrintCaughtAllocation(stderr)) ++allocSitesShown;
+        }
+    };
     // The window comes first so that sounds playing on awake find the mixer.
     std::unique_ptr<client::Client> window;
     if (!options.Headless) {
@@ -117,6 +138,8 @@ int main(int argc, char** argv) {
         co.SizeGiven = options.SizeGiven;
         co.Frames = script.Active() ? -1 : options.Frames;
         if (script.Active()) co.BeforeFrame = [&script] { return script.BeforeFrame(); };
+        co.BeforeStep = beforeStep;
+        co.AfterStep = afterStep;
         co.Screenshot = options.Screenshot;
         co.Fog = options.Fog;
         co.Outline = options.Outline;
@@ -154,7 +177,6 @@ int main(int argc, char** argv) {
             Log::Error("[game] the table 'upgrades' is missing or does not parse: upgrade offers cannot work");
         lap("tables");
         for (auto& [name, ms] : bootSteps) stats.AddBootStep(name, ms);
-        int ran = 0;
         // The boot's first frame that takes a press, looked for over the first frames only.
         bool interactive = false;
         auto checkInteractive = [&] {
@@ -162,28 +184,26 @@ int main(int argc, char** argv) {
             if ((interactive = AcceptsPress(world))) stats.SetInteractiveMs(MsSinceProcessStart());
         };
         if (window) {
-            auto allocsBefore = AllocCount();
             bool shot = window->Run(world, [&](double ms, int drawCalls) {
-                auto allocsNow = AllocCount();
                 if (ran == 0) stats.SetBootMs(MsSinceProcessStart()); // the first frame is on screen
-                stats.AddFrame(ms, allocsNow - allocsBefore,
-                               engine::Time::UnscaledSeconds() - engine::Time::UnscaledDeltaTime());
+                stats.AddFrame(ms, stepAllocs, engine::Time::UnscaledSeconds() - engine::Time::UnscaledDeltaTime());
+                stepAllocs = 0; // a paused frame steps nothing
                 stats.AddDrawCalls(drawCalls);
                 checkInteractive();
-                allocsBefore = AllocCount();
                 ++ran;
             });
             if (!shot) result = 1;
         } else {
             for (; script.Active() ? script.BeforeFrame() : ran < frames; ++ran) {
-                auto allocsBefore = AllocCount();
                 double startSeconds = engine::Time::UnscaledSeconds();
+                beforeStep();
                 auto start = std::chrono::steady_clock::now();
                 world.Step(HEADLESS_FRAME_TIME);
                 auto end = std::chrono::steady_clock::now();
+                afterStep();
                 if (ran == 0) stats.SetBootMs(MsSinceProcessStart());
-                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(),
-                               AllocCount() - allocsBefore, startSeconds);
+                stats.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), stepAllocs,
+                               startSeconds);
                 checkInteractive();
             }
         }

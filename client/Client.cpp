@@ -530,7 +530,11 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         s.StoreSize(false);
         if (s.Quit) break;
         // The inspector's pause holds the world; its step button lets one frame through.
-        if (!s.Tools || !s.Tools->Paused() || s.Tools->TakeStep()) world.Step(dt);
+        if (!s.Tools || !s.Tools->Paused() || s.Tools->TakeStep()) {
+            if (s.Options.BeforeStep) s.Options.BeforeStep();
+            world.Step(dt);
+            if (s.Options.AfterStep) s.Options.AfterStep();
+        }
         s.RenderFrame(world, lastMs);
         bool lastFrame = s.Options.Frames >= 0 && frame + 1 == s.Options.Frames;
         if (lastFrame && !s.Options.Screenshot.empty()) {

@@ -25,6 +25,8 @@ struct ClientOptions {
     std::string DevTools;   // developer windows open from the start: "console,overlay,inspector"
     // Called before each frame; returning false ends the run (QA scripts drive the loop).
     std::function<bool()> BeforeFrame;
+    // Around the world's step of each frame (not the input, the drawing or BeforeFrame's work).
+    std::function<void()> BeforeStep, AfterStep;
 };
 
 // The windowed front end: an SDL2 window with an OpenGL 3.3 core context, the renderer,
