@@ -25,6 +25,7 @@ World::World() {
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
     _persistent = _scenes.back().get();
     _components.reserve(1024);
+    for (auto& list : _phaseLists) list.reserve(1024);
     _pendingStarts.reserve(256);
     _routines.reserve(64);
     _invokes.reserve(64);
@@ -123,6 +124,29 @@ void World::WakeTree(GameObject* root) {
 void World::Register(Component* c) {
     c->_worldIndex = _components.size();
     _components.push_back(c);
+    for (auto& list : _phaseLists) list.push_back(c);
+}
+
+void World::RebuildPhaseLists() {
+    static constexpr unsigned char BITS[3] = {Component::FIXED_UPDATES, Component::UPDATES, Component::LATE_UPDATES};
+    for (int p = 0; p < 3; ++p) {
+        _phaseLists[p].clear();
+        for (auto* c : _components)
+            if (c->_phases & BITS[p]) _phaseLists[p].push_back(c);
+    }
+}
+
+template <class Hook> void World::RunPhase(int phase, unsigned char bit, Hook hook) {
+    auto& list = _phaseLists[phase];
+    bool dropped = false;
+    size_t n = list.size(); // components added meanwhile start next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->_started || !c->IsActiveAndEnabled()) continue;
+        hook(c);
+        dropped |= !(c->_phases & bit);
+    }
+    if (dropped) std::erase_if(list, [bit](Component* c) { return !(c->_phases & bit); });
 }
 
 void World::WakeObject(GameObject* o) {
@@ -304,6 +328,7 @@ void World::FinishDestruction() {
         std::erase(_components, nullptr);
         for (size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
         _componentHoles = false;
+        RebuildPhaseLists(); // they still point at the freed ones
     }
     std::erase_if(_routines, [](const RoutineEntry& r) { return !r.handle; });
     std::erase_if(_invokes, [](const InvokeEntry& e) { return e.dead; });
@@ -437,11 +462,7 @@ void World::Step(float unscaledDt) {
     int steps = 0;
     while (_fixedAccumulator + 1e-7 >= Time::FIXED_DELTA_TIME && steps < MAX_FIXED_STEPS_PER_FRAME) {
         Time::SetInFixedStep(true);
-        size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) c->OnFixedUpdate();
-        }
+        RunPhase(0, Component::FIXED_UPDATES, [](Component* c) { c->OnFixedUpdate(); });
         RunHooks(Phase::FixedStep);
         Time::SetInFixedStep(false);
         _fixedAccumulator -= Time::FIXED_DELTA_TIME;
@@ -450,18 +471,10 @@ void World::Step(float unscaledDt) {
     if (steps == MAX_FIXED_STEPS_PER_FRAME) _fixedAccumulator = 0.0; // too slow: drop the backlog
 
     RunStarts();
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->OnUpdate();
-    }
+    RunPhase(1, Component::UPDATES, [](Component* c) { c->OnUpdate(); });
     RunRoutinesAndInvokes();
     RunHooks(Phase::AfterUpdate);
-    n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) c->OnLateUpdate();
-    }
+    RunPhase(2, Component::LATE_UPDATES, [](Component* c) { c->OnLateUpdate(); });
     RunHooks(Phase::AfterLate);
     FinishDestruction();
     RunHooks(Phase::EndOfFrame);

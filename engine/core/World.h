@@ -146,6 +146,8 @@ private:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void RunStarts();
+    template <class Hook> void RunPhase(int phase, unsigned char bit, Hook hook);
+    void RebuildPhaseLists();
     void RunRoutinesAndInvokes();
     void RunHooks(Phase phase);
     void FinishDestruction();
@@ -160,6 +162,9 @@ private:
     bool _objectHoles = false;
     std::vector<Component*> _components;
     bool _componentHoles = false;
+    // Per phase (fixed update, update, late update): the components that may have work in it,
+    // in creation order like _components.
+    std::vector<Component*> _phaseLists[3];
     std::vector<Component*> _pendingStarts;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;

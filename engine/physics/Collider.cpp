@@ -37,6 +37,11 @@ void Collider::OnDisable() {
 
 int Collider::Sync() {
     Transform& t = GetTransform();
+    // Most colliders stand still: nothing to read when neither the pose nor the volume changed.
+    if (_shape && t.PoseVersion() == _poseVersion && Center == _lastCenter && IsTrigger == _shapeTrigger &&
+        ScaledDimensions(glm::abs(_lastScale)) == _dims)
+        return 0;
+    _poseVersion = t.PoseVersion();
     glm::vec3 pos = t.Position();
     glm::quat rot = t.Rotation();
     glm::vec3 signedScale = t.LossyScale();

@@ -81,6 +81,7 @@ private:
     glm::vec4 _lastRotation{0.0f};
     glm::vec3 _lastScale{0.0f};
     glm::vec3 _lastCenter{0.0f};
+    uint32_t _poseVersion = 0;
 };
 
 } // namespace engine

@@ -44,9 +44,11 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // A component that does not override these leaves the world's list for that phase the
+    // first time it is called, so the frame walks only the components that have work.
+    virtual void OnUpdate() { _phases &= ~UPDATES; }
+    virtual void OnLateUpdate() { _phases &= ~LATE_UPDATES; }
+    virtual void OnFixedUpdate() { _phases &= ~FIXED_UPDATES; }
     virtual void OnTriggerEnter(class Collider&) {}
     virtual void OnTriggerStay(class Collider&) {}
     virtual void OnTriggerExit(class Collider&) {}
@@ -56,7 +58,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    enum : unsigned char { FIXED_UPDATES = 1, UPDATES = 2, LATE_UPDATES = 4 };
     GameObject* _owner = nullptr;
+    unsigned char _phases = FIXED_UPDATES | UPDATES | LATE_UPDATES;
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;

@@ -42,9 +42,37 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return {Normalise360(glm::degrees(x)), Normalise360(glm::degrees(y)), Normalise360(glm::degrees(z))};
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+void Transform::Moved() {
+    ++_version;
+    if (_stale) return; // so is its subtree: a child is only fresh under a fresh parent
+    _stale = true;
+    for (Transform* c : _children) c->Moved();
+}
+
+void Transform::Refresh() const {
+    if (!_stale) return;
+    if (_parent) {
+        _parent->Refresh();
+        _world = _parent->_world * LocalMatrix();
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldScale = _localScale * _parent->_worldScale;
+    } else {
+        _world = LocalMatrix();
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _stale = false;
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    _localRotation = glm::normalize(q);
+    Moved();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = Euler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    _localRotation = Euler(d);
+    Moved();
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
@@ -52,39 +80,41 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 m = LocalMatrix();
-    for (Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
-    return m;
+    Refresh();
+    return _world;
 }
 
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() const {
     if (!_parent) return _localPosition;
-    return glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.0f));
+    Refresh();
+    return glm::vec3(_world[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     _localPosition = _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    Moved();
 }
 
 glm::quat Transform::Rotation() const {
-    glm::quat q = _localRotation;
-    for (Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
-    return q;
+    if (!_parent) return _localRotation;
+    Refresh();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    Moved();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
 
 glm::vec3 Transform::LossyScale() const {
-    glm::vec3 s = _localScale;
-    for (Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
-    return s;
+    if (!_parent) return _localScale;
+    Refresh();
+    return _worldScale;
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -143,6 +173,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z);
     }
+    Moved();
     _owner.RefreshActive();
 }
 

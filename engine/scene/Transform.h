@@ -3,6 +3,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,17 @@ public:
     GameObject& Owner() const { return _owner; }
 
     glm::vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Moved();
+    }
     glm::quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -78,6 +85,10 @@ public:
     // or one along forward, is replaced by an axis across it; no forward gives the identity.
     static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 
+    // Changes whenever the world pose may have changed (its own or a parent's move), so a
+    // reader that keeps the last value it saw knows when to read the pose again.
+    uint32_t PoseVersion() const { return _version; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -87,6 +98,17 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+
+    // The world pose, worked out on demand from the parent's and kept until this object or
+    // one above it moves. A stale object's whole subtree is stale too. A root's pose is its
+    // local one and is read without refreshing.
+    void Moved();
+    void Refresh() const;
+    mutable bool _stale = true;
+    uint32_t _version = 0;
+    mutable glm::mat4 _world{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
 };
 
 } // namespace engine
