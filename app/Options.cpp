@@ -96,7 +96,7 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
             if (!ranged("--seed", 0, 0xFFFFFFFFLL, "a number from 0 to 4294967295")) return false;
             Seed = static_cast<uint32_t>(n);
         } else if (arg == "--agents") {
-            if (!ranged("--agents", 0, 1024, "a number from 0 to 1024")) return false;
+            if (!ranged("--agents", 0, 4096, "a number from 0 to 4096")) return false;
             Agents = static_cast<int>(n);
         } else if (arg == "--script") {
             const char* v = value("--script");

@@ -62,6 +62,7 @@ void NavAgent::OnDisable() {
 }
 
 bool NavAgent::IsOnNavMesh() const {
+    if (_far) return true;
     if (_crowdIndex < 0 || !_nav || !_nav->_crowd) return false;
     return _nav->_crowd->getAgent(_crowdIndex)->state != DT_CROWDAGENT_STATE_INVALID;
 }
@@ -70,6 +71,15 @@ void NavAgent::RequestTarget() { _nav->_crowd->requestMoveTarget(_crowdIndex, _t
 
 bool NavAgent::SetDestination(const glm::vec3& point) {
     if (!IsOnNavMesh()) return false;
+    _nav->NoteDestination(point);
+    if (_far) {
+        // Walked along the shared field; the polygon is looked up on rejoining the crowd.
+        _targetRef = 0;
+        _destination = point;
+        _hasDestination = true;
+        _arrived = false;
+        return true;
+    }
     // The target may stand a little off the mesh, say against an obstacle or on a box edge.
     const float reach = std::max(Radius * 4.0f, 2.0f);
     const glm::vec3 extents(reach, std::max(Height, 2.0f) * 2.0f, reach);
@@ -88,7 +98,7 @@ glm::vec3 NavAgent::Destination() const { return _hasDestination ? _destination 
 
 void NavAgent::SetStopped(bool stopped) {
     _stopped = stopped;
-    if (!IsOnNavMesh()) return;
+    if (!IsOnNavMesh() || _far) return; // a stopped far agent rejoins the crowd on the next step
     if (stopped) _nav->_crowd->requestMoveVelocity(_crowdIndex, ZERO); // brakes at Acceleration
     else if (_hasDestination && !_arrived) RequestTarget();
 }
@@ -96,23 +106,27 @@ void NavAgent::SetStopped(bool stopped) {
 void NavAgent::ResetPath() {
     _hasDestination = false;
     _arrived = false;
-    if (IsOnNavMesh()) _nav->_crowd->resetMoveTarget(_crowdIndex);
+    if (IsOnNavMesh() && !_far) _nav->_crowd->resetMoveTarget(_crowdIndex);
 }
 
 bool NavAgent::PathPending() const {
+    if (_far) return false;
     return IsOnNavMesh() && _hasDestination && !_stopped && Pending(_nav->_crowd->getAgent(_crowdIndex)->targetState);
 }
 
 glm::vec3 NavAgent::Velocity() const {
+    if (_far) return _farVelocity;
     return IsOnNavMesh() ? Vec(_nav->_crowd->getAgent(_crowdIndex)->vel) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavAgent::NextPosition() const {
+    if (_far) return _farPosition;
     return IsOnNavMesh() ? Vec(_nav->_crowd->getAgent(_crowdIndex)->npos) : GetTransform().Position();
 }
 
 float NavAgent::RemainingDistance() const {
     if (!_hasDestination || !IsOnNavMesh()) return 0.0f;
+    if (_far) return std::max(glm::distance(_farPosition, _destination), _nav->FieldDistance(_farRef));
     const dtCrowdAgent* ag = _nav->_crowd->getAgent(_crowdIndex);
     glm::vec3 prev = Vec(ag->npos);
     if (_arrived || _stopped || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
@@ -131,6 +145,7 @@ float NavAgent::RemainingDistance() const {
 bool NavAgent::Warp(const glm::vec3& point) {
     _hasDestination = false;
     _arrived = false;
+    if (_far) _nav->LeaveFar(this, false);
     GetTransform().SetPosition(point);
     if (!_nav || !_nav->AddToCrowd(this, point)) return false;
     if (UpdatePosition) GetTransform().SetPosition(NextPosition());
@@ -158,10 +173,14 @@ void NavAgent::BeforeStep() {
 
 void NavAgent::AfterStep(float dt) {
     const dtCrowdAgent* ag = _nav->_crowd->getAgent(_crowdIndex);
+    ApplyMove(Vec(ag->npos), Vec(ag->vel), dt);
+}
+
+void NavAgent::ApplyMove(const glm::vec3& position, const glm::vec3& velocity, float dt) {
     Transform& t = GetTransform();
-    if (UpdatePosition) t.SetPosition(Vec(ag->npos));
+    if (UpdatePosition) t.SetPosition(position);
     if (!UpdateRotation) return;
-    const glm::vec2 flat(ag->vel[0], ag->vel[2]);
+    const glm::vec2 flat(velocity.x, velocity.z);
     if (glm::length(flat) < MIN_TURN_SPEED) return;
     const glm::vec3 forward = t.Forward();
     if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return; // facing straight up or down

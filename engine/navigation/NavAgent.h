@@ -56,6 +56,8 @@ private:
     void BeforeStep();
     void AfterStep(float dt);
     void RequestTarget();
+    // Writes a step's result to the object: the position, and a turn towards the velocity.
+    void ApplyMove(const glm::vec3& position, const glm::vec3& velocity, float dt);
 
     Navigation* _nav = nullptr;
     int _crowdIndex = -1;
@@ -67,6 +69,11 @@ private:
     glm::vec3 _destination{0.0f};
     // Last values handed to the crowd, so field edits are picked up.
     float _appliedSpeed = 0.0f, _appliedAcceleration = 0.0f, _appliedRadius = 0.0f, _appliedHeight = 0.0f;
+    // Far from the crowd's shared target: moved along the shared field, outside the crowd.
+    bool _far = false;
+    int _farSlot = -1;
+    unsigned int _farRef = 0;
+    glm::vec3 _farPosition{0.0f}, _farVelocity{0.0f};
 };
 
 } // namespace engine

@@ -26,6 +26,21 @@ static_assert(std::is_same_v<dtPolyRef, unsigned int>, "NavAgent stores polygon 
 namespace {
 
 constexpr int QUERY_NODES = 2048;
+// Agents whose destination lies this close to the shared target chase it too.
+constexpr float SHARE_RADIUS = 8.0f;
+// The field follows its target once it has moved this far, at most every few frames.
+constexpr float FIELD_REBUILD_MOVE = 1.0f;
+constexpr int FIELD_REBUILD_FRAMES = 6;
+// Room either side of the near/far line, so agents at it do not swap every frame.
+constexpr int NEAR_MARGIN = 16;
+constexpr float FAR_MARGIN = 2.0f;
+constexpr int MAX_NEIGHBOURS = 8;
+constexpr int MAX_GRID_CELLS = 1 << 16;
+
+float FlatDistance2(const glm::vec3& a, const glm::vec3& b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
 // Walkable polygons carry this flag; the default filters need a non-zero one.
 constexpr unsigned short WALK_FLAG = 1;
 
@@ -136,6 +151,11 @@ void Navigation::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 Navigation::Navigation(World& world) : _world(world) {
     _enabled.reserve(MAX_AGENTS);
+    _far.reserve(MAX_AGENTS);
+    _ranked.reserve(MAX_AGENTS);
+    _cellNext.reserve(MAX_AGENTS);
+    _gridPos.reserve(MAX_AGENTS);
+    _gridRadius.reserve(MAX_AGENTS);
     _allAreas = std::make_unique<dtQueryFilter>();
     _allAreas->setIncludeFlags(0xffff);
     _allAreas->setExcludeFlags(0);
@@ -167,6 +187,7 @@ Navigation::~Navigation() {
 }
 
 void Navigation::Clear() {
+    ResetField();
     for (auto* a : _enabled) a->_crowdIndex = -1;
     _crowdAgents = 0;
     _crowd.reset();
@@ -297,6 +318,15 @@ bool Navigation::BuildMesh(const NavBuildSettings& s) {
     _crowd = std::move(crowd);
     _polyCount = poly->npolys;
     _warnedFull = false;
+    _field.Reset(_mesh.get());
+    // The separation grid covers the mesh, coarser where it is large.
+    _gridOrigin = glm::vec2(poly->bmin[0], poly->bmin[2]);
+    glm::vec2 extent(poly->bmax[0] - poly->bmin[0], poly->bmax[2] - poly->bmin[2]);
+    _cellSize = std::max(2.0f, s.AgentRadius * 4.0f);
+    while ((extent.x / _cellSize + 1.0f) * (extent.y / _cellSize + 1.0f) > MAX_GRID_CELLS) _cellSize *= 2.0f;
+    _gridW = static_cast<int>(extent.x / _cellSize) + 1;
+    _gridH = static_cast<int>(extent.y / _cellSize) + 1;
+    _cellHead.assign(static_cast<size_t>(_gridW * _gridH), -1);
     for (auto* a : _enabled) {
         a->_hasDestination = false;
         a->_arrived = false;
@@ -337,6 +367,7 @@ void Navigation::Register(NavAgent* agent) {
 }
 
 void Navigation::Unregister(NavAgent* agent) {
+    if (agent->_far) LeaveFar(agent, false);
     RemoveFromCrowd(agent);
     int slot = agent->_slot;
     if (slot < 0 || slot >= static_cast<int>(_enabled.size()) || _enabled[slot] != agent) return;
@@ -379,12 +410,216 @@ void Navigation::RemoveFromCrowd(NavAgent* agent) {
 }
 
 void Navigation::Update(float dt) {
-    if (!_crowd || dt <= 0.0f || _crowdAgents == 0) return;
+    if (!_crowd || dt <= 0.0f || (_crowdAgents == 0 && _far.empty())) return;
+    ChooseLevels();
     for (auto* a : _enabled)
         if (a->_crowdIndex >= 0) a->BeforeStep();
     _crowd->update(dt, nullptr);
     for (auto* a : _enabled)
         if (a->_crowdIndex >= 0) a->AfterStep(dt);
+    StepFar(dt);
+}
+
+// ---------------------------------------------------------------- the far part of the crowd
+
+void Navigation::NoteDestination(const glm::vec3& point) {
+    _latest = point;
+    _hasLatest = true;
+}
+
+void Navigation::ResetField() {
+    for (auto* a : _far) {
+        a->_far = false;
+        a->_farSlot = -1;
+    }
+    _far.clear();
+    _field.Reset(nullptr);
+    _hasShared = false;
+    _fieldAge = 0;
+}
+
+void Navigation::ChooseLevels() {
+    if (!_hasLatest) return;
+    // The target follows the latest destination while that stays near it (the chased one
+    // moving); a destination elsewhere takes over once nobody is left chasing the old one.
+    if (!_hasShared || FlatDistance2(_latest, _shared) <= SHARE_RADIUS * SHARE_RADIUS) {
+        _shared = _latest;
+        _hasShared = true;
+    }
+    _ranked.clear();
+    for (auto* a : _enabled) {
+        if (a->_crowdIndex < 0 && !a->_far) continue; // off the mesh
+        bool chasing = a->_hasDestination && !a->_stopped && !a->_arrived && a->UpdatePosition &&
+                       FlatDistance2(a->_destination, _shared) <= SHARE_RADIUS * SHARE_RADIUS;
+        if (!chasing) {
+            if (a->_far) LeaveFar(a, true);
+            continue;
+        }
+        glm::vec3 p = a->_far ? a->_farPosition : a->NextPosition();
+        _ranked.emplace_back(FlatDistance2(p, _shared), a);
+    }
+    if (_ranked.empty()) {
+        _shared = _latest; // nobody chases it any more
+        return;
+    }
+
+    ++_fieldAge;
+    if (!_field.Valid() || (_fieldAge >= FIELD_REBUILD_FRAMES &&
+                            FlatDistance2(_field.Target(), _shared) > FIELD_REBUILD_MOVE * FIELD_REBUILD_MOVE)) {
+        unsigned int ref = 0;
+        glm::vec3 nearest;
+        if (FindPoly(_shared, glm::vec3(4.0f, 4.0f, 4.0f), ref, nearest)) _field.Build(ref, nearest);
+        _fieldAge = 0;
+    }
+    if (!_field.Valid()) {
+        for (auto& r : _ranked)
+            if (r.second->_far) LeaveFar(r.second, true);
+        return;
+    }
+
+    // The nearest stay in the crowd; an agent leaves it only well past the line and rejoins
+    // it once inside.
+    size_t n = _ranked.size();
+    size_t keep = std::min(n, static_cast<size_t>(NEAR_AGENTS));
+    size_t hold = std::min(n, static_cast<size_t>(NEAR_AGENTS + NEAR_MARGIN));
+    auto byDistance = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (hold < n)
+        std::nth_element(_ranked.begin(), _ranked.begin() + static_cast<long>(hold), _ranked.end(), byDistance);
+    if (keep < hold)
+        std::nth_element(_ranked.begin(), _ranked.begin() + static_cast<long>(keep),
+                         _ranked.begin() + static_cast<long>(hold), byDistance);
+    const float nearLine = FAR_DISTANCE * FAR_DISTANCE;
+    const float farLine = (FAR_DISTANCE + FAR_MARGIN) * (FAR_DISTANCE + FAR_MARGIN);
+    for (size_t i = 0; i < n; ++i) {
+        auto [d2, a] = _ranked[i];
+        if (a->_far) {
+            if (i < keep || d2 < nearLine) LeaveFar(a, true);
+        } else if (i >= hold && d2 > farLine) {
+            EnterFar(a);
+        }
+    }
+}
+
+void Navigation::EnterFar(NavAgent* agent) {
+    const dtCrowdAgent* ag = _crowd->getAgent(agent->_crowdIndex);
+    unsigned int ref = ag->corridor.getFirstPoly();
+    if (!ref) return;
+    agent->_farRef = ref;
+    agent->_farPosition = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+    agent->_farVelocity = glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+    RemoveFromCrowd(agent);
+    agent->_far = true;
+    agent->_farSlot = static_cast<int>(_far.size());
+    _far.push_back(agent);
+}
+
+void Navigation::LeaveFar(NavAgent* agent, bool rejoin) {
+    int slot = agent->_farSlot;
+    if (slot >= 0 && slot < static_cast<int>(_far.size()) && _far[static_cast<size_t>(slot)] == agent) {
+        _far[static_cast<size_t>(slot)] = _far.back();
+        _far[static_cast<size_t>(slot)]->_farSlot = slot;
+        _far.pop_back();
+    }
+    agent->_far = false;
+    agent->_farSlot = -1;
+    if (!rejoin || !AddToCrowd(agent, agent->_farPosition)) return;
+    // It keeps its pace into the crowd, and its own destination.
+    dtCrowdAgent* ag = _crowd->getEditableAgent(agent->_crowdIndex);
+    ag->vel[0] = agent->_farVelocity.x;
+    ag->vel[2] = agent->_farVelocity.z;
+    if (!agent->_hasDestination) return;
+    const float reach = std::max(agent->Radius * 4.0f, 2.0f);
+    glm::vec3 nearest;
+    unsigned int ref = 0;
+    if (FindPoly(agent->_destination, glm::vec3(reach, std::max(agent->Height, 2.0f) * 2.0f, reach), ref, nearest)) {
+        agent->_targetRef = ref;
+        agent->_destination = nearest;
+        const float still[3] = {0.0f, 0.0f, 0.0f};
+        if (agent->_stopped) _crowd->requestMoveVelocity(agent->_crowdIndex, still); // brakes as a stop does
+        else agent->RequestTarget();
+    } else {
+        agent->_hasDestination = false;
+    }
+}
+
+void Navigation::StepFar(float dt) {
+    if (_far.empty() || _cellHead.empty()) return;
+    // Every moving agent goes into the grid; only the far ones are pushed by it.
+    std::fill(_cellHead.begin(), _cellHead.end(), -1);
+    _cellNext.clear();
+    _gridPos.clear();
+    _gridRadius.clear();
+    auto cellOf = [&](const glm::vec3& p) {
+        int cx = std::clamp(static_cast<int>((p.x - _gridOrigin.x) / _cellSize), 0, _gridW - 1);
+        int cz = std::clamp(static_cast<int>((p.z - _gridOrigin.y) / _cellSize), 0, _gridH - 1);
+        return cz * _gridW + cx;
+    };
+    auto insert = [&](const glm::vec3& p, float radius) {
+        int cell = cellOf(p);
+        _cellNext.push_back(_cellHead[static_cast<size_t>(cell)]);
+        _cellHead[static_cast<size_t>(cell)] = static_cast<int>(_gridPos.size());
+        _gridPos.push_back(p);
+        _gridRadius.push_back(radius);
+    };
+    for (auto* a : _enabled) {
+        if (a->_far) insert(a->_farPosition, a->Radius);
+        else if (a->_crowdIndex >= 0) insert(a->NextPosition(), a->Radius);
+    }
+
+    for (auto* a : _far) {
+        const glm::vec3 pos = a->_farPosition;
+        const float radius = std::max(a->Radius, 0.01f);
+        const float speed = std::max(a->Speed, 0.0f);
+        glm::vec3 desired(0.0f);
+        glm::vec3 towards;
+        if (!a->_stopped && _field.Steer(a->_farRef, pos, radius, towards)) {
+            glm::vec2 d(towards.x - pos.x, towards.z - pos.z);
+            float len = glm::length(d);
+            if (len > 1e-4f) desired = glm::vec3(d.x / len, 0.0f, d.y / len) * speed;
+        }
+        // Keep apart from the few nearest neighbours in the surrounding cells.
+        glm::vec2 push(0.0f);
+        int seen = 0;
+        int cx = std::clamp(static_cast<int>((pos.x - _gridOrigin.x) / _cellSize), 0, _gridW - 1);
+        int cz = std::clamp(static_cast<int>((pos.z - _gridOrigin.y) / _cellSize), 0, _gridH - 1);
+        for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, _gridH - 1) && seen < MAX_NEIGHBOURS; ++z)
+            for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, _gridW - 1) && seen < MAX_NEIGHBOURS; ++x)
+                for (int k = _cellHead[static_cast<size_t>(z * _gridW + x)]; k >= 0 && seen < MAX_NEIGHBOURS;
+                     k = _cellNext[static_cast<size_t>(k)]) {
+                    glm::vec2 away(pos.x - _gridPos[static_cast<size_t>(k)].x,
+                                   pos.z - _gridPos[static_cast<size_t>(k)].z);
+                    float reach = (radius + _gridRadius[static_cast<size_t>(k)]) * 1.5f;
+                    float d2 = glm::dot(away, away);
+                    if (d2 >= reach * reach || d2 < 1e-8f) continue; // itself, or out of reach
+                    float d = std::sqrt(d2);
+                    push += away / d * (1.0f - d / reach);
+                    ++seen;
+                }
+        desired += glm::vec3(push.x, 0.0f, push.y) * (2.0f * speed);
+        float dl = glm::length(desired);
+        if (dl > speed && dl > 0.0f) desired *= speed / dl;
+
+        glm::vec3 change = desired - a->_farVelocity;
+        float cl = glm::length(change);
+        float maxChange = std::max(a->Acceleration, 0.0f) * dt;
+        if (cl > maxChange && cl > 0.0f) change *= maxChange / cl;
+        a->_farVelocity += change;
+        a->_farVelocity.y = 0.0f;
+
+        glm::vec3 wanted = pos + a->_farVelocity * dt;
+        float result[3];
+        dtPolyRef visited[4];
+        int nvisited = 0;
+        if (dtStatusSucceed(_query->moveAlongSurface(a->_farRef, &pos.x, &wanted.x, _allAreas.get(), result, visited,
+                                                     &nvisited, 4)) &&
+            nvisited > 0) {
+            a->_farRef = visited[nvisited - 1];
+            float h = result[1];
+            if (dtStatusSucceed(_query->getPolyHeight(a->_farRef, result, &h))) result[1] = h;
+            a->_farPosition = glm::vec3(result[0], result[1], result[2]);
+        }
+        a->ApplyMove(a->_farPosition, a->_farVelocity, dt);
+    }
 }
 
 } // namespace engine

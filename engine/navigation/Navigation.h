@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/navigation/FlowField.h"
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -35,12 +38,20 @@ struct NavBuildSettings {
 // The world's navigation: one solo mesh built on request from the active
 // NavMeshSource boxes, and one crowd that moves every enabled NavAgent.
 //
+// Level of detail: when many agents chase one target (most walk to destinations near the
+// latest one set), only the NEAR_AGENTS nearest to it, and any within FAR_DISTANCE, walk in
+// the crowd with its path corridors and obstacle avoidance. The others follow one shared
+// field of polygon paths towards the target and keep apart on a coarse grid, at a fraction of
+// the cost; they rejoin the crowd as they come near.
+//
 // The crowd steps once per frame in the AfterUpdate phase: destinations set in
 // OnUpdate, delayed calls or routines take effect in the same frame, and late
 // updates (cameras, crowd render poses) already see the moved agents.
 class Navigation {
 public:
-    static constexpr int MAX_AGENTS = 1024;
+    static constexpr int MAX_AGENTS = 4096;
+    static constexpr int NEAR_AGENTS = 96;
+    static constexpr float FAR_DISTANCE = 20.0f;
 
     explicit Navigation(World& world);
     ~Navigation();
@@ -72,8 +83,10 @@ public:
     // The nearest mesh point within maxDistance of point, over all areas.
     bool SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
 
-    // Agents currently moved by the crowd (enabled and on the mesh).
-    int CrowdAgentCount() const { return _crowdAgents; }
+    // Agents currently moved (enabled and on the mesh), in the crowd or on the shared field.
+    int CrowdAgentCount() const { return _crowdAgents + static_cast<int>(_far.size()); }
+    // Of them, those on the shared field.
+    int FarAgentCount() const { return static_cast<int>(_far.size()); }
     // Agents enabled, on the mesh or not.
     int EnabledAgentCount() const { return static_cast<int>(_enabled.size()); }
 
@@ -89,6 +102,14 @@ private:
     void RemoveFromCrowd(NavAgent* agent);
     bool BuildMesh(const NavBuildSettings& settings);
     bool FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref, glm::vec3& nearest) const;
+    void NoteDestination(const glm::vec3& point);
+    float FieldDistance(unsigned int ref) const { return _field.Valid() ? _field.Distance(ref) : 0.0f; }
+    void ChooseLevels();
+    void EnterFar(NavAgent* agent);
+    // Takes the agent off the field; with rejoin, back into the crowd where it stands.
+    void LeaveFar(NavAgent* agent, bool rejoin);
+    void StepFar(float dt);
+    void ResetField();
 
     struct MeshDeleter {
         void operator()(dtNavMesh* m) const;
@@ -114,6 +135,21 @@ private:
     int _crowdAgents = 0;
     bool _warnedFull = false;
     std::vector<NavAgent*> _enabled;
+
+    // The shared target, its field and the agents on it.
+    bool _hasLatest = false, _hasShared = false;
+    glm::vec3 _latest{0.0f}, _shared{0.0f};
+    int _fieldAge = 0;
+    FlowField _field;
+    std::vector<NavAgent*> _far;
+    std::vector<std::pair<float, NavAgent*>> _ranked;
+    // Buckets of every moving agent on a coarse grid, for the far agents' separation.
+    glm::vec2 _gridOrigin{0.0f};
+    float _cellSize = 2.0f;
+    int _gridW = 0, _gridH = 0;
+    std::vector<int> _cellHead, _cellNext;
+    std::vector<glm::vec3> _gridPos;
+    std::vector<float> _gridRadius;
 };
 
 } // namespace engine

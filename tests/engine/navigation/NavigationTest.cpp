@@ -339,7 +339,7 @@ TEST_F(NavigationTest, AgentsBeyondTheCrowdCapacityAreOffMesh) {
     ASSERT_TRUE(Nav().Build());
     std::vector<NavAgent*> agents;
     for (int i = 0; i < Navigation::MAX_AGENTS + 6; ++i)
-        agents.push_back(Agent(glm::vec3(-48 + (i % 32) * 3.0f, 0, -48 + (i / 32) * 3.0f)));
+        agents.push_back(Agent(glm::vec3(-48 + (i % 64) * 1.5f, 0, -48 + (i / 64) * 1.5f)));
     EXPECT_EQ(Nav().CrowdAgentCount(), Navigation::MAX_AGENTS);
     EXPECT_FALSE(agents.back()->IsOnNavMesh());
     EXPECT_EQ(engine::Log::Count("[navigation] crowd is full"), 1u);
