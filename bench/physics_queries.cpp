@@ -8,7 +8,6 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -23,12 +22,6 @@
 
 namespace {
 
-void* CountedBulletAlloc(size_t size) {
-    CountAllocation();
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_call"] =
         static_cast<double>(static_cast<long>(AllocCount()) - before) / static_cast<double>(state.iterations());
@@ -39,7 +32,6 @@ constexpr float AREA = 100.0f; // colliders spread over AREA x AREA units
 
 struct Level {
     Level() : rng(12345) {
-        btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
         for (int i = 0; i < COLLIDERS; ++i) {
             auto* o = world.CreateObject("c" + std::to_string(i));
             o->SetLayer(i % 4);

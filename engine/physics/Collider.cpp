@@ -50,19 +50,30 @@ int Collider::Sync() {
 
     glm::vec3 dims = ScaledDimensions(scale);
     if (!_shape || dims != _dims) {
-        std::unique_ptr<btCollisionShape> shape;
+        // A new size is built into the shape the object already has: a pooled enemy woken at
+        // another scale allocates nothing. The caller places the object again, so Bullet
+        // drops what it cached about the old size.
+        btCollisionShape* shape = _shape.get();
         switch (Kind()) {
-        case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(dims.x); break;
+        case ShapeKind::Sphere:
+            if (shape) static_cast<btSphereShape*>(shape)->~btSphereShape();
+            shape = shape ? new (shape) btSphereShape(dims.x) : new btSphereShape(dims.x);
+            break;
         case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(btVector3(dims.x, dims.y, dims.z));
+            btVector3 half(dims.x, dims.y, dims.z);
+            if (shape) static_cast<btBoxShape*>(shape)->~btBoxShape();
+            auto* box = shape ? new (shape) btBoxShape(half) : new btBoxShape(half);
             box->setMargin(std::min(BOX_MARGIN, 0.5f * std::min({dims.x, dims.y, dims.z})));
-            shape = std::move(box);
+            shape = box;
             break;
         }
-        case ShapeKind::Capsule: shape = std::make_unique<btCapsuleShape>(dims.x, 2.0f * dims.y); break;
+        case ShapeKind::Capsule:
+            if (shape) static_cast<btCapsuleShape*>(shape)->~btCapsuleShape();
+            shape =
+                shape ? new (shape) btCapsuleShape(dims.x, 2.0f * dims.y) : new btCapsuleShape(dims.x, 2.0f * dims.y);
+            break;
         }
-        _retired = std::move(_shape);
-        _shape = std::move(shape);
+        if (!_shape) _shape.reset(shape);
         _dims = dims;
         if (!_object) {
             _object = std::make_unique<btCollisionObject>();
