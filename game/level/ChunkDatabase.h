@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// The run-wide catalogue of chunk templates per footprint. Names are drawn by weight and
-// each is handed out once per run: the groups only shrink.
+// The run-wide catalogue of chunk templates per footprint. Names are drawn by weight and each
+// is handed out once before any comes again: a used-up group is refilled as the run began.
 class ChunkDatabase {
 public:
     using Group = std::map<std::string, int32_t>;
@@ -20,7 +20,7 @@ public:
 
     // A fresh generator for rotations, shared with the level that asked for it.
     engine::SeededRandom* SetSeed(int32_t seed);
-    // "Parts/<footprint>/<name>", or nothing for an unknown footprint or an empty group.
+    // "Parts/<footprint>/<name>", or nothing for an unknown footprint.
     std::optional<std::string> GetChunk(const glm::vec3& size);
     // (0, k * 3.6, 0) degrees, k in 0..99.
     glm::vec3 GetRandomRotation();
@@ -34,6 +34,9 @@ public:
     // The group of a footprint, or null.
     Group* FindGroup(const std::string& footprint);
 
+    // Groups refilled so far this run.
+    int Refills() const { return _refills; }
+
     // A fresh catalogue on the next Instance() (test fixtures).
     static void ResetStatics();
 
@@ -44,4 +47,5 @@ private:
     std::unique_ptr<engine::SeededRandom> _random;
     std::string _path = "Parts/";
     Group _1x1, _2x2, _3x3, _4x4, _5x3;
+    int _refills = 0;
 };

@@ -1,3 +1,4 @@
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/ChunkResourceArea.h"
@@ -40,20 +41,26 @@ TEST_F(ChunkDatabaseTest, FootprintFromWidthAndDepthOnly) {
     }
 }
 
-TEST_F(ChunkDatabaseTest, EveryNameComesOnceThenTheGroupStaysEmpty) {
+TEST_F(ChunkDatabaseTest, EveryNameComesOnceBeforeAUsedUpGroupIsRefilled) {
     auto& db = ChunkDatabase::Instance();
-    std::set<std::string> got;
-    for (int i = 0; i < 2; ++i) {
-        auto p = db.GetChunk({3, 1, 3});
-        ASSERT_TRUE(p);
-        got.insert(*p);
+    const std::set<std::string> both{"Parts/3x3/3x3_trash", "Parts/3x3/3x3_trash_loot"};
+    engine::Log::ClearRecent();
+    // Three rounds through the group: each gives both names, and each new round is one refill.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::set<std::string> got;
+        for (int i = 0; i < 2; ++i) {
+            auto p = db.GetChunk({3, 1, 3});
+            ASSERT_TRUE(p);
+            got.insert(*p);
+            if (i == 0) db.SetSeed(42 + round); // a new level in the middle changes nothing
+        }
+        EXPECT_EQ(got, both);
+        EXPECT_EQ(db.Refills(), round);
+        EXPECT_EQ(engine::Log::Count("[level] chunks: every 3x3 chunk has been placed"), static_cast<size_t>(round));
     }
-    EXPECT_EQ(got, (std::set<std::string>{"Parts/3x3/3x3_trash", "Parts/3x3/3x3_trash_loot"}));
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(db.GetChunk({3, 1, 3}));
-    // A new level seeds the catalogue again but never refills it.
-    db.SetSeed(42);
-    EXPECT_FALSE(db.GetChunk({3, 1, 3}));
-    EXPECT_TRUE(db.GetChunk({2, 1, 2})) << "other groups are untouched";
+    EXPECT_TRUE(db.GetChunk({2, 1, 2}));
+    EXPECT_EQ(db.Refills(), 2) << "other groups are drawn from without a refill";
 }
 
 TEST_F(ChunkDatabaseTest, TheWholeCatalogue) {
@@ -72,11 +79,14 @@ TEST_F(ChunkDatabaseTest, TheWholeCatalogue) {
     for (auto& g : groups) {
         std::string fp = ChunkDatabase::Footprint(g.size);
         std::set<std::string> got;
-        while (auto p = db.GetChunk(g.size)) {
+        for (size_t i = 0; i < g.names.size(); ++i) {
+            auto p = db.GetChunk(g.size);
+            ASSERT_TRUE(p) << fp;
             ASSERT_EQ(p->rfind("Parts/" + fp + "/", 0), 0u);
             got.insert(p->substr(("Parts/" + fp + "/").size()));
         }
         EXPECT_EQ(got, g.names) << fp;
+        EXPECT_EQ(db.Refills(), 0) << fp;
     }
 }
 

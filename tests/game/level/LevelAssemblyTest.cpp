@@ -143,15 +143,15 @@ TEST_F(LevelAssemblyTest, MarkersAreReplacedByChunksOfTheirFootprintInPlace) {
     EXPECT_TRUE(odd->Owner().ActiveSelf()) << "a footprint with no group is left as it is";
 }
 
-TEST_F(LevelAssemblyTest, AnExhaustedGroupLeavesLaterMarkersUntouched) {
+TEST_F(LevelAssemblyTest, AUsedUpGroupIsRefilledForLaterMarkers) {
     std::vector<ChunkSpawnArea*> markers;
     for (int i = 0; i < 3; ++i) markers.push_back(Marker({3, 1, 3}, {8.0f * i, 0, 0}));
     Level(true);
     Step();
-    EXPECT_EQ(Chunks().size(), 2u);
-    EXPECT_FALSE(markers[0]->Owner().ActiveSelf());
-    EXPECT_FALSE(markers[1]->Owner().ActiveSelf());
-    EXPECT_TRUE(markers[2]->Owner().ActiveSelf());
+    EXPECT_EQ(Chunks().size(), 3u);
+    for (auto* marker : markers) EXPECT_FALSE(marker->Owner().ActiveSelf());
+    EXPECT_EQ(LinesWith("[level] chunk:3x3 name: "), 3);
+    EXPECT_EQ(LinesWith("[level] chunks: every 3x3 chunk has been placed; the group is refilled"), 1);
 }
 
 TEST_F(LevelAssemblyTest, ResourceMarkersGetAmmunition) {
