@@ -166,8 +166,11 @@ void AutoplayBot::LevelStep() {
             _firing = false;
         }
         if (GameBase::LevelSuccess()) {
-            if (!Shown("Canvas/End/Success/Next")) return Wait("the results screen's next button");
-            Command("press /Canvas/End/Success/Next");
+            // The bunker's results show its score panel, with a next button of its own.
+            std::string next = "Canvas/End/Success/Next";
+            if (!Shown(next)) next = "Canvas/End/EndScore/Next";
+            if (!Shown(next)) return Wait("the results screen's next button");
+            Command("press /" + next);
             if (_lastDay) _stopAfterCommands = true;
             return Wait("the map after the results", "until not scene " + scene + " timeout 60");
         }

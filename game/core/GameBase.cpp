@@ -98,7 +98,9 @@ void GameBase::LoadMap() { LoadScene("map"); }
 
 void GameBase::LoadLevel(const std::string& sceneName) {
     Log::Info("<color=#FFA100>[base]</color> Loading: " + sceneName + ": " + std::to_string(GameOptions::Level()));
-    LoadScene(engine::SceneManager::Contains(sceneName) ? sceneName : "level_random");
+    if (engine::SceneManager::Contains(sceneName)) return LoadScene(sceneName);
+    Log::Info("<color=#FFA100>[base]</color> no scene " + sceneName + ": it plays level_random");
+    LoadScene("level_random");
 }
 
 void GameBase::LoadLevel() {

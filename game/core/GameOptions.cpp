@@ -198,6 +198,7 @@ void GameOptions::Init() {
         LevelMap = "start";
         LevelMapSet = true;
     }
+    _mapPlace = prefs.GetString("MapPlace", "");
     // An unknown survivor plays as the man, as it always has; a choice is not asked for again,
     // since that would start a new run over the stored progress.
     _character = ReadName(
@@ -335,6 +336,9 @@ GameOptions::Change& GameOptions::Change::Level(int value) {
 GameOptions::Change& GameOptions::Change::Map(const std::string& value) {
     return Add("Map", value, [value] { _map = value; });
 }
+GameOptions::Change& GameOptions::Change::MapPlace(const std::string& value) {
+    return Add("MapPlace", value, [value] { _mapPlace = value; });
+}
 GameOptions::Change& GameOptions::Change::Character(const std::string& value) {
     return Add("Character", value, [value] { _character = value; });
 }
@@ -440,12 +444,14 @@ const std::vector<std::string>& GameOptions::Upgrades() {
 void GameOptions::ResetStatics() {
     LevelMap.clear();
     LevelMapSet = false;
+    LevelMapPlace.clear();
     LevelHeadshotPrice = 10;
     LevelHeadshot = LevelMoney = LevelProgress = LevelProgressNum = LevelProgressNext = 0;
     LevelFuelBalance = 0;
     LevelGrenades = 1;
     _level = _money = _seed = _bestScore = _quality = _session = _daysAfter = 0;
     _map.clear();
+    _mapPlace.clear();
     _character.clear();
     _weapon.clear();
     _regDay.clear();

@@ -29,6 +29,7 @@ public:
     public:
         Change& Level(int value);
         Change& Map(const std::string& value);
+        Change& MapPlace(const std::string& value);
         Change& Character(const std::string& value);
         Change& Money(int value);
         Change& Weapon(const std::string& value);
@@ -53,7 +54,8 @@ public:
 
     // Per-level values; not persisted.
     static inline std::string LevelMap;
-    static inline bool LevelMapSet = false; // LevelMap is "none" until set
+    static inline bool LevelMapSet = false;  // LevelMap is "none" until set
+    static inline std::string LevelMapPlace; // the place after the ride, stored with the day; empty: none
     static inline int LevelHeadshotPrice = 10;
     static inline int LevelHeadshot = 0;
     static inline int LevelMoney = 0;
@@ -74,6 +76,8 @@ public:
     static void SetLevel(int value);
     static const std::string& Map() { return _map; }
     static void SetMap(const std::string& value);
+    // Which map of the run and which node of it the player stands on (game/map/MapPlace).
+    static const std::string& MapPlace() { return _mapPlace; }
     static const std::string& Character() { return _character; }
     static void SetCharacter(const std::string& value);
     static int Money() { return _money; }
@@ -180,6 +184,7 @@ private:
     static inline std::function<int64_t()> _clock;
     static inline int _level = 0;
     static inline std::string _map;
+    static inline std::string _mapPlace;
     static inline std::string _character;
     static inline int _money = 0;
     static inline std::string _weapon;

@@ -4,7 +4,8 @@
 // crash never leaves the new day at the old place or the old day at the new one.
 class DayEnd {
 public:
-    // Level + 1 and Map := LevelMap (an unset LevelMap stores none) in one transaction of the
-    // store, then the flush with its backup. False when the store refused: nothing changed.
+    // Level + 1, Map := LevelMap (an unset LevelMap stores none) and the place ridden to in one
+    // transaction of the store, then the flush with its backup. False when the store refused:
+    // nothing changed.
     static bool Store();
 };

@@ -18,6 +18,9 @@
 #include "game/map/MapCenterLimit.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
+#include "game/map/MapPlace.h"
+#include "game/core/GameBase.h"
+#include "framework/scenes/SceneLoader.h"
 #include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -59,6 +62,13 @@ void Map::OnDestroy() {
 }
 
 void Map::OnStart() {
+    // On the linear stretch between two maps the run belongs on the linear map.
+    if (auto place = MapPlace::Stored(); place && place->Linear > 0) {
+        engine::Log::Info("<color=#FFA100>[map]</color> on the road between maps: the linear map");
+        _redirected = true;
+        framework::SceneLoader::LoadScene("map_linear", GameBase::LoadSettings());
+        return;
+    }
     StartMap([this] { OnTravel(); });
     GenerateMap();
     CurrentMap = GameOptions::Map();
@@ -70,6 +80,17 @@ void Map::OnStart() {
     }
     if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount)
         canvas->FuelCount->SetText(std::to_string(_fuelCount));
+    if (!AnyDestination() && _current) {
+        // Every next place is burnt: the road goes on from here rather than leave the player
+        // with nothing to choose.
+        MapPlace next{GameOptions::Seed(), MapPlace::NextSeed(Seed), 0, 1, _current->Owner().Name()};
+        engine::Log::Info("<color=#FFA100>[map]</color> no place left ahead of " + next.Entry +
+                          ": the road goes on to the next map");
+        if (GameOptions::Change().MapPlace(next.Format()).Commit()) {
+            _redirected = true;
+            framework::SceneLoader::LoadScene("map_linear", GameBase::LoadSettings());
+        }
+    }
 }
 
 std::optional<std::string> Map::GetRandomFrom(std::vector<std::string>& data) {
@@ -80,23 +101,86 @@ std::optional<std::string> Map::GetRandomFrom(std::vector<std::string>& data) {
     return kind;
 }
 
-void Map::GenerateMap() {
-    const std::string current = GameOptions::Map();
-    glm::vec3 r(0.0f);
-    auto placers = Owner().GetComponentsInChildren<MapNodePlacer>();
-    for (auto* placer : placers) {
-        std::string kind = placer->Name;
+std::vector<std::string> Map::DrawKinds(const std::vector<MapNodePlacer*>& placers, int seed,
+                                        const std::string& entry) {
+    _random = engine::SeededRandom(seed);
+    _mapLevelsLand = LAND_LEVELS;
+    _mapLevelsForest = FOREST_LEVELS;
+    std::vector<std::string> kinds;
+    kinds.reserve(placers.size());
+    for (size_t i = 0; i < placers.size(); ++i) {
+        MapNodePlacer* placer = placers[i];
+        std::string kind = i == 0 && !entry.empty() ? entry : placer->Name;
         if (kind.empty()) {
             std::optional<std::string> drawn;
             if (placer->Forest) drawn = GetRandomFrom(_mapLevelsForest);
             if (!drawn) drawn = GetRandomFrom(_mapLevelsLand);
             kind = drawn ? *drawn : "random";
         }
-        MapNode* node = CreateNode("Map/MapNode", placer, kind);
+        kinds.push_back(std::move(kind));
+    }
+    return kinds;
+}
+
+void Map::FreshMap(const std::string& why) {
+    // The day, the money and the fuel stay; the player stands at the foot of a new map, on the
+    // place the store names when that reads as one.
+    const std::string& stored = GameOptions::Map();
+    bool usable = !stored.empty() && stored != "start" && stored.find('/') == std::string::npos;
+    for (unsigned char c : stored)
+        if (c < 0x20 || c == 0x7f) usable = false;
+    MapPlace fresh{GameOptions::Seed(), MapPlace::FreshSeed(GameOptions::Seed(), GameOptions::Level()), 0, 0,
+                   usable ? stored : std::string("random")};
+    engine::Log::Warning("<color=#FFA100>[map]</color> " + why + ": a fresh map at day " +
+                         std::to_string(GameOptions::Level() + 1));
+    Seed = fresh.Seed;
+    _currentIndex = 0;
+    _entry = fresh.Entry;
+    GameOptions::Change().Map(fresh.Entry).MapPlace(fresh.Format()).Commit();
+}
+
+void Map::ResolvePlace(const std::vector<MapNodePlacer*>& placers) {
+    _currentIndex = -1;
+    _entry.clear();
+    std::string why;
+    auto place = MapPlace::Stored(&why);
+    if (!why.empty()) return FreshMap(why);
+    if (!place) return; // a run's first map before its first ride, or an old save: by the name
+    if (place->Seed <= 0) return FreshMap("the stored place has no map seed");
+    if (place->Node >= static_cast<int>(placers.size()))
+        return FreshMap("the stored place points at node " + std::to_string(place->Node) + " of " +
+                        std::to_string(placers.size()));
+    auto kinds = DrawKinds(placers, place->Seed, place->Entry);
+    if (kinds[static_cast<size_t>(place->Node)] != GameOptions::Map())
+        return FreshMap("the stored place's node is " + kinds[static_cast<size_t>(place->Node)] + ", not " +
+                        GameOptions::Map());
+    Seed = place->Seed;
+    _currentIndex = place->Node;
+    _entry = place->Entry;
+}
+
+void Map::GenerateMap() {
+    const std::string current = GameOptions::Map();
+    glm::vec3 r(0.0f);
+    auto placers = Owner().GetComponentsInChildren<MapNodePlacer>();
+    ResolvePlace(placers);
+    auto kinds = DrawKinds(placers, Seed, _entry);
+    int currentIndex = _currentIndex;
+    if (currentIndex < 0) {
+        // Only the name is known: the last place of that name, as the view would settle on.
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] == current) currentIndex = static_cast<int>(i);
+    }
+    _current = nullptr;
+    for (size_t i = 0; i < placers.size(); ++i) {
+        MapNodePlacer* placer = placers[i];
+        MapNode* node = CreateNode("Map/MapNode", placer, kinds[i]);
         if (!node) continue;
         _mapNodes.push_back(node);
-        Register(node);
-        if (kind == current) {
+        const bool isCurrent = static_cast<int>(i) == currentIndex;
+        RegisterNode(node, isCurrent);
+        if (isCurrent) {
+            _current = node;
             glm::vec3 at = placer->GetTransform().Position();
             r = at;
             if (Warning) Warning->GetTransform().SetPosition({0.0f, r.y, r.z});
@@ -107,7 +191,7 @@ void Map::GenerateMap() {
     // Behind the player burns, the band just ahead pulses; before the scan, so burnt places
     // leave the graph.
     for (auto* node : _mapNodes) {
-        if (node->Owner().Name() == current) continue;
+        if (node == _current) continue;
         float z = node->GetTransform().Position().z;
         if (z <= r.z) node->Burn();
         else if (z < r.z + 7.0f) node->Possible();
@@ -126,6 +210,12 @@ void Map::GenerateMap() {
 
     for (auto* road : _mapRoads)
         if (road->GetTransform().Position().z < r.z - 2.0f) road->SetActive(false);
+}
+
+bool Map::AnyDestination() const {
+    for (auto* node : _mapNodes)
+        if (node != _current && !node->IsBurned()) return true;
+    return false;
 }
 
 void Map::AddRoadToNode(std::set<int>& hash, const engine::GraphNode& start, const engine::GraphNode& end, int step) {

@@ -39,6 +39,10 @@ public:
                                                                 "power", "bridge_broken", "sign",  "dinner", "barrels"};
     static inline const std::vector<std::string> FOREST_LEVELS = {"barrels", "camp", "water", "guard", "shop", "pylon"};
     static constexpr int NO_ROUTE_PRICE = 99;
+    // A ride to a place with fewer places than this ahead of it leaves the map: the road goes on
+    // over the linear stretch to the next map, before the player stands at the top with nowhere
+    // to go.
+    static constexpr int JOIN_AHEAD = 3;
 
     void OnCreate() override;
     void OnStart() override;
@@ -48,6 +52,9 @@ public:
     std::optional<std::string> GetRandomFrom(std::vector<std::string>& data);
     void AddRoadToNode(std::set<int>& hash, const engine::GraphNode& start, const engine::GraphNode& end, int step);
     void Register(MapNode* node);
+    // The kind of every placer, in placer order, for a map of this seed; placer 0 takes entry
+    // when one is given (a map joined on from that place).
+    std::vector<std::string> DrawKinds(const std::vector<MapNodePlacer*>& placers, int seed, const std::string& entry);
 
     void SetSelectedHandle(MapNode* node, bool select) override;
     void OnPathComplete(const engine::Route& p);
@@ -64,9 +71,21 @@ public:
     int FuelRequire() const { return _fuelRequire; }
     // A route search for a selection has not been answered yet: travel waits for its price.
     bool Pricing() const { return _searches > 0; }
+    // The node the player stands on, or none.
+    MapNode* CurrentNode() const { return _current; }
 
 private:
     void ShowPath(bool shown);
+    // Which map and node the stored place names; a place that cannot be shown makes a fresh map.
+    void ResolvePlace(const std::vector<MapNodePlacer*>& placers);
+    void FreshMap(const std::string& why);
+    // Whether some place can still be ridden to.
+    bool AnyDestination() const;
+
+    int _currentIndex = -1; // -1: the current node is found by the stored name
+    std::string _entry;
+    MapNode* _current = nullptr;
+    bool _redirected = false;
 
     std::vector<std::string> _mapLevelsLand;
     std::vector<std::string> _mapLevelsForest;

@@ -107,8 +107,12 @@ MapNode* MapBase::CreateNode(const std::string& templatePath, MapNodePlacer* pla
 }
 
 bool MapBase::RegisterNode(MapNode* node, const std::string& current) {
+    return RegisterNode(node, node->Owner().Name() == current);
+}
+
+bool MapBase::RegisterNode(MapNode* node, bool current) {
     _nodes.push_back(node);
-    if (node->Owner().Name() != current) return false;
+    if (!current) return false;
     glm::vec3 at = node->GetTransform().Position();
     // The rig is off while everything moves, so the camera cuts there instead of gliding.
     if (CameraRig) CameraRig->SetEnabled(false);

@@ -64,6 +64,8 @@ protected:
     // Registers a node; the one named current gets the player, the view centre and the camera.
     // True when this node is the current one.
     bool RegisterNode(MapNode* node, const std::string& current);
+    // The same with the current node known: exactly one node is current, whatever the names.
+    bool RegisterNode(MapNode* node, bool current);
     // The canvas's travel button and its backdrop.
     static void ShowTravel(bool shown);
 

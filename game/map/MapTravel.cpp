@@ -11,11 +11,14 @@
 #include "game/core/GameOptions.h"
 #include "game/map/Map.h"
 #include "game/map/MapNode.h"
+#include "game/map/MapPlace.h"
+#include "engine/log/Log.h"
 #include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -90,6 +93,24 @@ void Map::OnClickHandle(MapNode* node) {
     ShowTravel(false);
     GameOptions::LevelMap = node->Owner().Name();
     GameOptions::LevelMapSet = true;
+    // The node itself is stored, not only its name: places of one kind stay apart. Near the top
+    // the day's end also stores the road on to the next map.
+    auto at = std::find(_mapNodes.begin(), _mapNodes.end(), node);
+    if (at != _mapNodes.end()) {
+        const float z = node->GetTransform().Position().z;
+        int ahead = 0;
+        for (auto* n : _mapNodes)
+            if (n->GetTransform().Position().z > z) ++ahead;
+        MapPlace next{GameOptions::Seed(), Seed, static_cast<int>(at - _mapNodes.begin()), 0, _entry};
+        if (ahead < JOIN_AHEAD) {
+            next = MapPlace{GameOptions::Seed(), MapPlace::NextSeed(Seed), 0, 1, node->Owner().Name()};
+            engine::Log::Info("<color=#FFA100>[map]</color> " + next.Entry +
+                              " is near the top of the map: the road goes on to the next map");
+        }
+        GameOptions::LevelMapPlace = next.Format();
+    } else {
+        GameOptions::LevelMapPlace.clear();
+    }
     node->RaisePoint();
     _busy = true;
     for (auto* n : _nodes) n->SetActive(false);

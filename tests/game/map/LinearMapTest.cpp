@@ -45,10 +45,10 @@ TEST_F(LinearMap, ShowsTheWindowAroundTheStoredLevel) {
     };
     const Case cases[] = {
         {0, 6, 8, "start", "start", 0, 8}, // the start node is current and chosen at once
-        {1, 6, 8, "start", "L1", 0, 8},    // b = 0: placer i carries the name at i
-        {3, 6, 8, "L2", "L3", 1, 7},       // the window starts one before the current node
-        {17, 20, 24, "L16", "L17", 2, 10}, // b = 13: placer 3 carries the name at 16
-        {2, 6, 30, "L1", "L2", 0, 10},     // never more than ten; L1 at placers 1 and 7
+        {1, 6, 8, "start", "L0", 0, 8},    // b = 0: placer i carries day i's place, the name at i - 1
+        {3, 6, 8, "L1", "L2", 1, 7},       // the window starts one before the current node
+        {17, 20, 24, "L15", "L16", 2, 10}, // b = 13: placer 3 carries day 16's place
+        {2, 6, 30, "L0", "L1", 0, 10},     // never more than ten; L0 at placers 1 and 7
     };
     for (const auto& c : cases) {
         world.reset();
@@ -60,11 +60,16 @@ TEST_F(LinearMap, ShowsTheWindowAroundTheStoredLevel) {
         EXPECT_EQ(map->NextMap(), c.next) << "level " << c.level;
         ASSERT_EQ(static_cast<int>(map->CreatedNodes().size()), c.nodes) << "level " << c.level;
         EXPECT_EQ(PlacerIndex(map->CreatedNodes().front()), c.firstPlacer) << "level " << c.level;
-        // A name twice in the window makes both nodes current; the last sets the view limits.
+        // A name twice in the window still makes one node current: the first.
         MapNode* current = nullptr;
+        int currents = 0;
         for (auto* n : map->CreatedNodes())
-            if (n->Current) current = n;
+            if (n->Current) {
+                ++currents;
+                if (!current) current = n;
+            }
         ASSERT_TRUE(current) << "level " << c.level;
+        EXPECT_EQ(currents, 1) << "level " << c.level;
         EXPECT_EQ(current->Owner().Name(), c.current);
         auto* limit = map->Center->GetComponent<MapCenterLimit>();
         float z = current->GetTransform().Position().z;
@@ -87,9 +92,10 @@ TEST_F(LinearMap, TenNodesAreJoinedByNineRoads) {
 }
 
 TEST_F(LinearMap, OnlyTheNextNodeCanBeChosen) {
+    // L0 is at placers 1 and 7: only the one after the current node is the destination.
     auto* map = Build(1, 6, 8);
     for (auto* n : map->CreatedNodes()) {
-        EXPECT_EQ(SelectableOn(n), n->Owner().Name() == "L1") << n->Owner().Name();
+        EXPECT_EQ(SelectableOn(n), PlacerIndex(n) == 1) << n->Owner().Name() << " at " << PlacerIndex(n);
     }
 }
 

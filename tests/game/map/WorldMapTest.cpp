@@ -276,19 +276,20 @@ TEST_F(WorldMap, EveryReachableLinkIsDrawnOnceAndRoadsFarBehindAreHidden) {
     EXPECT_EQ(mids.size(), 5u) << "no link twice";
 }
 
-TEST_F(WorldMap, SeveralCurrentNodesNeverBurnTheLastDecidesAndRoadsTwoBehindStay) {
+TEST_F(WorldMap, ByNameAloneTheLastNodeOfTheStoredNameIsTheOneCurrent) {
     GameOptions::SetMap("start");
-    // All three carry the stored name: none burns and the last (z 10) decides. Road midpoints:
-    // 6-10 at z 8 = 10 - 2 stays; 4-6 at 5 and 4-10 at 7 are hidden.
-    auto* map = Build({{0, 4, "start"}, {0, 6, "start"}, {0, 10, "start"}}, {});
+    // All three carry the stored name: only the last (z 10) is current, and the two behind it
+    // burn like any place behind, so the one road left leads ahead.
+    auto* map = Build({{0, 4, "start"}, {0, 6, "start"}, {0, 10, "start"}, {0, 14, "tank"}}, {});
     for (auto* n : map->GeneratedNodes()) {
-        EXPECT_TRUE(n->Current);
-        EXPECT_FALSE(n->IsBurned());
+        const float z = n->GetTransform().Position().z;
+        EXPECT_EQ(n->Current, z == 10.0f) << z;
+        EXPECT_EQ(n->IsBurned(), z < 10.0f) << z;
     }
+    EXPECT_EQ(map->CurrentNode(), NodeAt(*map, 10));
     EXPECT_EQ(map->Player->GetTransform().Position().z, 10.0f);
-    ASSERT_EQ(map->Roads().size(), 3u);
-    for (auto* r : map->Roads())
-        EXPECT_EQ(r->ActiveSelf(), r->GetTransform().Position().z == 8.0f) << r->GetTransform().Position().z;
+    ASSERT_EQ(map->Roads().size(), 1u);
+    EXPECT_EQ(map->Roads()[0]->GetTransform().Position().z, 12.0f);
 }
 
 TEST_F(WorldMap, NoGraphDrawsNoRoads) {
