@@ -46,7 +46,8 @@ void UIMapLevel::SetLevel(int level, bool active) {
 }
 
 void UIMap::OnStart() {
+    // The marked badge is the coming day, read as the day label reads it ("DAY " + level + 1).
     const int level = GameOptions::Level();
     for (size_t i = 0; i < Levels.size(); ++i)
-        if (Levels[i]) Levels[i]->SetLevel(level + static_cast<int>(i) - 1, i == 0);
+        if (Levels[i]) Levels[i]->SetLevel(level + static_cast<int>(i), i == 0);
 }

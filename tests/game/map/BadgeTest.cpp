@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(LevelBadges, TheRowReadsFromTheStoredLevelAndMarksTheFirst) {
+TEST_F(LevelBadges, TheRowReadsFromTheDayLabelsNumberAndMarksTheFirst) {
     for (int stored : {0, 5}) {
         GameOptions::SetLevel(stored);
         auto* row = Make("Row" + std::to_string(stored))->AddComponent<UIMap>();
@@ -31,7 +31,10 @@ TEST_F(LevelBadges, TheRowReadsFromTheStoredLevelAndMarksTheFirst) {
         Step();
         for (int i = 0; i < 3; ++i) {
             auto* b = row->Levels[static_cast<size_t>(i)];
-            EXPECT_EQ(b->Label->Value(), std::to_string(stored + i)) << "badge " << i;
+            EXPECT_EQ(b->Label->Value(), std::to_string(stored + 1 + i)) << "badge " << i;
+            if (i == 0) {
+                EXPECT_EQ(GameOptions::LevelText(), "DAY " + b->Label->Value());
+            }
             bool marked = i == 0;
             EXPECT_EQ(b->BgGradient->From, marked ? b->BgActiveA : b->BgNormalA);
             EXPECT_EQ(b->BgGradient->To, marked ? b->BgActiveB : b->BgNormalB);
