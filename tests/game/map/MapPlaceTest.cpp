@@ -34,7 +34,7 @@ TEST(MapPlaceText, NextMapsFollowFromTheSeedAndDiffer) {
     EXPECT_GT(MapPlace::FreshSeed(42, 9), 0);
 }
 
-class MapPlaces : public maptest::MapFixture {
+class StoredPlaces : public maptest::MapFixture {
 protected:
     static constexpr int RUN = 4242;
 
@@ -83,7 +83,7 @@ protected:
 
 const std::vector<std::string> COLUMN = {"start", "barrels", "tank", "barrels", "cars", "heli", "nuke", "road"};
 
-TEST_F(MapPlaces, TheStoredNodeIsTheOneCurrentPlaceAndItsNamesakeBehindBurns) {
+TEST_F(StoredPlaces, TheStoredNodeIsTheOneCurrentPlaceAndItsNamesakeBehindBurns) {
     Store("barrels", MapPlace{RUN, RUN, 3, 0, ""}.Format());
     auto* map = World(COLUMN);
     ASSERT_TRUE(map && map->CurrentNode());
@@ -93,7 +93,7 @@ TEST_F(MapPlaces, TheStoredNodeIsTheOneCurrentPlaceAndItsNamesakeBehindBurns) {
     EXPECT_FALSE(map->GeneratedNodes()[4]->IsBurned());
 }
 
-TEST_F(MapPlaces, ARideStoresItsNodeAndNearTheTopTheRoadOnToTheNextMap) {
+TEST_F(StoredPlaces, ARideStoresItsNodeAndNearTheTopTheRoadOnToTheNextMap) {
     struct Case {
         int target;
         MapPlace after;
@@ -124,7 +124,7 @@ TEST_F(MapPlaces, ARideStoresItsNodeAndNearTheTopTheRoadOnToTheNextMap) {
     }
 }
 
-TEST_F(MapPlaces, AStoredPlaceThatCannotBeShownMakesAFreshMapAtTheDay) {
+TEST_F(StoredPlaces, AStoredPlaceThatCannotBeShownMakesAFreshMapAtTheDay) {
     struct Case {
         const char* what;
         std::string map, place;
@@ -158,7 +158,7 @@ TEST_F(MapPlaces, AStoredPlaceThatCannotBeShownMakesAFreshMapAtTheDay) {
     }
 }
 
-TEST_F(MapPlaces, APlaceOfAnEarlierRunIsIgnored) {
+TEST_F(StoredPlaces, APlaceOfAnEarlierRunIsIgnored) {
     Store("start", MapPlace{RUN + 1, 99, 5, 0, ""}.Format());
     engine::Log::ClearRecent();
     auto* map = World(COLUMN);
@@ -167,7 +167,7 @@ TEST_F(MapPlaces, APlaceOfAnEarlierRunIsIgnored) {
     EXPECT_EQ(engine::Log::Count("a fresh map"), 0u);
 }
 
-TEST_F(MapPlaces, WithEveryNextPlaceBurntTheRoadGoesOnAtOnce) {
+TEST_F(StoredPlaces, WithEveryNextPlaceBurntTheRoadGoesOnAtOnce) {
     Store("road", MapPlace{RUN, RUN, 7, 0, ""}.Format());
     World(COLUMN);
     auto stored = MapPlace::Parse(GameOptions::MapPlace());
