@@ -534,6 +534,8 @@ def canvas():
          "PortraitReference": [720, 1280], "SortOrder": 10},
         dict({"type": "UICanvas"}, **refs),
         {"type": "UILevelEvents"},
+        {"type": "UIMusic", "Canvas": "Canvas", "MapMusic": "Sounds/Music/map_loop",
+         "MapAmbience": "Sounds/Ambient/map_wind_loop", "ResultsMusic": "Sounds/Music/results_loop"},
         {"type": "UIMapPlaces", "Label": "UI/PlaceLabel", "Container": "Canvas/Menu/Places", "Legend": "Canvas/Legend"},
         # Escape presses the first of these that is on screen: it closes the controls card,
         # resumes, pauses, or leaves the shop or the settings.

@@ -235,6 +235,8 @@ def characters():
                 {"type": "CapsuleCollider", "Radius": 0.4, "Height": 1.8, "Center": [0, 0.9, 0]},
                 {"type": "CharacterController3D", "ObstaclesLayerMask": ["Default", "Ground", "Enemy", "Obstacle"]},
                 {"type": "Health", "InitialHealth": 100, "MaximumHealth": 100, "DestroyOnDeath": False, "ResetHealthOnEnable": False},
+                {"type": "HitSound", "Clip": "Sounds/Player/hurt", "Volume": 0.9, "SpatialBlend": 0, "MinInterval": 0.4,
+                 "Priority": 32},
                 {"type": "CharacterPathMovement", "WalkSpeed": 3, "RunSpeed": 5, "DurationBetweenScans": 0.25, "WalkBack": True,
                  "TargetsMask": ["Enemy"]},
                 {"type": "CharacterRun", "RunSpeed": 5},

@@ -2,7 +2,8 @@
 """Writes the game's sound effects and ambient loops under content/Sounds/.
 
 Every sound is made here from oscillators, filtered noise and envelopes: no recordings.
-The output is mono 16-bit PCM at 22050 Hz. Each sound draws its noise from its own
+The output is mono 16-bit PCM at 22050 Hz; music and long loops are mono 8-bit at 11025 Hz
+(MUSIC_RATE), which keeps half a minute of music under 400 KB. Each sound draws its noise from its own
 generator seeded by its name, so a run writes the same bytes every time and changing one
 sound leaves the others alone.
 
@@ -382,64 +383,133 @@ def wind(rng, n, cutoff, gust_hz):
     return mul(lowpass(bandpass(white(rng, n), cutoff, 0.7), cutoff * 1.5), gust)
 
 
-def ambient(rng, length_s, layers):
-    length, fade = n_samples(length_s), 0.5
-    n = length + n_samples(fade)
-    x = mix(*[(f(n), g) for f, g in layers])
-    return normalise(loop_seam(x, length, fade), 0.55)
+# ---------------------------------------------------------------- impacts, hurt and music
+
+def impact(rng):
+    # A bullet into a body: a dull thump with a wet slap on top, short enough for a burst.
+    n = n_samples(0.14)
+    thump = mul(tone(n, glide(n, 140.0, 60.0)), env(n, 0.002, 0.06))
+    slap = mul(bandpass(white(rng, n), 1400.0, 1.2), env(n, 0.001, 0.03))
+    return fade_edges(normalise(mix((thump, 1.0), (slap, 0.8)), PEAK))
 
 
-def chirps(rng, n, count, freq):
+def hurt(rng):
+    # The survivor bitten: a short pained grunt, higher and shorter than a zombie's groan.
+    g = groan(rng, 0.32, 190.0, 0.7, (700.0, 1200.0, 2600.0))
+    hit = mul(lowpass(white(rng, len(g)), 900.0), env(len(g), 0.001, 0.05))
+    return fade_edges(normalise(mix((g, 1.0), (hit, 0.6)), PEAK))
+
+
+MUSIC_RATE = 11025
+MUSIC_SECONDS = 32.0  # eight bars of 4 s: the loop is exact, no seam to hide
+
+
+def note_hz(name):
+    names = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+    semis = names[name[0]] + (1 if "#" in name else -1 if "b" in name[1:] else 0)
+    octave = int(name[-1])
+    return 440.0 * 2.0 ** ((semis + 12 * (octave - 4)) / 12.0)
+
+
+def music(rng, chords, bpm, pad_gain, bass_gain, arp_gain, pulse_gain=0.0, layers=()):
+    """Chords of three notes, one per bar of four beats; a soft pad, a bass on the beats, an
+    arpeggio of eighths, and an optional low pulse. Every note's period sits in whole samples
+    of its own start, and the piece is a whole number of bars, so the clip loops exactly."""
+    rate = MUSIC_RATE
+    n = int(MUSIC_SECONDS * rate)
     out = [0.0] * n
-    m = n_samples(0.06)
-    for _ in range(count):
-        at = rng.randrange(0, n - 3 * m)
-        f = freq * rng.uniform(0.9, 1.15)
-        for rep in range(rng.randint(1, 3)):
-            note = mul(tone(m, glide(m, f, f * 1.3)), env(m, 0.005, 0.03, curve=4.0))
-            for j, v in enumerate(note):
-                out[at + rep * m + j] += v
-    return out
+    beat = 60.0 / bpm
+    bar = 4 * beat
+    bars = int(round(MUSIC_SECONDS / bar))
+
+    def add(at_s, dur_s, freq, gain, attack, release, shape="sine"):
+        start = int(at_s * rate)
+        m = min(int(dur_s * rate), n - start)
+        w = TAU * freq / rate
+        a, r = max(1, int(attack * rate)), max(1, int(release * rate))
+        for j in range(m):
+            e = min(1.0, j / a) * min(1.0, (m - j) / r)
+            ph = w * j
+            v = math.sin(ph) if shape == "sine" else (math.sin(ph) + 0.35 * math.sin(2 * ph) + 0.18 * math.sin(3 * ph))
+            out[start + j] += gain * e * v
+
+    for b in range(bars):
+        notes = chords[b % len(chords)]
+        t0 = b * bar
+        for k, name in enumerate(notes):
+            # The pad: the chord held over the bar, slightly detuned pairs for width.
+            f = note_hz(name)
+            add(t0, bar, f, pad_gain, 0.6, 0.8, "warm")
+            add(t0, bar, f * 1.003, pad_gain * 0.6, 0.9, 0.8)
+        root = note_hz(notes[0]) / 2.0
+        for q in range(4):
+            add(t0 + q * beat, beat * 0.9, root, bass_gain, 0.01, 0.25, "warm")
+        for e8 in range(8):
+            name = notes[(e8 * 2 + (e8 // 4)) % len(notes)]
+            add(t0 + e8 * beat / 2, beat * 0.45, note_hz(name) * 2.0, arp_gain * (1.0 if e8 % 2 == 0 else 0.7),
+                0.005, 0.2)
+        if pulse_gain:
+            for e16 in range(16):
+                add(t0 + e16 * beat / 4, beat * 0.2, root / 2.0, pulse_gain * (1.0 if e16 % 4 == 0 else 0.5),
+                    0.003, 0.08)
+    for make, gain in layers:
+        layer = make(n)
+        for i in range(n):
+            out[i] += gain * layer[i]
+    return normalise(out, 0.7)
 
 
-def distant_groans(rng, n, count):
-    out = [0.0] * n
-    for k in range(count):
-        g = groan(rng, 1.2, rng.uniform(70.0, 100.0), 0.8, (420.0, 820.0, 2100.0))
-        g = lowpass(g, 600.0)
-        at = rng.randrange(0, n - len(g))
-        for j, v in enumerate(g):
-            out[at + j] += v
-    return out
+def music_layer_noise(rng, cutoff, gust_hz):
+    # A wind bed at the music's rate: whole gusts in the piece, so it loops too.
+    def make(n):
+        x = [rng.uniform(-1.0, 1.0) for _ in range(n)]
+        y, a, out = 0.0, 1.0 - math.exp(-TAU * cutoff / MUSIC_RATE), []
+        for i, v in enumerate(x):
+            y += a * (v - y)
+            out.append(y * (0.6 + 0.4 * math.sin(TAU * gust_hz * i / MUSIC_RATE)))
+        # Cross-fade the last half second over the first: the noise has no period of its own.
+        fade = MUSIC_RATE // 2
+        for j in range(fade):
+            t = j / fade
+            out[j] = out[j] * t + out[n - fade + j] * (1.0 - t)
+        return out
+    return make
 
 
-def ambient_green_loop(rng):
-    # The countryside: a breeze, birds now and then. Gusts of 0.25 Hz: one in the 4 s clip.
-    return ambient(rng, 4.0, [(lambda n: wind(rng, n, 500.0, 0.25), 1.0),
-                              (lambda n: chirps(rng, n, 5, 3200.0), 0.25)])
+def music_map(rng):
+    # Between the days: slow and open, A minor, with a wind bed under it.
+    return music(rng, [("A3", "C4", "E4"), ("F3", "A3", "C4"), ("C4", "E4", "G4"), ("G3", "B3", "D4")], 60,
+                 0.10, 0.10, 0.06, layers=[(music_layer_noise(rng, 400.0, 0.125), 0.15)])
 
 
-def ambient_blue_loop(rng):
-    # Cold and wet: a thin high wind and drips.
-    return ambient(rng, 4.0, [(lambda n: wind(rng, n, 1100.0, 0.5), 0.8),
-                              (lambda n: chirps(rng, n, 6, 1500.0), 0.15),
-                              (lambda n: crackle(rng, n, 3, 0.02, 800.0), 0.3)])
+def music_results(rng):
+    # A day survived: the same key, brighter and warmer.
+    return music(rng, [("C4", "E4", "G4"), ("G3", "B3", "D4"), ("A3", "C4", "E4"), ("F3", "A3", "C4")], 60,
+                 0.11, 0.09, 0.08)
 
 
-def ambient_dark_loop(rng):
-    # Night: a low drone and the dead far away. The drone's 55 Hz and 82.5 Hz have whole
-    # periods in 4 s, and its beat of 0.5 Hz too.
-    def drone(n):
-        return mix((tone(n, 55.0), 0.5), (tone(n, 82.5), 0.25), (tone(n, 55.5), 0.5))
-    return ambient(rng, 4.0, [(drone, 0.6), (lambda n: wind(rng, n, 250.0, 0.25), 0.6),
-                              (lambda n: distant_groans(rng, n, 1), 0.35)])
+def level_music(chords, bpm, pulse, layers):
+    def make(rng):
+        return music(rng, chords, bpm, 0.08, 0.10, 0.035, pulse, [(f(rng), g) for f, g in layers])
+    return make
 
 
-def ambient_red_loop(rng):
-    # Fires burning: crackle over a low rumble.
-    return ambient(rng, 4.0, [(lambda n: lowpass(white(rng, n), 120.0), 1.0),
-                              (lambda n: crackle(rng, n, 45, 0.006, 2500.0), 0.7),
-                              (lambda n: wind(rng, n, 350.0, 0.5), 0.4)])
+def map_wind_loop(rng):
+    # The map's ambience: a breeze with one gust in its 8 s.
+    return [v * 0.55 for v in music_layer_noise(rng, 500.0, 0.125)(int(8.0 * MUSIC_RATE))]
+
+
+# The level's moods, one per fog: a tense minor drone with the fog's own weather under it.
+FOG_MUSIC = {
+    "green": level_music([("D3", "F3", "A3"), ("Bb2", "D3", "F3"), ("C3", "E3", "G3"), ("A2", "C#3", "E3")], 90, 0.05,
+                         [(lambda rng: music_layer_noise(rng, 500.0, 0.25), 0.25)]),
+    "blue": level_music([("E3", "G3", "B3"), ("C3", "E3", "G3"), ("D3", "F#3", "A3"), ("B2", "D3", "F#3")], 80, 0.04,
+                        [(lambda rng: music_layer_noise(rng, 1100.0, 0.5), 0.2)]),
+    "dark": level_music([("A2", "C3", "E3"), ("A2", "C3", "F3"), ("G2", "Bb2", "D3"), ("A2", "C3", "E3")], 70, 0.07,
+                        [(lambda rng: music_layer_noise(rng, 250.0, 0.25), 0.3)]),
+    "red": level_music([("C3", "Eb3", "G3"), ("Ab2", "C3", "Eb3"), ("Bb2", "D3", "F3"), ("G2", "B2", "D3")], 120, 0.09,
+                       [(lambda rng: music_layer_noise(rng, 350.0, 0.5), 0.3)]),
+}
 
 
 # ---------------------------------------------------------------- the list
@@ -463,11 +533,30 @@ SOUNDS = {
     "UI/tap": ui_tap,
     "Bike/engine": bike_engine,
     "Bike/map_ride_loop": map_ride_loop,
-    "Ambient/green_loop": ambient_green_loop,
-    "Ambient/blue_loop": ambient_blue_loop,
-    "Ambient/dark_loop": ambient_dark_loop,
-    "Ambient/red_loop": ambient_red_loop,
+    "Zombies/impact": impact,
+    "Player/hurt": hurt,
 }
+
+# Long loops at MUSIC_RATE, 8-bit: the level's music per fog, the map's and the results'.
+LONG = {
+    "Ambient/green_loop": FOG_MUSIC["green"],
+    "Ambient/blue_loop": FOG_MUSIC["blue"],
+    "Ambient/dark_loop": FOG_MUSIC["dark"],
+    "Ambient/red_loop": FOG_MUSIC["red"],
+    "Music/map_loop": music_map,
+    "Music/results_loop": music_results,
+    "Ambient/map_wind_loop": map_wind_loop,
+}
+
+
+def write_wav8(path, samples, rate):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    frames = bytes(max(1, min(255, int(round(128.0 + v * 127.0)))) for v in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(rate)
+        w.writeframes(frames)
 
 
 def write_wav(path, samples):
@@ -492,7 +581,13 @@ def main():
         write_wav(path, samples)
         total += os.path.getsize(path)
         print(f"{name}: {len(samples) / RATE:.2f} s")
-    print(f"{len(SOUNDS)} sounds, {total / 1024:.0f} KiB")
+    for name, make in LONG.items():
+        samples = make(rng_for(name))
+        path = os.path.join(args.out, name + ".wav")
+        write_wav8(path, samples, MUSIC_RATE)
+        total += os.path.getsize(path)
+        print(f"{name}: {len(samples) / MUSIC_RATE:.2f} s")
+    print(f"{len(SOUNDS) + len(LONG)} sounds, {total / 1024:.0f} KiB")
 
 
 if __name__ == "__main__":

@@ -28,19 +28,33 @@ std::string Read(const fs::path& file) {
     return ss.str();
 }
 
-// The 16-bit samples of the data chunk; empty when there is none.
-std::vector<int16_t> Samples(const std::string& bytes) {
+// The samples of the data chunk as 16-bit values (8-bit ones scaled up); empty when there is none.
+std::vector<int16_t> Samples(const std::string& bytes, int bits) {
     for (size_t at = 12; at + 8 <= bytes.size();) {
         uint32_t size = 0;
         std::memcpy(&size, bytes.data() + at + 4, 4);
         if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
-            std::vector<int16_t> out(std::min<size_t>(size, bytes.size() - at - 8) / 2);
-            std::memcpy(out.data(), bytes.data() + at + 8, out.size() * 2);
+            size_t n = std::min<size_t>(size, bytes.size() - at - 8);
+            const char* data = bytes.data() + at + 8;
+            if (bits == 8) {
+                std::vector<int16_t> out(n);
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = static_cast<int16_t>((static_cast<int>(static_cast<uint8_t>(data[i])) - 128) * 256);
+                return out;
+            }
+            std::vector<int16_t> out(n / 2);
+            std::memcpy(out.data(), data, out.size() * 2);
             return out;
         }
         at += 8 + size + (size & 1u);
     }
     return {};
+}
+
+int BitsPerSample(const std::string& bytes) {
+    uint16_t bits = 0;
+    if (bytes.size() >= 36) std::memcpy(&bits, bytes.data() + 34, 2);
+    return bits;
 }
 
 void CollectSoundPaths(const nlohmann::json& j, std::set<std::string>& out) {
@@ -65,11 +79,19 @@ TEST(SoundContentTest, EverySoundIsASmallCleanMonoClipOfItsDeclaredLength) {
         engine::AudioClip clip;
         ASSERT_TRUE(engine::AudioClip::ReadWavHeader(bytes, clip));
         EXPECT_EQ(clip.Channels, 1);
-        EXPECT_EQ(clip.Frequency, 22050);
-        auto samples = Samples(bytes);
-        EXPECT_NEAR(clip.Length, samples.size() / 22050.0, 1e-3);
+        // Effects are short 16-bit clips; music and long loops half a minute of 8-bit at half the rate.
+        bool long_ = clip.Length > 6.0f;
+        int bits = BitsPerSample(bytes);
+        EXPECT_EQ(clip.Frequency, long_ ? 11025 : 22050);
+        EXPECT_EQ(bits, long_ ? 8 : 16);
+        auto samples = Samples(bytes, bits);
+        EXPECT_NEAR(clip.Length, samples.size() / static_cast<double>(clip.Frequency), 1e-3);
         EXPECT_GT(clip.Length, 0.03f);
-        EXPECT_LT(clip.Length, 6.0f);
+        EXPECT_LT(clip.Length, long_ ? 40.0f : 6.0f);
+        // Music lasts half a minute; the map's wind is a shorter bed under it.
+        if (long_ && entry.path().stem() != "map_wind_loop") {
+            EXPECT_GE(clip.Length, 30.0f) << "music loops last";
+        }
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 3000) << "next to silent";
@@ -79,7 +101,7 @@ TEST(SoundContentTest, EverySoundIsASmallCleanMonoClipOfItsDeclaredLength) {
             int steepest = 0;
             for (size_t i = 1; i < samples.size(); ++i)
                 steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
-            EXPECT_LE(std::abs(samples.back() - samples.front()), steepest);
+            EXPECT_LE(std::abs(samples.back() - samples.front()), std::max(steepest, 256));
         } else {
             EXPECT_LT(std::abs(samples.front()), 200) << "starts with a click";
             EXPECT_LT(std::abs(samples.back()), 200) << "ends with a click";
