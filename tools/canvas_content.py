@@ -629,7 +629,9 @@ def resource_row():
     return node("UIResource", rect("top-left", (0, 0), (130, 72)), [
         image("panel", DARK, sliced=True), {"type": "UIResource", "Icon": "UIResource/Icon", "Count": "UIResource/Count"}], [
         node("Icon", rect("left", (8, 0), (56, 56)), [image("fuel", WHITE, PreserveAspect=True)]),
-        node("Count", rect("right", (-10, 0), (60, 50)), [text("0", 34, "Right", bold=True)]),
+        # One line whatever the count: 180 must not wrap into "18" over "0".
+        node("Count", rect("right", (-8, 0), (64, 50)), [text("0", 34, "Right", bold=True, Wrap=False, AutoSize=True,
+                                                              MinSize=20)]),
     ])
 
 

@@ -42,8 +42,12 @@ void MapSimple::OnStart() {
     GameOptions::SetSound(GameOptions::Sound());
     StartMap([this] { OnTravel(); });
     GenerateMap();
-    // No fuel on the linear map.
-    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount) canvas->FuelCount->SetEnabled(false);
+    // No fuel on the linear map: its box goes too, rather than stand there empty.
+    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount) {
+        canvas->FuelCount->SetEnabled(false);
+        if (engine::Transform* box = canvas->FuelCount->GetTransform().Parent(); box && box->Parent())
+            box->Owner().SetActive(false);
+    }
 }
 
 void MapSimple::GenerateMap() {

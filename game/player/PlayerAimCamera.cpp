@@ -1,5 +1,6 @@
 #include "game/player/PlayerAimCamera.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -40,7 +41,10 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
 void PlayerAimCamera::OnLateUpdate() {
     if (auto* camera = _camera.Get()) {
         auto* gyro = _gyro.Get();
-        camera->FollowOffset = GetTransform().Rotation() * (Offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
+        // Held upright the view is narrow: from further back and higher the survivor sits low and
+        // small, out of the middle of the screen where the aim is.
+        const glm::vec3& offset = engine::Screen::Height() > engine::Screen::Width() ? UprightOffset : Offset;
+        camera->FollowOffset = GetTransform().Rotation() * (offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
     }
     if (!AutoAim) return;
     bool onTarget = AimAtNearestHead();
@@ -82,6 +86,7 @@ bool PlayerAimCamera::AimAtNearestHead() {
 DM_REGISTER(PlayerAimCamera) {
     engine::RegisterComponent<PlayerAimCamera>("PlayerAimCamera")
         .Field("Offset", &PlayerAimCamera::Offset)
+        .Field("UprightOffset", &PlayerAimCamera::UprightOffset)
         .Field("AutoAim", &PlayerAimCamera::AutoAim)
         .Field("AutoAimRange", &PlayerAimCamera::AutoAimRange);
 }

@@ -26,6 +26,7 @@ class PlayerAimCamera : public SpawnedPlayerFollower {
 public:
     // From the player, in the camera's axes (right, up, forward).
     glm::vec3 Offset{0.7f, 2.1f, -3.0f};
+    glm::vec3 UprightOffset{0.5f, 2.7f, -4.3f}; // on a screen taller than wide
     // A developer and QA aid, off in content: the camera turns by itself (any way round) to the
     // nearest living zombie head within AutoAimRange and the player fires while the aim can shoot it.
     bool AutoAim = false;

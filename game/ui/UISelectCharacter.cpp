@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/TouchButton.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
@@ -27,6 +28,9 @@ DM_REGISTER(UISelectCharacter) {
         .Field("Map", &UISelectCharacter::Map)
         .Field("PlayButton", &UISelectCharacter::PlayButton)
         .Field("VMapCam", &UISelectCharacter::VMapCam)
+        .Field("ChoiceHint", &UISelectCharacter::ChoiceHint)
+        .Field("ManChosen", &UISelectCharacter::ManChosen)
+        .Field("GirlChosen", &UISelectCharacter::GirlChosen)
         .Method("OnManSelect", &UISelectCharacter::OnManSelect)
         .Method("OnGirlSelect", &UISelectCharacter::OnGirlSelect)
         .Method("OnNext", &UISelectCharacter::OnNext)
@@ -69,6 +73,9 @@ void UISelectCharacter::OnStart() {
     if (ManButton) ManButton->ButtonPressed.Add([this] { OnManSelect(); });
     if (GirlButton) GirlButton->ButtonPressed.Add([this] { OnGirlSelect(); });
 
+    if (ManChosen) ManChosen->SetActive(false);
+    if (GirlChosen) GirlChosen->SetActive(false);
+    if (ChoiceHint) ChoiceHint->SetText(CHOOSE_TEXT);
     if (Man) _manPosition = Man->GetTransform().Position();
     if (Girl) _girlPosition = Girl->GetTransform().Position();
     GameOptions::ActivateFog(GameLevelFog::None);
@@ -78,6 +85,10 @@ void UISelectCharacter::Choose(const std::string& character, engine::GameObject*
                                const glm::vec3& otherHome) {
     if (NextButton) NextButton->EnableButton();
     _character = character;
+    bool man = chosen && chosen == Man;
+    if (ManChosen) ManChosen->SetActive(man);
+    if (GirlChosen) GirlChosen->SetActive(!man);
+    if (ChoiceHint) ChoiceHint->SetText(man ? "HE runs: press RUN!" : "SHE runs: press RUN!");
     if (chosen && Selected)
         engine::Tween::Move(chosen->GetTransform(), Selected->GetTransform().Position(), MOVE_SECONDS);
     if (other) engine::Tween::Move(other->GetTransform(), otherHome, MOVE_SECONDS);

@@ -7,6 +7,7 @@
 
 namespace engine {
 class CanvasGroup;
+class Text;
 class VirtualCamera;
 } // namespace engine
 namespace framework {
@@ -37,6 +38,12 @@ public:
     engine::CanvasGroup* Map = nullptr;
     framework::TouchButton* PlayButton = nullptr;
     engine::VirtualCamera* VMapCam = nullptr;
+    // The line that says a choice is needed, then that the choice is made; the marks on the
+    // chosen one's button.
+    engine::Text* ChoiceHint = nullptr;
+    engine::GameObject* ManChosen = nullptr;
+    engine::GameObject* GirlChosen = nullptr;
+    static constexpr const char* CHOOSE_TEXT = "Tap HIM or HER: RUN! waits for your choice";
 
     void OnStart() override;
     void OnManSelect();

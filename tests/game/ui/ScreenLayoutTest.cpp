@@ -194,6 +194,7 @@ TEST_F(ScreenLayout, EveryScreenReadsAndTakesTapsAtEveryShape) {
             gm->PauseMenu = &canvas->Owner().GetTransform().Find("PauseMenu")->Owner();
             if (gm->Paused()) gm->UnPause();
             screen.show(*canvas, *gm, W());
+            Step(90); // the panels' fades and pops run their course
             Figures f = Measure(s);
             // What a phone held upright at 720 points across needs, grown with the screen.
             float grow = static_cast<float>(std::min(s.w, s.h)) / 720.0f;

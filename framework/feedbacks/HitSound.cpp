@@ -1,4 +1,4 @@
-#include "framework/sound/HitSound.h"
+#include "framework/feedbacks/HitSound.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/random/Random.h"
