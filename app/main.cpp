@@ -24,6 +24,10 @@
 #include "game/core/JsonRecords.h"
 #include "game/level/GameLevel.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -215,5 +219,13 @@ int main(int argc, char** argv) {
     }
     window.reset();
     if (options.Stats) std::cout << stats.Line() << levelStats << std::endl;
+#ifdef __EMSCRIPTEN__
+    // The page hears that the run is over (a QA script ended) and how.
+    EM_ASM(
+        {
+            if (Module.dmStopped) Module.dmStopped($0);
+        },
+        result);
+#endif
     return result;
 }

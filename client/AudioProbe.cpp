@@ -23,6 +23,9 @@ bool HasPlaybackDevice(const std::filesystem::path& dir) {
 } // namespace
 
 bool AudioDeviceLikely(std::string& why, const std::filesystem::path& devices) {
+#ifdef __EMSCRIPTEN__
+    return true; // a browser always has Web Audio, though it may wait for the first touch
+#endif
     if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {

@@ -8,6 +8,7 @@
 #include "client/RumbleHaptics.h"
 #include "client/Screenshot.h"
 #include "client/UiRenderer.h"
+#include "client/WebPage.h"
 #include "client/WindowSize.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
@@ -19,9 +20,10 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Transform.h"
+#include "framework/managers/GameManager.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "client/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +67,7 @@ struct Client::Impl {
     std::unique_ptr<DevTools> Tools;
     MixerAudio Audio;
     std::shared_ptr<RumbleHaptics> Rumble = std::make_shared<RumbleHaptics>();
+    bool PausedWhileHidden = false;
     OrbitCamera Orbit;
     bool OrbitFramed = false;
     // The debug orbit camera replaces the scene's camera after a right-button drag (F4 gives
@@ -290,7 +293,12 @@ struct Client::Impl {
         // pad's right stick turns on top of any of them.
         float data[3] = {0, 0, 0};
         glm::vec3 rate;
-        if (DeviceGyro && SDL_SensorGetData(DeviceGyro, data, 3) == 0) {
+#ifdef __EMSCRIPTEN__
+        if (glm::vec3 motion; webpage::MotionRate(motion)) {
+            rate = GyroFromSensor(&motion.x);
+        } else
+#endif
+            if (DeviceGyro && SDL_SensorGetData(DeviceGyro, data, 3) == 0) {
             rate = GyroFromSensor(data);
         } else if (Pad && PadGyro && SDL_GameControllerGetSensorData(Pad, SDL_SENSOR_GYRO, data, 3) == 0) {
             rate = PadBias.Unbiased(GyroFromSensor(data));
@@ -335,7 +343,26 @@ struct Client::Impl {
     // The scene's and the canvases' draw calls of the last frame.
     int DrawCalls() const { return Draw->DrawCalls() + Ui->DrawCalls(); }
 
+    // A page out of sight pauses the level as its pause button does and goes silent; it
+    // resumes when the page is back, unless the player had paused it already.
+    void PauseWhileHidden(bool hidden) {
+        auto* gm = framework::GameManager::Instance();
+        if (hidden) {
+            PausedWhileHidden = gm && !gm->Paused();
+            if (PausedWhileHidden) gm->Pause(framework::PauseMethods::PauseMenu);
+        } else if (PausedWhileHidden) {
+            if (gm && gm->Paused()) gm->UnPause();
+            PausedWhileHidden = false;
+        }
+#ifdef __EMSCRIPTEN__
+        webpage::SuspendAudio(hidden);
+#endif
+    }
+
     void ApplySwapInterval() {
+#ifdef __EMSCRIPTEN__
+        return; // the page's animation frames pace the browser build
+#endif
         int wanted = engine::RenderSettings::VSyncCount > 0 ? 1 : 0;
         if (wanted == SwapInterval) return;
         SwapInterval = wanted;
@@ -395,6 +422,7 @@ struct Client::Impl {
     }
 };
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // Empty when an X or Wayland display may be there to connect to.
 std::string NoDisplayReason() {
@@ -409,6 +437,7 @@ std::string NoDisplayReason() {
     return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 } // namespace
+#endif
 
 Client::Client() : _impl(std::make_unique<Impl>()) {}
 Client::~Client() = default;
@@ -417,11 +446,17 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     Impl& s = *_impl;
     s.Options = options;
     s.LapStart = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // The frame loop alone hands control to the page (webpage::WaitForFrame); SDL would also
+    // do it inside its own calls, which the exception paths in between cannot carry.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#else
     // Asking SDL anyway would have the display libraries print their own error line first.
     if (!std::getenv("SDL_VIDEODRIVER") && !NoDisplayReason().empty()) {
         error = NoDisplayReason();
         return false;
     }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
@@ -435,9 +470,16 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         return false;
     }
     s.Lap("video");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     WindowSize size{options.Width, options.Height, options.Fullscreen};
@@ -465,11 +507,13 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
                 " is too old: the renderer needs 3.3";
         return false;
     }
+#endif
     s.Lap("context");
     std::string why;
     if (!s.Draw->Init(why)) {
@@ -489,7 +533,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     s.Lap("ui");
     s.Tools = std::make_unique<DevTools>();
     if (!s.Tools->Init(s.Window, s.Context, why)) {
-        engine::Log::Warning("[client] " + why);
+        if (!why.empty()) engine::Log::Warning("[client] " + why);
         s.Tools.reset();
     } else if (!options.DevTools.empty()) {
         s.Tools->Open(options.DevTools);
@@ -499,11 +543,15 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     if (s.Audio.Open()) engine::Audio::SetBackend(&s.Audio);
     s.Lap("audio");
 
+#ifdef __EMSCRIPTEN__
+    engine::Haptics::Install(std::make_shared<webpage::VibrationHaptics>());
+#else
     engine::Haptics::Install(s.Rumble);
+#endif
     return true;
 }
 
-bool Client::Run(engine::World& world, const std::function<void(double, int)>& onFrame) {
+bool Client::Run(engine::World& world, const std::function<void(double, int)>& onFrame) noexcept {
     Impl& s = *_impl;
     engine::Input& input = world.EnsureService<engine::Input>();
     using Clock = std::chrono::steady_clock;
@@ -517,6 +565,14 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
             endedByCaller = true;
             break;
         }
+#ifdef __EMSCRIPTEN__
+        if (webpage::Hidden()) {
+            s.PauseWhileHidden(true);
+            webpage::WaitWhileHidden();
+            s.PauseWhileHidden(false);
+            last = Clock::now();
+        }
+#endif
         auto start = Clock::now();
         // A scripted picture (--screenshot with --frames) steps fixed frames like a headless
         // run, so the same command draws the same picture on any machine.
@@ -552,12 +608,21 @@ bool Client::Run(engine::World& world, const std::function<void(double, int)>& o
         s.LastMs = lastMs;
         if (onFrame) onFrame(lastMs, s.DrawCalls());
         if (frame == 0) s.OpenInputDevices();
+#ifdef __EMSCRIPTEN__
+        // The browser shows the frame once control goes back to it.
+        double dueMs = engine::RenderSettings::TargetFrameRate > 0
+                           ? std::chrono::duration<double, std::milli>(start.time_since_epoch()).count() +
+                                 1000.0 / engine::RenderSettings::TargetFrameRate
+                           : 0.0;
+        webpage::WaitForFrame(dueMs);
+#else
         // Without vertical sync the target frame rate is kept by sleeping out the rest.
         if (engine::RenderSettings::TargetFrameRate > 0 && s.SwapInterval == 0) {
             auto due = start + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(1.0 / engine::RenderSettings::TargetFrameRate));
             std::this_thread::sleep_until(due);
         }
+#endif
     }
     s.StoreSize(true);
     // Closed by the user or ended by the caller: the last frame shown is drawn again so the file

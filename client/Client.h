@@ -44,8 +44,10 @@ public:
     bool Open(const ClientOptions& options, std::string& error);
     // Runs frames until the window closes or the frame count is reached. onFrame gets the
     // time of each frame's work in milliseconds and its scene draw calls. Returns false when
-    // the screenshot could not be written.
-    bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame);
+    // the screenshot could not be written. In the browser build each frame ends by handing
+    // control to the page (the stack unwinds up to main and comes back), which no exception
+    // may cross: an exception out of a frame ends the program here.
+    bool Run(engine::World& world, const std::function<void(double ms, int drawCalls)>& onFrame) noexcept;
     // Between frames of Run: draws the world as it is now and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     // Edits a component's field through the scene inspector (opening it on the object); without

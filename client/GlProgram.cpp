@@ -1,5 +1,6 @@
 #include "client/GlProgram.h"
 
+#include "client/ShaderForm.h"
 #include "engine/render/Shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,6 +9,10 @@ namespace client {
 
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    std::string es = GlslEsForm(source);
+    source = es.c_str();
+#endif
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "client/Gl.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -24,6 +24,9 @@ namespace {
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
+#ifdef __EMSCRIPTEN__
+    return; // Web Audio, no ALSA
+#endif
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);

@@ -2,7 +2,7 @@
 #include "client/GlProgram.h"
 #include "client/GlVertexBuffer.h"
 
-#include <epoxy/gl.h>
+#include "client/Gl.h"
 
 #include <cstddef>
 #include <cstdint>

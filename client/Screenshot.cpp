@@ -1,6 +1,6 @@
 #include "client/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "client/Gl.h"
 
 #include <stb_image_write.h>
 
@@ -18,14 +18,19 @@ void FlipRows(std::vector<uint8_t>& pixels, int width, int height, int channels)
 }
 
 bool WriteScreenshot(const std::string& path, int width, int height, std::string& error) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    // Read as RGBA, the one form OpenGL ES (a browser's WebGL) always reads, then packed to RGB.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> pixels(count * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         error = "reading the frame failed (GL error " + std::to_string(e) + ")";
         return false;
     }
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c) pixels[i * 3 + c] = pixels[i * 4 + c];
+    pixels.resize(count * 3);
     FlipRows(pixels, width, height, 3);
     if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
         error = "cannot write " + path;

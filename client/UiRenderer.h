@@ -4,7 +4,7 @@
 #include "client/Renderer.h"
 #include "engine/ui/UiDrawList.h"
 
-#include <epoxy/gl.h>
+#include "client/Gl.h"
 
 #include <string>
 #include <unordered_map>

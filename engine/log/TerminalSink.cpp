@@ -22,7 +22,13 @@ std::string Escape(const Color& c) {
 }
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser's console is no terminal, though its stderr says it is one: it shows colour codes
+// as text.
+TerminalSink::TerminalSink() : TerminalSink(stderr, false) {}
+#else
 TerminalSink::TerminalSink() : TerminalSink(stderr, isatty(STDERR_FILENO) == 1) {}
+#endif
 
 TerminalSink::TerminalSink(std::FILE* out, bool colours) : _out(out), _colours(colours) {}
 

@@ -1,0 +1,10 @@
+// The stb parts the game calls: fonts, texture loading and screenshots.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
