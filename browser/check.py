@@ -233,15 +233,42 @@ class Run:
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def measure(run, native):
+    """level_start's frame time in the page and in the native program on the same script."""
+    profile = tempfile.mkdtemp(prefix='dm-web-profile-')
+    page = Page(run.url(script('measure_level.txt'), scene='level_start', args='--stats --seed 1'), profile,
+                timeout=240)
+    m = page.find(r'frame_ms_median=([0-9.]+)')
+    print('browser: ' + (page.find(r'^stats: .*') or ['no stats line'])[0])
+    shutil.rmtree(profile, ignore_errors=True)
+    if not native:
+        return
+    data = tempfile.mkdtemp(prefix='dm-native-')
+    with tempfile.NamedTemporaryFile('w', suffix='.txt', delete=False) as f:
+        f.write(script('measure_level.txt'))
+    out = subprocess.run(['xvfb-run', '-a', '-s', '-screen 0 1920x1080x24', native, '--scene', 'level_start',
+                          '--width', '1280', '--height', '577', '--script', f.name, '--stats', '--seed', '1',
+                          '--data-dir', data], capture_output=True, text=True).stdout
+    n = re.search(r'frame_ms_median=([0-9.]+)', out)
+    print('native: ' + (re.search(r'^stats: .*', out, re.M) or ['no stats line'])[0])
+    if m and n:
+        print(f'figure: level_start frame time browser/native = {float(m.group(1)) / float(n.group(1)):.2f}')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('out')
     parser.add_argument('--only')
     parser.add_argument('--keep', help='copy the pictures here')
+    parser.add_argument('--measure', metavar='NATIVE_DEADMILES', nargs='?', const='',
+                        help='only measure level_start frame times (against this native program)')
     args = parser.parse_args()
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
     run = Run(args.out, args.keep)
+    if args.measure is not None:
+        measure(run, args.measure)
+        return 0
     cases = [run.boot_to_level, run.saves_across_reload, run.storage_refused]
     for case in cases:
         if args.only and args.only not in case.__name__:
