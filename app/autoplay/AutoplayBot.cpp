@@ -174,11 +174,14 @@ void AutoplayBot::LevelStep() {
             if (_lastDay) _stopAfterCommands = true;
             return Wait("the map after the results", "until not scene " + scene + " timeout 60");
         }
-        // Dead: the canvas hides itself and offers nothing, so the bot starts the game again as a
-        // player would, and the boot brings it back to the day it lost.
-        Command("seconds 2");
-        Command("load boot");
-        return Wait("the game to start again after the death", "until not scene " + scene + " timeout 60");
+        // Lost: the results' Fail block comes after the death moment; its retry plays the
+        // level again on the same day.
+        _diedOnce = true;
+        if (!Shown("Canvas/End/Fail/Reset")) return Wait("the Fail block after the death", "frames 2");
+        engine::Log::Info("[autoplay] retries the lost level");
+        Command("mark");
+        Command("press /Canvas/End/Retry");
+        return Wait("the level to start again after the retry", "until log \"[game] StartGame\" timeout 60");
     }
     if (Shown("Canvas/Controls/Panel")) {
         // The controls card: the first touch closes it; over the pause menu its own button does.
@@ -205,6 +208,15 @@ void AutoplayBot::LevelStep() {
         // Play starts with the first touch.
         _levelSince = now;
         return Wait("the level to start after a touch", "tap 0.5 0.5");
+    }
+    if (!_diedOnce) {
+        if (!_saidHolding) engine::Log::Info("[autoplay] holds its fire until the zombies win, once");
+        _saidHolding = true;
+        if (_firing) {
+            Command("fire off");
+            _firing = false;
+        }
+        return Wait("the zombies to win the level it does not fight", "seconds 1");
     }
     Fight();
 }

@@ -78,6 +78,10 @@ private:
     bool _reported = false;
     double _levelSince = 0.0;
     bool _firing = false;
+    // Once in a run the bot lets the zombies win, to take the death and the retry a new
+    // player takes: it holds its fire in levels until it has died once.
+    bool _diedOnce = false;
+    bool _saidHolding = false;
 
     // The map now shown: its shop visit, then the destinations tried in order.
     engine::Ref<MapBase> _map;

@@ -28,6 +28,7 @@ void GameBase::Init() {
 
 void GameBase::ResetGame() {
     _levelStarted = _levelFinished = _levelSuccess = false;
+    _moneyAtLevelStart = GameOptions::Money();
     GameOptions::LevelHeadshot = 0;
     GameOptions::LevelMoney = 0;
     GameOptions::LevelGrenades = GameOptions::Level() > 0 ? 1 : 0;

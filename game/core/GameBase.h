@@ -22,6 +22,8 @@ public:
     static bool LevelFinished() { return _levelFinished; }
     static bool LevelSuccess() { return _levelSuccess; }
     static bool LevelActive() { return _levelStarted && !_levelFinished; }
+    // The stored money when the level scene was made: what the level paid is the change since.
+    static int MoneyAtLevelStart() { return _moneyAtLevelStart; }
 
     static void Init();
     static void ResetGame();
@@ -52,4 +54,5 @@ private:
     static inline bool _levelStarted = false;
     static inline bool _levelFinished = false;
     static inline bool _levelSuccess = false;
+    static inline int _moneyAtLevelStart = 0;
 };

@@ -102,7 +102,10 @@ void UICanvas::ShowResults(bool success) {
     text += "Zombie Kills\t" + Str(m - h * p) + "$\n";
     text += "<size=160%>TOTAL\t<color=green>" + Str(m) + "</color>$</size>";
     if (Total) Total->SetText(text);
-    Log::Info("[ui] results: " + std::string(success ? "won" : "lost") + " total " + Str(m));
+    // What the screen promises against what the store holds; they differ only by a fault.
+    const long long paid = static_cast<long long>(GameOptions::Money()) - GameBase::MoneyAtLevelStart();
+    Log::Info("[ui] results: " + std::string(success ? "won" : "lost") + " total " + Str(m) + ", paid " + Str(paid));
+    if (paid != m) Log::Warning("[ui] results: the total " + Str(m) + " is not the " + Str(paid) + " paid");
     int stars = Stars(success, GameLevel::Stats.Kills, static_cast<int>(h));
     engine::Image* starImages[] = {EndStar1, EndStar2, EndStar3};
     for (int i = 0; i < 3; ++i)

@@ -18,7 +18,8 @@ DM_REGISTER(UIUpgrade) {
         .Field("Icon", &UIUpgrade::Icon)
         .Field("Label", &UIUpgrade::Label)
         .Field("Selector", &UIUpgrade::Selector)
-        .Field("UpgradeIcons", &UIUpgrade::UpgradeIcons);
+        .Field("UpgradeIcons", &UIUpgrade::UpgradeIcons)
+        .Field("Skill", &UIUpgrade::_skill);
 }
 
 namespace {
@@ -32,7 +33,11 @@ constexpr std::pair<std::string_view, std::string_view> DESCRIPTIONS[] = {
 } // namespace
 
 void UIUpgrade::Apply() {
-    if (!LevelUpgrades::Take(_skill)) engine::Log::Warning("[ui] upgrade '" + _skill + "' changes nothing");
+    if (!LevelUpgrades::Take(_skill)) {
+        engine::Log::Warning("[ui] upgrade '" + _skill + "' changes nothing");
+        return;
+    }
+    engine::Log::Info("[ui] upgrade taken: " + _skill + " x" + std::to_string(LevelUpgrades::Count(_skill)));
 }
 
 void UIUpgrade::Set(const std::string& skill) {

@@ -62,6 +62,12 @@ TEST(Autoplay, PlaysFromAFreshStartToTheLastDay) {
     std::smatch first;
     ASSERT_TRUE(std::regex_match(lines.front(), first, LEVEL_LINE));
     EXPECT_EQ(first[2], "level_start") << "the first day is the start level";
+    EXPECT_EQ(first[3], "lost") << "the bot lets the zombies win once, then retries from the Fail block";
+    ASSERT_GE(lines.size(), 2u);
+    std::smatch again;
+    ASSERT_TRUE(std::regex_match(lines[1], again, LEVEL_LINE));
+    EXPECT_EQ(again[1], "1") << "the retry plays the same day";
+    EXPECT_NE(r.output.find("[autoplay] retries the lost level"), std::string::npos);
     EXPECT_EQ(LastLine(r.output).rfind("stats: ", 0), 0u) << "the stats line comes last";
     EXPECT_GT(dmtest::StatsValue(r.output, "peak_rss_mb"), 0.0);
 }
