@@ -593,8 +593,230 @@ def level_barrels():
                     fog="Green", hazards=gen.player_pickups([(2, 26), (-2.2, 64), (2, 88)], [(0.5, 48)], [(-4.5, 72, 30)]))
 
 
+# ---------------------------------------------------------------- the roadside kinds: one landmark each
+def piles4(first=10):
+    return [("Pile1", first, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 58, {"LootTable": "LootTables/Medical"}),
+            ("Pile4", 86, {})]
+
+
+def roadside(name, path, table, points, landmark, pickups, hazards, quantity=12, **kw):
+    gen.level_scene(name, path, marks(table), landmark + gen.pickups(*pickups), spawners(points, quantity), piles4(), **kw,
+                    hazards=gen.player_pickups(hazards))
+
+
+def cooling_tower(name, pos, r, h):
+    x, _, z = pos
+    return group(name, (x, 0, z), [blocker("Block", (0, h / 2, 0), (r * 1.6, h, r * 1.6)),
+                                   deco("Base", (0, h * 0.3, 0), (r * 2, h * 0.6, r * 2), "Concrete", mesh="Sphere"),
+                                   deco("Neck", (0, h * 0.7, 0), (r * 1.5, h * 0.6, r * 1.5), "Concrete", mesh="Sphere"),
+                                   deco("Stain", (0, h * 0.95, 0), (r * 1.55, 0.4, r * 1.55), "ConcreteDark")])
+
+
+def level_nuke():
+    # A dead power plant: two cooling towers over the road, the reactor hall, yellow warning signs.
+    landmark = [{"name": "Plant", "children": [
+        cooling_tower("TowerA", (-16, 0, 46), 5, 22), cooling_tower("TowerB", (17, 0, 64), 4.5, 19),
+        block("Reactor", (-13, 3, 76), (8, 6, 10), "ConcreteDark"), block("Dome", (-13, 6.5, 76), (5, 2, 5), "Concrete"),
+        group("Sign", (4, 0, 20), [solid("Post", (0, 1.1, 0), (0.12, 2.2, 0.12), "DarkMetal"),
+                                   deco("Board", (0, 2.2, 0), (1.1, 1.1, 0.05), "ToxicYellow", (0, 0, 45))], -20)]}]
+    roadside("level_nuke", [(0, 0, 0), (2, 0, 22), (-1, 0, 44), (2, 0, 66), (-1, 0, 88), (0, 0, 106)],
+             [(5, 11, 14, "r"), (5, -11, 92, 6), (4, 11, 36), (3, 10, 84, "r"), (2, -6, 26, "r"), (2, 7, 54), (2, -6, 62),
+              (1, 4, 18, "res"), (1, -4, 70, "res"), (1, 5, 96)],
+             [(-8, 30), (9, 44), (-8, 60), (9, 78), (-7, 94)], landmark, ((1.5, 0, 32), (-1.5, 0, 74)),
+             [(-1, 26), (2, 58), (-1, 90)], 13, ground="DryGrass", fog="Green")
+
+
+def level_road():
+    # An open highway: asphalt to the horizon, crash barriers, a bridge pillar and a burnt bus.
+    barriers = [block(f"Barrier{i}", (s * 6.5, 0.4, z), (0.3, 0.8, 6), "Stone") for i, (s, z) in
+                enumerate([(-1, 18), (1, 30), (-1, 50), (1, 62), (-1, 82)])]
+    landmark = [{"name": "Highway", "children": barriers + [
+        deco("Lanes", (0, 0.012, 54), (12, 0.02, 120), "Asphalt"),
+        pillar("PillarL", (-9, 0, 70), 1.6, 8, "Concrete"), pillar("PillarR", (9, 0, 70), 1.6, 8, "Concrete"),
+        deco("Overpass", (0, 8.5, 70), (22, 1.2, 4), "Concrete"),
+        group("Bus", (10, 0, 40), [blocker("Block", (0, 1.4, 0), (2.6, 2.8, 10)),
+                                   deco("Body", (0, 1.5, 0), (2.5, 2.6, 10), "Rust"),
+                                   deco("Windows", (0, 2.1, 0), (2.55, 0.8, 9), "WindowDark")], 8)]}]
+    roadside("level_road", [(0, 0, 0), (1, 0, 24), (-1, 0, 48), (1, 0, 72), (0, 0, 96), (0, 0, 110)],
+             [(5, -12, 14, "r"), (5, 12, 58, "r"), (5, -12, 88, 4), (4, 13, 18), (3, -11, 40), (2, 4, 30, "r"),
+              (2, -4, 66, "r"), (1, 3, 20, "res"), (1, -3, 78, "res"), (1, 3, 100)],
+             [(-10, 28), (11, 46), (-10, 64), (11, 84), (-9, 98)], landmark, ((1, 0, 36), (-1, 0, 80)),
+             [(1, 28), (-1, 60), (1, 92)], ground="Sand", road="Asphalt", fog="None")
+
+
+def level_power():
+    # A power station: the brick hall, a tall chimney, transformers behind wire.
+    trafos = [block(f"Transformer{i}", (11, 1, z), (2, 2, 2), "DarkMetal") for i, z in enumerate([58, 62, 66])]
+    landmark = [{"name": "Station", "children": trafos + [
+        block("Hall", (-15, 4, 46), (10, 8, 18), "BuildingB"), block("Roof", (-15, 8.3, 46), (10.4, 0.6, 18.4), "ConcreteDark"),
+        pillar("Chimney", (-14, 0, 62), 2.4, 24, "BuildingD"), deco("ChimneyTop", (-14, 24.3, 62), (2.8, 0.6, 2.8), "MastRed"),
+        deco("Wire", (9, 1.2, 62), (0.1, 2.4, 12), "Wire")]}]
+    roadside("level_power", [(0, 0, 0), (-2, 0, 20), (1, 0, 42), (-1, 0, 64), (2, 0, 86), (0, 0, 104)],
+             [(5, 12, 14, "r"), (5, -11, 86, 4), (4, 12, 34), (3, -10, 22, "r"), (3, 11, 90), (2, 6, 46, "r"),
+              (2, -6, 70), (1, 4, 12, "res"), (1, -4, 56, "res"), (1, 4, 94)],
+             [(-8, 28), (8, 40), (-8, 72), (8, 78), (-7, 96)], landmark, ((-1.5, 0, 30), (1.5, 0, 76)),
+             [(1, 24), (-1.5, 54), (1.5, 88)], ground="Dirt", fog="Blue")
+
+
+def level_sign():
+    # A crossroads under a great road sign on a gantry, a bus stop and a ditch of dry grass.
+    landmark = [{"name": "Crossroads", "children": [
+        deco("CrossRoad", (0, 0.012, 52), (40, 0.02, 7), "Road"),
+        pillar("GantryL", (-7, 0, 40), 0.6, 7, "DarkMetal"), pillar("GantryR", (7, 0, 40), 0.6, 7, "DarkMetal"),
+        deco("Gantry", (0, 7, 40), (15, 0.5, 0.5), "DarkMetal"), deco("Board", (0, 5.8, 40.3), (10, 2.2, 0.15), "CarGreen"),
+        deco("Arrow", (2, 5.8, 40.4), (3, 0.4, 0.05), "PlaneWhite"),
+        group("Stop", (9, 0, 60), [solid("Shelter", (0, 1.3, 0), (3, 2.6, 1.2), "Glass"),
+                                   deco("Roof", (0, 2.7, 0), (3.4, 0.15, 1.6), "DarkMetal")], -90)]}]
+    roadside("level_sign", [(0, 0, 0), (2, 0, 22), (0, 0, 44), (-2, 0, 66), (1, 0, 88), (0, 0, 104)],
+             [(5, -12, 16, 3), (5, 12, 72, "r"), (4, 12, 20), (4, -12, 80, "r"), (3, -10, 64), (2, 6, 30, "r"),
+              (2, -6, 92), (1, 4, 14, "res"), (1, -4, 48, "res"), (1, 4, 84)],
+             [(-9, 30), (10, 46), (-16, 52), (16, 54), (-8, 86)], landmark, ((2, 0, 34), (-1.5, 0, 78)),
+             [(1.5, 26), (0, 58), (1, 94)], ground="DryGrass", fog="Red")
+
+
+def level_dinner():
+    # A roadside diner: its long chrome hall with a red stripe, the pylon sign, a parking lot.
+    landmark = [{"name": "Diner", "children": [
+        block("Hall", (-13, 1.8, 50), (7, 3.6, 16), "PlaneWhite"), deco("Stripe", (-9.45, 2.2, 50), (0.1, 0.6, 16), "PickupRed"),
+        deco("Windows", (-9.45, 1.6, 50), (0.1, 1.0, 14), "WindowDark"), deco("Roof", (-13, 3.8, 50), (7.6, 0.4, 16.6), "PickupRed"),
+        pillar("SignPole", (-8, 0, 36), 0.5, 9, "DarkMetal"), deco("SignBoard", (-8, 9.5, 36), (4, 2.2, 0.4), "CarYellow"),
+        deco("Lot", (9, 0.012, 54), (10, 0.02, 22), "Asphalt")] +
+        [deco(f"Line{i}", (5 + i * 2.5, 0.03, 54), (0.12, 0.02, 4), "PlaneWhite") for i in range(4)]}]
+    roadside("level_dinner", [(0, 0, 0), (2, 0, 22), (-1, 0, 44), (1, 0, 66), (-1, 0, 88), (0, 0, 104)],
+             [(5, 9, 50, "r"), (5, 10, 60, 90), (5, -12, 88, "r"), (4, 12, 18), (3, -11, 22), (2, 6, 34, "r"),
+              (2, -6, 74), (1, 4, 14, "res"), (1, -4, 64, "res"), (1, 4, 96)],
+             [(-8, 28), (12, 40), (-7, 62), (12, 72), (-8, 94)], landmark, ((-1.5, 0, 30), (1.5, 0, 80)),
+             [(-1, 26), (1.5, 58), (-1, 90)], ground="Sand", fog="None")
+
+
+def level_guard():
+    # A forest checkpoint: a guard tower on stilts, a boom gate across the road, sandbags.
+    legs = [solid(f"Leg{i}", (x, 2.5, z), (0.3, 5, 0.3), "WoodDark") for i, (x, z) in
+            enumerate([(-1.2, -1.2), (1.2, -1.2), (-1.2, 1.2), (1.2, 1.2)])]
+    landmark = [{"name": "Checkpoint", "children": [
+        group("Tower", (-8, 0, 48), legs + [deco("Cabin", (0, 6, 0), (3.2, 2, 3.2), "Wood"),
+                                            deco("Roof", (0, 7.3, 0), (3.8, 0.4, 3.8), "WoodDark")]),
+        deco("Boom", (1, 1.1, 56), (7, 0.2, 0.2), "Warning"), solid("BoomPost", (-3, 0.6, 56), (0.5, 1.2, 0.5), "DarkMetal"),
+        block("Hut", (6, 1.3, 54), (2.6, 2.6, 2.6), "TentGreen")]},
+        forest([12, 16], [10, 24, 38, 70, 84, 98]), forest([-15], [14, 28, 70, 86], "ForestL")]
+    roadside("level_guard", [(0, 0, 0), (1, 0, 22), (-1, 0, 44), (1, 0, 66), (0, 0, 88), (0, 0, 104)],
+             [(5, -11, 66, "r"), (4, 9, 30), (3, -9, 20, "r"), (3, 8, 80), (2, 5, 46, "r"), (2, -5, 60), (2, 6, 92),
+              (1, 4, 16, "res"), (1, -4, 76, "res"), (1, 3, 38)],
+             [(8, 34), (-8, 40), (8, 62), (-8, 82), (7, 96)], landmark, ((1, 0, 30), (-1, 0, 74)),
+             [(-1, 26), (1, 62), (-1, 92)], ground="ForestFloor", road="Dirt", fence_material="WoodDark", fog="Dark")
+
+
+def level_shop():
+    # A village store in the woods: the shop with its green awning, crates out front, a van.
+    landmark = [{"name": "Store", "children": [
+        block("Shop", (-12, 2, 50), (8, 4, 10), "BuildingA"), deco("Awning", (-7.6, 3, 50), (1.6, 0.2, 9), "TentGreen", (0, 0, -15)),
+        deco("Window", (-7.95, 1.6, 52), (0.1, 1.6, 4), "WindowDark"), deco("Door", (-7.95, 1.2, 46.5), (0.1, 2.4, 1.4), "Wood"),
+        crates("Crates", (-6, 0, 42), 15), block("Van", (10, 1.1, 46), (2.2, 2.2, 5), "VanWhite", -8)]},
+        forest([13, 17], [12, 26, 62, 76, 90]), forest([-16], [14, 26, 74, 88], "ForestL")]
+    roadside("level_shop", [(0, 0, 0), (-1, 0, 22), (1, 0, 44), (-1, 0, 66), (1, 0, 88), (0, 0, 104)],
+             [(5, 10, 64, "r"), (4, -10, 78), (3, 9, 22, "r"), (3, -9, 24), (2, 5, 34, "r"), (2, -5, 66), (2, 6, 84),
+              (1, 4, 16, "res"), (1, -4, 58, "res"), (1, 3, 96)],
+             [(-8, 32), (8, 42), (-8, 70), (8, 80), (-7, 94)], landmark, ((-1, 0, 30), (1, 0, 76)),
+             [(1, 26), (-1, 58), (1, 92)], ground="ForestFloor", road="Dirt", fence_material="WoodDark", fog="None")
+
+
+def lattice_pylon(name, pos, h):
+    x, _, z = pos
+    legs = [deco(f"Leg{i}", (sx * 1.2, h * 0.45, sz * 1.2), (0.2, h * 0.9, 0.2), "DarkMetal", (sz * 5, 0, -sx * 5))
+            for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]
+    arms = [deco("ArmTop", (0, h * 0.85, 0), (9, 0.3, 0.3), "DarkMetal"), deco("ArmLow", (0, h * 0.65, 0), (7, 0.3, 0.3), "DarkMetal")]
+    return group(name, (x, 0, z), [blocker("Block", (0, 1, 0), (2.6, 2, 2.6))] + legs + arms)
+
+
+def level_pylon():
+    # A power line's cut through the forest: two lattice pylons, sagging cables, a fallen one.
+    landmark = [{"name": "PowerLine", "children": [
+        lattice_pylon("PylonA", (-10, 0, 34), 16), lattice_pylon("PylonB", (10, 0, 72), 16),
+        deco("CableA", (0, 12.8, 53), (0.08, 0.08, 42), "Wire", (0, 28, 0)), deco("CableB", (0, 9.8, 53), (0.08, 0.08, 42), "Wire", (0, 28, 0)),
+        group("Fallen", (-12, 0, 86), [blocker("Block", (0, 0.8, 0), (2.5, 1.6, 12)),
+                                       deco("Mast", (0, 0.8, 0), (1.6, 1.4, 12), "DarkMetal", (0, 0, 20))], 12)]},
+        forest([14, 18], [10, 22, 46, 58, 86, 98]), forest([-16], [12, 24, 50, 62], "ForestL")]
+    roadside("level_pylon", [(0, 0, 0), (2, 0, 22), (-1, 0, 44), (1, 0, 66), (-1, 0, 88), (0, 0, 104)],
+             [(5, 10, 40, "r"), (4, -9, 60, "r"), (3, 9, 20), (3, -9, 20), (2, 5, 56, "r"), (2, -5, 76), (2, 6, 92),
+              (1, 4, 14, "res"), (1, -4, 48, "res"), (1, 3, 82)],
+             [(-7, 30), (8, 40), (-8, 66), (8, 80), (-7, 96)], landmark, ((1, 0, 30), (-1, 0, 78)),
+             [(-1, 26), (1, 60), (-1, 90)], ground="ForestFloor", road="Dirt", fence_material="WoodDark", fog="Blue")
+
+
+# ---------------------------------------------------------------- the linear road's places
+def level_farm():
+    # A farmyard: the red barn with its dark roof, a grain silo, hay bales along the track.
+    hay = [block(f"Hay{i}", (x, 0.6, z), (1.4, 1.2, 1.4), "Field", yaw) for i, (x, z, yaw) in
+           enumerate([(7, 26, 10), (8, 28, 40), (-7, 60, -15), (7, 72, 20)])]
+    landmark = [{"name": "Farm", "children": hay + [
+        block("Barn", (-14, 3, 46), (9, 6, 12), "PickupRed"), block("BarnRoof", (-14, 6.6, 46), (9.6, 1.4, 12.6), "ConcreteDark"),
+        deco("BarnDoor", (-9.45, 2, 46), (0.1, 4, 4), "PlaneWhite"),
+        pillar("Silo", (12, 0, 52), 4, 12, "Concrete"), deco("SiloCap", (12, 12.5, 52), (4.4, 1.2, 4.4), "DarkMetal", mesh="Sphere")]}]
+    roadside("level_farm", [(0, 0, 0), (2, 0, 22), (0, 0, 44), (-2, 0, 66), (1, 0, 88), (0, 0, 104)],
+             [(5, -11, 16, "r"), (5, 11, 84, -4), (4, 12, 36), (3, -10, 70, "r"), (2, 6, 44, "r"), (2, -6, 30),
+              (2, 6, 92), (1, 4, 14, "res"), (1, -4, 80, "res"), (1, 3, 60)],
+             [(-8, 30), (9, 40), (-8, 62), (9, 76), (-7, 94)], landmark, ((1.5, 0, 32), (-1.5, 0, 76)),
+             [(1, 24), (-1, 56), (1, 90)], ground="Field", road="Dirt", fence_material="Wood", fog="None")
+
+
+def house(name, pos, yaw, wall, roof):
+    x, _, z = pos
+    return group(name, (x, 0, z), [solid("Walls", (0, 1.8, 0), (6, 3.6, 5), wall),
+                                   deco("Roof", (0, 4.2, 0), (4.4, 4.4, 5.4), roof, (0, 0, 45)),
+                                   deco("Door", (3.02, 1.1, 0), (0.06, 2.2, 1.1), "WoodDark"),
+                                   deco("Window", (3.02, 2.2, 1.6), (0.06, 1, 1), "WindowDark")], yaw)
+
+
+def level_town():
+    # A small town's main street: houses both sides, a fallen lamp post, a car in a garden.
+    homes = [house(f"House{i}", (x, 0, z), yaw, wall, roof) for i, (x, z, yaw, wall, roof) in enumerate([
+        (-14, 22, 0, "BuildingA", "ChurchRoof"), (14, 30, 180, "BuildingC", "ConcreteDark"), (-14, 46, 0, "BuildingD", "ConcreteDark"),
+        (14, 58, 180, "BuildingA", "ChurchRoof"), (-14, 74, 0, "BuildingC", "ChurchRoof"), (14, 88, 180, "BuildingD", "ConcreteDark")])]
+    landmark = [{"name": "Street", "children": homes + [
+        deco("Lamp", (5, 0.2, 40), (0.2, 0.2, 6), "DarkMetal", (0, 30, 0)), block("Car", (9, 0.8, 70), (2, 1.6, 4.2), "SedanBlue", 20)]}]
+    roadside("level_town", [(0, 0, 0), (1, 0, 22), (-1, 0, 44), (1, 0, 66), (0, 0, 88), (0, 0, 104)],
+             [(5, 8, 14, "r"), (5, -8, 60, 4), (4, 8, 44), (3, -8, 34, "r"), (2, 5, 24, "r"), (2, -5, 84), (2, 5, 80),
+              (1, 3, 16, "res"), (1, -3, 52, "res"), (1, 3, 96)],
+             [(-7, 30), (8, 40), (-7, 58), (8, 74), (-7, 92)], landmark, ((1, 0, 32), (-1, 0, 78)),
+             [(-1, 26), (1, 56), (-1, 90)], ground="Concrete", road="Asphalt", fog="Blue")
+
+
+def level_gas():
+    # A filling station: the white canopy on four posts over the pumps, the kiosk, a tanker.
+    posts = [solid(f"Post{i}", (x, 2.2, z), (0.4, 4.4, 0.4), "PlaneWhite") for i, (x, z) in
+             enumerate([(-6, 44), (6, 44), (-6, 54), (6, 54)])]
+    pumps = [block(f"Pump{i}", (x, 0.8, 49), (0.8, 1.6, 0.6), "PickupRed") for i, x in enumerate([-4, 4])]
+    landmark = [{"name": "Station", "children": posts + pumps + [
+        deco("Canopy", (0, 4.6, 49), (14, 0.5, 12), "PlaneWhite"), deco("Stripe", (0, 4.6, 43), (14, 0.5, 0.1), "PickupRed"),
+        block("Kiosk", (-14, 1.6, 50), (6, 3.2, 8), "BuildingA"), deco("KioskWindow", (-10.95, 1.6, 50), (0.1, 1.4, 5), "WindowDark"),
+        group("Tanker", (12, 0, 66), [blocker("Block", (0, 1.4, 0), (2.6, 2.8, 9)),
+                                      deco("Tank", (0, 1.7, -1), (2.4, 2.2, 6.5), "ConcreteDark", mesh="Sphere"),
+                                      deco("Cab", (0, 1.3, 3.6), (2.4, 2.2, 1.8), "CarYellow")], 170)]}]
+    roadside("level_gas", [(0, 0, 0), (-1, 0, 22), (0, 0, 44), (1, 0, 66), (-1, 0, 88), (0, 0, 104)],
+             [(5, -12, 14, "r"), (5, 12, 84, 6), (4, 12, 20), (3, -11, 72, "r"), (2, 6, 32, "r"), (2, -6, 62), (2, 6, 92),
+              (1, 4, 16, "res"), (1, -4, 40, "res"), (1, 3, 76)],
+             [(-9, 30), (9, 36), (-9, 64), (9, 78), (-8, 94)], landmark, ((-1, 0, 30), (1, 0, 80)),
+             [(1, 26), (-1.5, 60), (1, 92)], ground="Sand", road="Asphalt", fog="Red")
+
+
+def level_forest():
+    # Deep woods: pines close on both sides of a dirt track, a fallen trunk, a hunter's stand.
+    landmark = [{"name": "Woods", "children": [
+        block("FallenTrunk", (6, 0.5, 56), (0.9, 0.9, 9), "WoodDark", 70),
+        group("Stand", (-8, 0, 40), [solid(f"Leg{i}", (x, 2, z), (0.25, 4, 0.25), "Wood") for i, (x, z) in
+                                     enumerate([(-0.8, -0.8), (0.8, -0.8), (-0.8, 0.8), (0.8, 0.8)])] +
+              [deco("Seat", (0, 4.2, 0), (2, 0.3, 2), "Wood")])]},
+        forest([9, 12, 15], [8, 18, 28, 38, 48, 62, 72, 82, 92, 100]), forest([-11, -15], [10, 20, 30, 50, 60, 70, 80, 90], "ForestL")]
+    roadside("level_forest", [(0, 0, 0), (2, 0, 22), (-1, 0, 44), (1, 0, 66), (-2, 0, 88), (0, 0, 104)],
+             [(4, 6, 30), (3, -6, 24, "r"), (3, 6, 80), (2, 5, 46, "r"), (2, -5, 62), (2, 5, 94), (1, 3, 16, "res"),
+              (1, -3, 74, "res"), (1, 3, 56)],
+             [(-6, 30), (6, 42), (-6, 64), (6, 76), (-5, 94)], landmark, ((1, 0, 32), (-1, 0, 78)),
+             [(-1, 26), (1, 58), (-1, 90)], ground="ForestFloor", road="Dirt", fence_material="WoodDark", fog="Dark")
+
+
 KINDS = [level_plane, level_church, level_tank, level_tents, level_camp, level_bridge_broken, level_cars, level_heli, level_city,
-         level_radio, level_water, level_barrels]
+         level_radio, level_water, level_barrels, level_nuke, level_road, level_power, level_sign, level_dinner, level_guard,
+         level_shop, level_pylon, level_farm, level_town, level_gas, level_forest]
 
 
 def check_materials():
