@@ -334,8 +334,9 @@ TEST_F(GameFlowTest, LoadPicksTheSceneFromTheSavedProgress) {
 
 TEST_F(GameFlowTest, NamedLoadLogsAndFallsBackToTheRandomLevel) {
     GameOptions::SetLevel(4);
-    GameBase::LoadLevel("level_farm");
-    EXPECT_TRUE(Log::Contains("<color=#FFA100>[base]</color> Loading: level_farm: 4"));
+    GameBase::LoadLevel("level_nowhere");
+    EXPECT_TRUE(Log::Contains("<color=#FFA100>[base]</color> Loading: level_nowhere: 4"));
+    EXPECT_EQ(Log::Count("no scene level_nowhere: it plays level_random"), 1u);
     ASSERT_TRUE(FinishSceneChange());
     EXPECT_EQ(ActiveScene(), "level_random");
 
