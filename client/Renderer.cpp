@@ -423,19 +423,19 @@ void Renderer::Gather(engine::World& world, const ViewPoint& view) {
     // Only what draws: each list holds the enabled components of its kind.
     const uint32_t layers = view.Layers;
     auto seen = [layers](const engine::Component* r) { return (layers >> r->Owner().Layer() & 1u) != 0; };
-    for (const auto* r : registry->Meshes.Items())
+    for (const auto* r : registry->List<engine::MeshRenderer>().Items())
         if (seen(r)) AddSolidMesh(r);
-    for (const auto* r : registry->Models.Items())
+    for (const auto* r : registry->List<engine::ModelRenderer>().Items())
         if (seen(r)) AddModel(r);
-    for (const auto* r : registry->Lines.Items())
+    for (const auto* r : registry->List<engine::LineRenderer>().Items())
         if (seen(r)) AddLine(r, view.Eye);
-    for (const auto* r : registry->Sprites.Items())
+    for (const auto* r : registry->List<engine::SpriteRenderer>().Items())
         if (seen(r)) AddSprite(r, right, up);
-    for (const auto* r : registry->Particles.Items())
+    for (const auto* r : registry->List<engine::ParticleSystem>().Items())
         if (seen(r)) AddParticles(r, right, up);
-    for (auto* r : registry->Paths.Items())
+    for (auto* r : registry->List<engine::PathGenerator>().Items())
         if (seen(r)) AddPath(r);
-    for (const auto* r : registry->Filters.Items())
+    for (const auto* r : registry->List<engine::MeshFilter>().Items())
         if (seen(r)) AddMeshFilter(r);
 }
 

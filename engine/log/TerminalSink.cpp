@@ -1,7 +1,6 @@
 #include "engine/log/TerminalSink.h"
 
-#include "engine/core/Color.h"
-#include "engine/ui/RichText.h"
+#include "engine/core/ColorText.h"
 
 #include <unistd.h>
 

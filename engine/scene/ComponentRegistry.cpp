@@ -1,5 +1,6 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include "engine/core/ColorText.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -353,13 +354,6 @@ bool FieldTraits<glm::quat>::Load(glm::quat& f, const nlohmann::json& j, LoadCon
     return true;
 }
 
-static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool FieldTraits<Color>::Load(Color& f, const nlohmann::json& j, LoadContext&, std::string& err) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {1, 1, 1, 1};
@@ -370,20 +364,10 @@ bool FieldTraits<Color>::Load(Color& f, const nlohmann::json& j, LoadContext&, s
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if (!s.empty() && s[0] == '#') s = s.substr(1);
-        if (s.size() != 6 && s.size() != 8) {
+        if (!ParseHexColor(s, f)) {
             err = "colour text must be #RRGGBB or #RRGGBBAA";
             return false;
         }
-        float v[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < s.size() / 2; ++i) {
-            int hi = HexDigit(s[2 * i]), lo = HexDigit(s[2 * i + 1]);
-            if (hi < 0 || lo < 0) {
-                err = "colour text must be #RRGGBB or #RRGGBBAA";
-                return false;
-            }
-            v[i] = (hi * 16 + lo) / 255.0f;
-        }
-        f = {v[0], v[1], v[2], v[3]};
         return true;
     }
     return false;

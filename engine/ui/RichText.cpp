@@ -6,25 +6,6 @@
 namespace engine {
 
 namespace {
-struct NamedColor {
-    const char* Name;
-    uint32_t Rgb;
-};
-constexpr NamedColor NAMED[] = {
-    {"aqua", 0x00FFFF},      {"black", 0x000000},   {"blue", 0x0000FF},    {"brown", 0xA52A2A},  {"cyan", 0x00FFFF},
-    {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},   {"grey", 0x808080},   {"gray", 0x808080},
-    {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},
-    {"olive", 0x808000},     {"orange", 0xFFA500},  {"purple", 0x800080},  {"red", 0xFF0000},    {"silver", 0xC0C0C0},
-    {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
-};
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // One code point from UTF-8; bad bytes read as '?' one byte at a time.
 char32_t Decode(std::string_view s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -60,27 +41,6 @@ bool ParseNumber(std::string_view s, float& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 } // namespace
-
-bool ParseTagColor(std::string_view s, Color& out) {
-    if (!s.empty() && s.front() == '"' && s.size() >= 2 && s.back() == '"') s = s.substr(1, s.size() - 2);
-    if (!s.empty() && s[0] == '#') {
-        if (s.size() != 7 && s.size() != 9) return false;
-        int v[4] = {0, 0, 0, 255};
-        for (size_t k = 0; k + 1 < s.size(); k += 2) {
-            int hi = Hex(s[k + 1]), lo = Hex(s[k + 2]);
-            if (hi < 0 || lo < 0) return false;
-            v[k / 2] = hi * 16 + lo;
-        }
-        out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
-        return true;
-    }
-    for (auto& n : NAMED)
-        if (s == n.Name) {
-            out = {((n.Rgb >> 16) & 0xFF) / 255.0f, ((n.Rgb >> 8) & 0xFF) / 255.0f, (n.Rgb & 0xFF) / 255.0f, 1.0f};
-            return true;
-        }
-    return false;
-}
 
 void ParseRichText(std::string_view text, float size, const Color& tint, bool bold, bool rich,
                    std::vector<StyledChar>& out, std::vector<std::string>* problems) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Color.h"
+#include "engine/core/ColorText.h"
 
 #include <string>
 #include <string_view>
@@ -23,8 +23,5 @@ struct StyledChar {
 // Bytes that are not UTF-8 read as '?'. out is cleared first (its memory is kept).
 void ParseRichText(std::string_view text, float size, const Color& tint, bool bold, bool rich,
                    std::vector<StyledChar>& out, std::vector<std::string>* problems);
-
-// A colour by tag name ("green", "red", ...) or "#RRGGBB" / "#RRGGBBAA".
-bool ParseTagColor(std::string_view text, Color& out);
 
 } // namespace engine

@@ -21,7 +21,9 @@ class RenderRegistryTest : public dmtest::WorldTest {
 protected:
     RenderRegistryTest() { engine::Resources::SetRoot(DM_CONTENT_DIR); }
 
-    const std::vector<MeshRenderer*>& Meshes() { return W().EnsureService<engine::RenderRegistry>().Meshes.Items(); }
+    const std::vector<MeshRenderer*>& Meshes() {
+        return W().EnsureService<engine::RenderRegistry>().List<MeshRenderer>().Items();
+    }
     bool Listed(MeshRenderer* r) { return std::count(Meshes().begin(), Meshes().end(), r) == 1; }
 };
 
@@ -59,9 +61,31 @@ TEST_F(RenderRegistryTest, ModelRenderersAndLinesHaveTheirOwnLists) {
     auto* model = Make("Zombie")->AddComponent<engine::ModelRenderer>();
     auto* line = Make("Line")->AddComponent<engine::LineRenderer>();
     auto& registry = W().EnsureService<engine::RenderRegistry>();
-    EXPECT_EQ(registry.Models.Items(), std::vector<engine::ModelRenderer*>{model});
-    EXPECT_EQ(registry.Lines.Items(), std::vector<engine::LineRenderer*>{line});
-    EXPECT_TRUE(registry.Meshes.Items().empty());
+    EXPECT_EQ(registry.List<engine::ModelRenderer>().Items(), std::vector<engine::ModelRenderer*>{model});
+    EXPECT_EQ(registry.List<engine::LineRenderer>().Items(), std::vector<engine::LineRenderer*>{line});
+    EXPECT_TRUE(registry.List<MeshRenderer>().Items().empty());
+}
+
+// A drawable kind the registry was never told of, as a folder above render/ would add.
+class TestDrawable : public engine::Component {
+public:
+    void OnEnable() override { engine::RenderRegistry::Enable(this); }
+    void OnDisable() override { engine::RenderRegistry::Disable(this); }
+
+private:
+    template <class> friend class engine::DrawList;
+    int _drawSlot = -1;
+};
+
+TEST_F(RenderRegistryTest, AnyDrawableKindGetsAListOfItsOwn) {
+    auto* d = Make("Drawable")->AddComponent<TestDrawable>();
+    auto* mesh = Make("Mesh")->AddComponent<MeshRenderer>();
+    auto& registry = W().EnsureService<engine::RenderRegistry>();
+    EXPECT_EQ(registry.List<TestDrawable>().Items(), std::vector<TestDrawable*>{d});
+    EXPECT_EQ(registry.List<MeshRenderer>().Items(), std::vector<MeshRenderer*>{mesh});
+    d->SetEnabled(false);
+    EXPECT_TRUE(registry.List<TestDrawable>().Items().empty());
+    EXPECT_EQ(registry.List<MeshRenderer>().Size(), 1u);
 }
 
 TEST_F(RenderRegistryTest, MeshNamesResolveWhenSetInContentOrCode) {
