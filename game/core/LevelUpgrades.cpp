@@ -31,7 +31,7 @@ float LevelUpgrades::Less(std::string_view kind) {
 }
 
 int LevelUpgrades::Pay(int amount) {
-    if (amount <= 0) return 0;
+    if (amount <= 0 || _closed) return 0;
     // Whole units only, so the stored money and the results' total move together.
     float due = static_cast<float>(amount) * More("money") + _carry;
     int paid = static_cast<int>(std::floor(due + 1e-4f));
@@ -57,4 +57,5 @@ std::string LevelUpgrades::Summary() {
 void LevelUpgrades::Reset() {
     _count.fill(0);
     _carry = 0.0f;
+    _closed = false;
 }

@@ -29,6 +29,9 @@ public:
     // Pays a reward into the stored money and the level's earnings alike, with the "money"
     // cards' extra; returns what was paid.
     static int Pay(int amount);
+    // From the results on the level pays nothing more (a late blast, a kill in a fire), so the
+    // TOTAL shown stays what was paid.
+    static void CloseLevelPay() { _closed = true; }
     // "DAMAGE +5%  RATE +10%", the taken kinds in table order; empty when none.
     static std::string Summary();
     static void Reset();
@@ -37,4 +40,5 @@ private:
     static int Index(std::string_view kind);
     static inline std::array<int, KINDS.size()> _count{};
     static inline float _carry = 0.0f;
+    static inline bool _closed = false;
 };

@@ -16,6 +16,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
+#include "game/core/LevelUpgrades.h"
 #include "game/level/GameLevel.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIHeadshot.h"
@@ -63,7 +64,8 @@ void UICanvas::BeginDeathMoment() {
     if (auto* gm = framework::GameManager::Instance(); gm && gm->Paused()) gm->UnPause();
     _timeScaleBeforeDeath = engine::Time::TimeScale();
     engine::Time::SetTimeScale(DEATH_TIME_SCALE);
-    // Nothing of the HUD is pressed while the body falls.
+    // Nothing of the HUD is pressed, or left over the veil, while the body falls.
+    if (Goal && Game) Goal->GetTransform().SetParent(&Game->GetTransform(), true);
     SetActive(nullptr);
     if (DeathFade) {
         DeathFade->Alpha = 0.0f;
@@ -95,6 +97,7 @@ void UICanvas::ShowResults(bool success) {
     if (Goal && Game) Goal->GetTransform().SetParent(&Game->GetTransform(), true);
     Show(Finish, false);
     SetActive(End);
+    LevelUpgrades::CloseLevelPay();
     long long h = GameOptions::LevelHeadshot, p = GameOptions::LevelHeadshotPrice, m = GameOptions::LevelMoney;
     std::string text = h <= 0 ? "<size=130%>Headshots\n" + Str(h) + "</size>\n"
                               : "<size=130%>Headshots\n" + Str(h) + "x" + Str(p) + " = <color=green>" + Str(h * p) +

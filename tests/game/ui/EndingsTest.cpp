@@ -249,8 +249,11 @@ TEST_F(Pay, TheTotalOnTheResultsIsTheChangeOfTheStoredMoney) {
         EXPECT_EQ(Total(canvas->Total), c.money);
         EXPECT_EQ(GameOptions::Money() - 500, c.money);
         EXPECT_EQ(engine::Prefs::Get().GetInt("Money") - 500, c.money);
+        framework::GameEvent::Trigger("Explode"); // a grenade thrown before the end
+        framework::GameEvent::Trigger("KillNormal");
         StepSeconds(4.0);
         EXPECT_EQ(GameOptions::Money() - 500, c.money) << "nothing is paid after the results";
+        EXPECT_EQ(Total(canvas->Total), c.money);
     }
 }
 
