@@ -6,14 +6,26 @@
 // the sound mixer's or the GL driver's threads do not leak into it.
 #include "app/AllocCounter.h"
 
-#include <execinfo.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+// The browser has no backtraces: an allocation is counted, never caught.
+namespace {
+int backtrace(void**, int) { return 0; }
+void backtrace_symbols_fd(void* const*, int, int) {}
+} // namespace
+#else
+#include <execinfo.h>
+#endif
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define DM_ALLOC_SANITIZED 1
+#elif defined(__EMSCRIPTEN__)
+// Emscripten's malloc has no second name to hand on to: operator new is counted, as under
+// the sanitizer.
 #define DM_ALLOC_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -225,6 +225,14 @@ class Run:
                         ('' if ended else 'the session did not end'), page if not ended else None)
         shutil.rmtree(profile, ignore_errors=True)
 
+    def devices(self):
+        profile = tempfile.mkdtemp(prefix='dm-web-profile-')
+        page = Page(self.url(script('motion.txt'), motion='0,0,-40'), profile, timeout=120)
+        self.expect("motion: the page's device motion is the gyroscope", self.script_passed(page), '', page)
+        page = Page(self.url(script('hidden_page.txt'), scene='level_start', hide='4000,1500'), profile, timeout=120)
+        self.expect('hidden page: the level pauses and goes on', self.script_passed(page), '', page)
+        shutil.rmtree(profile, ignore_errors=True)
+
     def storage_refused(self):
         profile = tempfile.mkdtemp(prefix='dm-web-profile-')
         page = Page(self.url(script('storage_refused.txt'), nostorage=1), profile, timeout=180)
@@ -269,7 +277,7 @@ def main():
     if args.measure is not None:
         measure(run, args.measure)
         return 0
-    cases = [run.boot_to_level, run.saves_across_reload, run.storage_refused]
+    cases = [run.boot_to_level, run.saves_across_reload, run.storage_refused, run.devices]
     for case in cases:
         if args.only and args.only not in case.__name__:
             continue

@@ -89,8 +89,30 @@
       Module.dmMotion = { alpha: r.alpha || 0, beta: r.beta || 0, gamma: r.gamma || 0, angle: screenAngle() };
     });
   }
+  // For the browser tests, a phone turning at a steady rate (?motion=alpha,beta,gamma), its
+  // sensors allowed without the tap that asks for them.
+  if (query.has('motion')) {
+    const [alpha, beta, gamma] = query.get('motion').split(',').map(Number);
+    setInterval(function () {
+      window.dispatchEvent(new DeviceMotionEvent('devicemotion', { rotationRate: { alpha: alpha, beta: beta, gamma: gamma } }));
+    }, 50);
+  }
+  // And a page put out of sight for a while (?hide=after_ms,for_ms).
+  if (query.has('hide')) {
+    const [after, duration] = query.get('hide').split(',').map(Number);
+    let hidden = false;
+    Object.defineProperty(document, 'hidden', { configurable: true, get: function () { return hidden; } });
+    const flip = function (to) {
+      hidden = to;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    setTimeout(function () {
+      flip(true);
+      setTimeout(function () { flip(false); }, duration);
+    }, after);
+  }
   const askMotion = typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function';
-  if (!askMotion) listenMotion();
+  if (!askMotion || query.has('motion')) listenMotion();
 
   // What a browser allows only in answer to a tap: full screen, the landscape lock, motion
   // where it asks first, and sound.

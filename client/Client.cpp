@@ -68,6 +68,7 @@ struct Client::Impl {
     MixerAudio Audio;
     std::shared_ptr<RumbleHaptics> Rumble = std::make_shared<RumbleHaptics>();
     bool PausedWhileHidden = false;
+    bool MotionSeen = false; // the browser's device motion, once its first event came
     OrbitCamera Orbit;
     bool OrbitFramed = false;
     // The debug orbit camera replaces the scene's camera after a right-button drag (F4 gives
@@ -295,6 +296,8 @@ struct Client::Impl {
         glm::vec3 rate;
 #ifdef __EMSCRIPTEN__
         if (glm::vec3 motion; webpage::MotionRate(motion)) {
+            if (!MotionSeen) engine::Log::Info("[client] gyroscope: the device's motion sensors");
+            MotionSeen = true;
             rate = GyroFromSensor(&motion.x);
         } else
 #endif
@@ -347,6 +350,8 @@ struct Client::Impl {
     // resumes when the page is back, unless the player had paused it already.
     void PauseWhileHidden(bool hidden) {
         auto* gm = framework::GameManager::Instance();
+        engine::Log::Info(hidden ? "[client] the page is hidden: the game pauses"
+                                 : "[client] the page is shown again: the game goes on");
         if (hidden) {
             PausedWhileHidden = gm && !gm->Paused();
             if (PausedWhileHidden) gm->Pause(framework::PauseMethods::PauseMenu);
