@@ -157,6 +157,11 @@ const ScreenCase SCREENS[] = {
          gm.Pause(framework::PauseMethods::PauseMenu);
          c.OnPauseSettings();
      }},
+    {"first controls card",
+     [](UICanvas& c, framework::GameManager&, engine::World&) {
+         engine::Prefs::Get().DeleteKey(UIControlsHelp::SEEN_KEY);
+         c.StartGame();
+     }},
     {"controls card",
      [](UICanvas& c, framework::GameManager& gm, engine::World& w) {
          c.StartGame();
@@ -193,6 +198,8 @@ TEST_F(ScreenLayout, EveryScreenReadsAndTakesTapsAtEveryShape) {
             canvas = SpawnCanvas();
             gm->PauseMenu = &canvas->Owner().GetTransform().Find("PauseMenu")->Owner();
             if (gm->Paused()) gm->UnPause();
+            // The first level's controls card would cover every in-level screen: read already.
+            engine::Prefs::Get().SetInt(UIControlsHelp::SEEN_KEY, 1);
             screen.show(*canvas, *gm, W());
             Step(90); // the panels' fades and pops run their course
             Figures f = Measure(s);
