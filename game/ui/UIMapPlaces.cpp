@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreenAnchor.h"
@@ -101,6 +102,8 @@ void UIMapPlaces::OnLateUpdate() {
                 engine::GameObject* tag = CResources::Instantiate(Label.Path, &Container->GetTransform());
                 if (!tag) break;
                 tag->SetName(node->Owner().Name());
+                // One ride button, the menu's RIDE: the marker over a chosen place keeps its price.
+                if (node->Button) node->Button->Owner().SetActive(false);
                 if (auto* anchor = tag->GetComponent<engine::UIScreenAnchor>()) anchor->Target = &node->GetTransform();
                 _tags.push_back({node, tag});
             }

@@ -13,7 +13,8 @@ class MapNode;
 
 // Names every place of the map under its ring (its kind in words, "BURNT" once the fire has
 // passed, "YOU ARE HERE" on the current one), on the screen canvas so the names stay legible
-// whatever the map's zoom; and opens the legend card from the menu's "?" box.
+// whatever the map's zoom; leaves the menu's RIDE the only ride button (the marker over a chosen
+// place shows its price); and opens the legend card from the menu's "?" box.
 class UIMapPlaces : public engine::Component {
 public:
     engine::TemplateRef Label;               // one name tag: a Text in its children, an anchor on its root
