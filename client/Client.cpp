@@ -290,10 +290,11 @@ struct Client::Impl {
             bool was = Trigger.Down();
             if (Trigger.Update(trigger) != was) SetFire(input, ActionSources::Trigger, Trigger.Down());
         }
-        // The gyroscope: the device's own sensor, else the controller's, else the arrow keys; a
-        // pad's right stick turns on top of any of them.
+        // The gyroscope: the device's own sensor, else the controller's; it shifts the view. The
+        // arrow keys and a pad's right stick turn the view; with no pad the stick reads zero, so
+        // one unplugged mid-turn stops turning.
         float data[3] = {0, 0, 0};
-        glm::vec3 rate;
+        glm::vec3 rate(0.0f);
 #ifdef __EMSCRIPTEN__
         if (glm::vec3 motion; webpage::MotionRate(motion)) {
             if (!MotionSeen) engine::Log::Info("[client] gyroscope: the device's motion sensors");
@@ -305,15 +306,15 @@ struct Client::Impl {
             rate = GyroFromSensor(data);
         } else if (Pad && PadGyro && SDL_GameControllerGetSensorData(Pad, SDL_SENSOR_GYRO, data, 3) == 0) {
             rate = PadBias.Unbiased(GyroFromSensor(data));
-        } else {
-            rate = EmulatedGyro(Arrows[0], Arrows[1], Arrows[2], Arrows[3]);
         }
+        glm::vec3 look = EmulatedGyro(Arrows[0], Arrows[1], Arrows[2], Arrows[3]);
         if (Pad) {
             auto axis = [this](SDL_GameControllerAxis a) {
                 return static_cast<float>(SDL_GameControllerGetAxis(Pad, a)) / 32767.0f;
             };
-            rate += StickGyro(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
+            look += StickGyro(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY));
         }
+        engine::LookStick::Set(LookFromTurnRate(look));
         engine::Gyro::SetRotationRateUnbiased(rate);
     }
 

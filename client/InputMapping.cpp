@@ -1,5 +1,7 @@
 #include "client/InputMapping.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -73,6 +75,11 @@ glm::vec3 StickGyro(float x, float y) {
     };
     // Stick down (positive y) tips the view down, a positive turn about x, as the down arrow does.
     return {shaped(y) * EMULATED_GYRO_RATE, shaped(x) * EMULATED_GYRO_RATE, 0.0f};
+}
+
+glm::vec2 LookFromTurnRate(const glm::vec3& rate) {
+    // A negative turn about x looks up.
+    return glm::clamp(glm::vec2(rate.y, -rate.x) / EMULATED_GYRO_RATE, glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
 glm::vec3 GyroBias::Unbiased(const glm::vec3& raw) {

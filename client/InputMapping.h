@@ -74,6 +74,10 @@ constexpr float EMULATED_GYRO_RATE = 1.2f; // rad/s
 glm::vec3 StickGyro(float x, float y);
 constexpr float STICK_DEAD_ZONE = 0.15f;
 
+// The arrow keys' and the stick's turn (as the two functions above give it) as the engine's look
+// input: x turns right, y looks up, each within -1..1.
+glm::vec2 LookFromTurnRate(const glm::vec3& rate);
+
 // Removes a gamepad gyro's slow drift: while the rate stays small the bias follows it,
 // so a controller lying still reads zero; turning fast leaves the bias alone.
 class GyroBias {

@@ -331,7 +331,7 @@ def player_cameras(self_aim=False):
     return [
         {"name": "AimCamera", "transform": t((0.6, 2.2, -3.2), (8, 0, 0)),
          "components": [{"type": "VirtualCamera", "Priority": 20, "FieldOfView": 55, "FollowOffset": [0.6, 2.2, -3.2]},
-                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.15, "Limit": [30, 60, 0]},
+                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.2, "Limit": [30, 60, 0]},
                         {"type": "GyroCamera", "Power": 0.6, "Speed": 1.5}]},
         {"name": "PlayerLayerCamera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "Camera", "FieldOfView": 60, "FarClipPlane": 250, "CullingMask": ["Player"]},

@@ -59,8 +59,7 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
     for (const glm::vec3& head : heads) {
         float d = glm::distance(head, body);
         if (d >= bestDistance) continue;
-        // The weapon's aim rises over what the view sees: the view looks that much lower.
-        glm::vec3 point = head - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f);
+        glm::vec3 point = head;
         glm::vec3 look = point - eye;
         if (glm::dot(look, look) < 1e-6f) continue;
         if (rotate) {

@@ -2,6 +2,7 @@
 #include "engine/core/Callbacks.h"
 
 #include <cstdint>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
@@ -84,6 +85,18 @@ public:
 private:
     static inline bool _enabled = false;
     static inline glm::vec3 _rate{0.0f};
+};
+
+// A turn of the view asked for by keys or a stick, each axis within [-1, 1] (x right, y up).
+// The input source sets it every frame, so a stick unplugged mid-turn leaves it at zero.
+class LookStick {
+public:
+    static glm::vec2 Value() { return _value; }
+    static void Set(glm::vec2 value) { _value = glm::clamp(value, glm::vec2(-1.0f), glm::vec2(1.0f)); }
+    static void Reset() { _value = glm::vec2(0.0f); }
+
+private:
+    static inline glm::vec2 _value{0.0f};
 };
 
 // Feeds raw input into the Input service once per frame, before it is processed.

@@ -383,6 +383,12 @@ DM_REGISTER(GPUEnemy) {
         .Field("AttackDelay", &GPUEnemy::AttackDelay);
 }
 
+bool GPUEnemy::LiveBodyCentre(glm::vec3& out) const {
+    if (_dead || !Owner().ActiveInHierarchy()) return false;
+    out = _collider ? _collider->WorldCenter() : GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    return true;
+}
+
 bool GPUEnemy::LiveHeadCentre(glm::vec3& out) const {
     if (_dead || !Owner().ActiveInHierarchy() || !Head || Head->CurrentHealth <= 0.0f) return false;
     out = _colliderHead ? _colliderHead->WorldCenter() : Head->GetTransform().Position();

@@ -91,6 +91,8 @@ public:
     // Where a shot at the head goes; false when there is no living head to shoot (the zombie
     // dead, parked or headless).
     bool LiveHeadCentre(glm::vec3& out) const;
+    // The middle of the living body's collider; false when dead or parked.
+    bool LiveBodyCentre(glm::vec3& out) const;
     bool IsPaused() const { return _paused; }
     bool IsAttacking() const { return _attack; }
     framework::Character* Player() const { return _player.Get(); }

@@ -49,12 +49,14 @@ void GPUSpawner::OnEnable() {
     if (_listening) return;
     engine::EventBus::AddListener<framework::LevelEvent>(this);
     _listening = true;
+    _enabled.push_back(this);
 }
 
 void GPUSpawner::OnDisable() {
     if (!_listening) return;
     engine::EventBus::RemoveListener<framework::LevelEvent>(this);
     _listening = false;
+    _enabled.erase(std::remove(_enabled.begin(), _enabled.end(), this), _enabled.end());
 }
 
 engine::CrowdManager* GPUSpawner::FindManager() {

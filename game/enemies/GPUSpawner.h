@@ -47,6 +47,8 @@ public:
     void EnemyFree(GPUEnemy* enemy);
 
     // A navigation-mesh point near origin, origin itself when none is found.
+    // Every enabled spawner of every world, in the order they were enabled.
+    static const std::vector<GPUSpawner*>& Enabled() { return _enabled; }
     static glm::vec3 GetRandomNavMeshPositionNearLocation(engine::World& world, const glm::vec3& origin, float range);
 
     bool Finished() const { return _spawned; }
@@ -56,6 +58,7 @@ public:
     void SetCheckTarget(engine::GameObject* target) { _checkTarget = target; }
 
 private:
+    static inline std::vector<GPUSpawner*> _enabled;
     engine::Routine SpawnCheck();
     engine::CrowdManager* FindManager();
     // A new enemy from a template drawn as the pool and the spawns draw them; nullptr on bad content.

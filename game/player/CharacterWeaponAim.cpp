@@ -11,10 +11,16 @@
 #include "engine/ui/Image.h"
 #include "framework/characters/CharacterOrientation3D.h"
 #include "framework/tools/DebugLog.h"
+#include "framework/weapons/HitscanWeapon.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponAim3D.h"
+#include "game/core/GameOptions.h"
+#include "game/enemies/GPUEnemy.h"
+#include "game/enemies/GPUSpawner.h"
 #include "game/player/UIAimSign.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace {
@@ -80,6 +86,61 @@ void CharacterWeaponAim::Colour(const engine::Color& c) {
     if (auto* sign = _uiAimSign.Get(); sign && sign->Sprite) sign->Sprite->Tint = c;
 }
 
+float CharacterWeaponAim::Reach(const framework::Weapon& weapon) const {
+    float reach = std::min(ShootDistance, LaserMaxDistance);
+    if (const auto* hitscan = dynamic_cast<const framework::HitscanWeapon*>(&weapon))
+        reach = std::min(reach, hitscan->HitscanMaxDistance);
+    return reach;
+}
+
+bool CharacterWeaponAim::Magnet(const glm::vec3& eye, const glm::vec3& forward, float reach, glm::vec3& point) const {
+    const float minCos = std::cos(glm::radians(MAGNET_DEGREES));
+    float best = minCos;
+    bool found = false;
+    for (const GPUSpawner* spawner : GPUSpawner::Enabled()) {
+        // A level loaded over itself keeps the old one's spawners until the end of the frame.
+        if (&spawner->GetWorld() != &GetWorld() || spawner->Owner().GetScene() != Owner().GetScene()) continue;
+        for (const GPUEnemy* enemy : spawner->Enemies()) {
+            if (!enemy) continue;
+            glm::vec3 head, body;
+            bool hasHead = enemy->LiveHeadCentre(head);
+            if (!enemy->LiveBodyCentre(body)) continue;
+            if (glm::distance(body, eye) > reach + 3.0f) continue;
+            // The head wins whenever it is inside the cone: a pull must never steal a headshot.
+            for (int part = 0; part < 2; ++part) {
+                const glm::vec3& p = part == 0 ? head : body;
+                if (part == 0 && !hasHead) continue;
+                glm::vec3 to = p - eye;
+                float length = glm::length(to);
+                if (length < 1e-3f) continue;
+                float c = glm::dot(to / length, forward);
+                if (part == 0 && c >= minCos) c += 1.0f;
+                if (c <= best) continue;
+                best = c;
+                point = p;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+bool CharacterWeaponAim::ShotWouldHit(framework::Weapon& weapon) const {
+    engine::LayerMask layers = LaserCollisionMask;
+    bool triggers = false;
+    if (auto* hitscan = dynamic_cast<framework::HitscanWeapon*>(&weapon)) {
+        layers = hitscan->HitscanTargetLayers;
+        triggers = hitscan->HitTriggers;
+    }
+    engine::RaycastHit hit;
+    auto& physics = GetWorld().EnsureService<engine::PhysicsWorld>();
+    glm::vec3 origin = weapon.ShootOrigin();
+    // Measured from the weapon, as the ring's reach is.
+    float reach = Reach(weapon) - glm::distance(origin, weapon.GetTransform().Position());
+    if (reach <= 0.0f || !physics.Raycast(origin, weapon.ShootDirection(), reach, hit, layers, triggers)) return false;
+    return hit.Object && ShootCollisionMask.Contains(hit.Object->Layer());
+}
+
 void CharacterWeaponAim::ProcessAbility() {
     CharacterHandleWeapon::ProcessAbility();
     if (!AbilityAuthorized()) return;
@@ -90,31 +151,34 @@ void CharacterWeaponAim::ProcessAbility() {
         _hit = framework::DebugLog::DebugRaycast(eye.Position(), eye.Forward(), LaserMaxDistance, LaserCollisionMask,
                                                  RAY_COLOUR, Debug);
         _hitSomething = _hit.Collider != nullptr;
-        glm::vec3 lift(0.0f, AIM_LIFT, 0.0f);
-        if (_hitSomething) {
-            glm::vec3 from = weapon->GetTransform().Position();
-            float d = glm::distance(_hit.Point, from);
-            if (d > NEAR_HIT) {
-                SetAim(_hit.Point - from + lift);
-                if (TargetSign) {
-                    TargetSign->GetTransform().SetPosition(_hit.Point);
-                    TargetSign->SetEnabled(true);
-                }
-                _shootable = d < ShootDistance && _hit.Object && ShootCollisionMask.Contains(_hit.Object->Layer());
-            } else {
-                _shootable = true;
-            }
-            Colour(_shootable ? TargetSignActive : TargetSignNormal);
+        const glm::vec3 from = weapon->GetTransform().Position();
+        const float reach = Reach(*weapon);
+        const bool near = _hitSomething && glm::distance(_hit.Point, from) <= NEAR_HIT;
+        _overEnemy = _hitSomething && !near && glm::distance(_hit.Point, from) < reach && _hit.Object &&
+                     ShootCollisionMask.Contains(_hit.Object->Layer());
+        _pulled = false;
+        if (near) {
+            // Something touching the weapon: whatever it is, a shot meets it.
+            _shootable = true;
         } else {
-            glm::vec3 to = Target ? Target->Position() : eye.Position() + eye.Forward() * LaserMaxDistance;
-            SetAim(to - eye.Position() + lift);
-            if (TargetSign) {
-                TargetSign->GetTransform().SetPosition(to);
-                TargetSign->SetEnabled(false);
+            glm::vec3 to = _hitSomething
+                               ? _hit.Point
+                               : (Target ? Target->Position() : eye.Position() + eye.Forward() * LaserMaxDistance);
+            glm::vec3 pulled;
+            if (GameOptions::AimHelp() && Magnet(eye.Position(), eye.Forward(), reach, pulled)) {
+                to = pulled;
+                _pulled = true;
+                _overEnemy = true;
             }
-            _shootable = false;
-            Colour(TargetSignNormal);
+            _aimPoint = to;
+            SetAim(to - from);
+            if (TargetSign) {
+                TargetSign->GetTransform().SetPosition(_hitSomething ? _hit.Point : to);
+                TargetSign->SetEnabled(_hitSomething);
+            }
+            _shootable = ShotWouldHit(*weapon);
         }
+        Colour(_shootable ? TargetSignActive : TargetSignNormal);
     }
     if (Shoot && weapon) weapon->WeaponInputStart();
 }

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -15,18 +16,23 @@ class InputAction;
 class SpriteRenderer;
 } // namespace engine
 
+class GPUSpawner;
 class UIAimSign;
 
 // The player character's weapon handling, aimed by the camera: each frame a ray from the main
-// camera's centre finds the target, the character and the weapon turn towards it, the world
-// sign sits on it coloured by whether it can be shot (the HUD's aim sign takes the same
-// colour), and the weapon's trigger is pulled while the shoot input is held.
+// camera's centre finds the point under the ring, the character and the weapon turn so the shot
+// goes through that point, the world sign sits on it, and both it and the HUD's aim sign turn
+// to the active colour exactly when the shot, fired now, would meet a shootable target. The
+// weapon's trigger is pulled while the shoot input is held.
+//
+// With the stored aim help on, a shot whose ring passes within MAGNET_DEGREES of a living
+// zombie's head (or else of its body's middle) bends to it, the nearest in angle first.
 class CharacterWeaponAim : public framework::CharacterHandleWeapon {
 public:
-    // Added to every aim direction so shots rise to a standing enemy's chest and head.
-    static constexpr float AIM_LIFT = 0.412f;
     // A hit this near the weapon counts as shootable and leaves the aim where it was.
     static constexpr float NEAR_HIT = 0.5f;
+    // The aim help's pull, in degrees from the view's centre.
+    static constexpr float MAGNET_DEGREES = 3.0f;
 
     engine::Transform* Target = nullptr;
     engine::SpriteRenderer* TargetSign = nullptr;
@@ -43,8 +49,14 @@ public:
 
     const engine::RaycastHit& Hit() const { return _hit; }
     bool HitSomething() const { return _hitSomething; }
-    // Whether the last aimed frame could shoot what it looked at.
+    // Whether the last aimed frame's shot would meet what it looked at.
     bool Shootable() const { return _shootable; }
+    // The ring is on a zombie (or the aim help pulls towards one): the drag slows down.
+    bool OverEnemy() const { return _overEnemy; }
+    // Where the last aimed frame's shot goes.
+    glm::vec3 AimPoint() const { return _aimPoint; }
+    // Whether the aim help bent the last aimed frame's shot.
+    bool Pulled() const { return _pulled; }
     int64_t InitFrame() const { return _initFrame; }
     UIAimSign* AimSign() const { return _uiAimSign.Get(); }
 
@@ -56,6 +68,11 @@ public:
 private:
     void SetupFirstPersonAim();
     void SetAim(const glm::vec3& direction);
+    // The aim help's point near the view's ray, if any.
+    bool Magnet(const glm::vec3& eye, const glm::vec3& forward, float reach, glm::vec3& point) const;
+    // Whether the current weapon's shot, as it is aimed now, would meet a shootable target.
+    bool ShotWouldHit(framework::Weapon& weapon) const;
+    float Reach(const framework::Weapon& weapon) const;
     void Colour(const engine::Color& c);
     void Unsubscribe();
 
@@ -65,6 +82,9 @@ private:
     engine::RaycastHit _hit;
     bool _hitSomething = false;
     bool _shootable = false;
+    bool _overEnemy = false;
+    bool _pulled = false;
+    glm::vec3 _aimPoint{0.0f};
     int64_t _initFrame = 0;
     engine::InputAction* _action = nullptr;
     int _performedId = -1;

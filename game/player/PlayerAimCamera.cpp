@@ -11,7 +11,9 @@
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/player/CharacterWeaponAim.h"
+#include "game/core/GameOptions.h"
 #include "game/presentation/GyroCamera.h"
+#include "game/presentation/TouchRotate.h"
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +22,7 @@ void PlayerAimCamera::OnStart() {
     _gyro = Owner().GetComponent<GyroCamera>();
     if (auto* gyro = _gyro.Get()) gyro->WritesFollowOffset = false;
     _camera = Owner().GetComponent<engine::VirtualCamera>();
+    _rotate = Owner().GetComponent<TouchRotate>();
     SpawnedPlayerFollower::OnStart();
 }
 
@@ -45,6 +48,10 @@ void PlayerAimCamera::OnLateUpdate() {
         // small, out of the middle of the screen where the aim is.
         const glm::vec3& offset = engine::Screen::Height() > engine::Screen::Width() ? UprightOffset : Offset;
         camera->FollowOffset = GetTransform().Rotation() * (offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
+    }
+    if (auto* rotate = _rotate.Get()) {
+        auto* aim = _aim.Get();
+        rotate->TurnScale = GameOptions::AimHelp() && aim && aim->OverEnemy() ? AIM_HELP_TURN : 1.0f;
     }
     if (!AutoAim) return;
     bool onTarget = AimAtNearestHead();
@@ -75,8 +82,7 @@ bool PlayerAimCamera::AimAtNearestHead() {
         }
     }
     if (!found) return false;
-    // The weapon's aim rises by the lift over what the camera sees: look that much below the head.
-    glm::vec3 look = best - glm::vec3(0.0f, CharacterWeaponAim::AIM_LIFT, 0.0f) - eye;
+    glm::vec3 look = best - eye;
     if (glm::dot(look, look) < 1e-6f) return false;
     // Any way round, past the drag limits: a zombie left behind would hold the walk for good.
     GetTransform().SetRotation(engine::Transform::LookRotation(glm::normalize(look)));

@@ -15,6 +15,7 @@ class Character;
 class CharacterWeaponAim;
 class GPUSpawner;
 class GyroCamera;
+class TouchRotate;
 
 // The level's aim camera: on a root object with a virtual camera (and the drag and gyro
 // helpers that turn and shift it), it makes the camera follow the spawned player at the
@@ -31,6 +32,8 @@ public:
     // nearest living zombie head within AutoAimRange and the player fires while the aim can shoot it.
     bool AutoAim = false;
     float AutoAimRange = 18.0f;
+    // With the stored aim help on, the drag turns at this share while the ring is on a zombie.
+    static constexpr float AIM_HELP_TURN = 0.5f;
 
     bool Following() const override { return _target.Get() != nullptr; }
 
@@ -45,6 +48,7 @@ private:
     engine::Ref<framework::Character> _target;
     engine::Ref<CharacterWeaponAim> _aim;
     engine::Ref<GyroCamera> _gyro;
+    engine::Ref<TouchRotate> _rotate;
     engine::Ref<engine::VirtualCamera> _camera;
     std::vector<engine::Ref<GPUSpawner>> _spawners;
 };

@@ -172,6 +172,17 @@ TEST(ClientInput, TheRightStickTurnsLikeTheArrowKeysPastItsDeadZone) {
     EXPECT_LT(justPast, 0.05f * rate) << "the turn starts from zero at the dead zone's edge";
 }
 
+TEST(ClientInput, ArrowsAndTheStickBecomeTheLookInput) {
+    using client::EmulatedGyro;
+    using client::LookFromTurnRate;
+    EXPECT_EQ(LookFromTurnRate(EmulatedGyro(false, false, false, true)), glm::vec2(1, 0));
+    EXPECT_EQ(LookFromTurnRate(EmulatedGyro(true, false, false, false)), glm::vec2(0, 1)) << "up looks up";
+    EXPECT_EQ(LookFromTurnRate(EmulatedGyro(false, true, true, false)), glm::vec2(-1, -1));
+    // Keys and a full stick together stay a full turn.
+    EXPECT_EQ(LookFromTurnRate(EmulatedGyro(false, false, false, true) + client::StickGyro(1, 0)), glm::vec2(1, 0));
+    EXPECT_EQ(LookFromTurnRate(glm::vec3(0.0f)), glm::vec2(0, 0));
+}
+
 TEST(ClientInput, GyroBiasSettlesWhileStillAndIgnoresRealTurns) {
     client::GyroBias bias;
     const glm::vec3 drift(0.03f, -0.02f, 0.01f);

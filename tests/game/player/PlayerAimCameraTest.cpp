@@ -17,8 +17,6 @@
 
 namespace {
 
-float AxisAngle(float component, float w) { return glm::degrees(2.0f * std::atan(component / w)); }
-
 // The level's camera set-up on the crowd's ground: the main camera with its brain, and the aim
 // rig as the level scenes build it (virtual camera, aim camera, drag within 30/60 degrees, gyro).
 class PlayerAimCameraTest : public crowd_test::CrowdWorld {
@@ -108,9 +106,10 @@ TEST_P(AimCameraDrag, StopsAtTheLevelsLimitsWithThePlayerStillInSight) {
     input.QueueFingerUp(1, glm::vec2(640, 360) + c.drag);
     Step();
     glm::quat q = rig->GetTransform().LocalRotation();
-    EXPECT_NEAR(AxisAngle(q.x, q.w), c.pitch, 1e-2f);
-    EXPECT_NEAR(AxisAngle(q.y, q.w), c.yaw, 1e-2f);
-    EXPECT_NEAR(AxisAngle(q.z, q.w), 0.0f, 1e-3f);
+    glm::vec3 f = q * glm::vec3(0, 0, 1), r = q * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(glm::degrees(std::asin(-f.y)), c.pitch, 1e-2f);
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), c.yaw, 1e-2f);
+    EXPECT_NEAR(glm::degrees(std::asin(r.y)), 0.0f, 1e-3f) << "the horizon rolled";
     ExpectOverTheShoulder();
 }
 
@@ -133,7 +132,7 @@ TEST_F(PlayerAimCameraTest, SelfAimIsOffUnlessSwitchedOn) {
     Step(10);
     auto* collider = zombie->Head->Owner().GetComponent<engine::Collider>();
     ASSERT_NE(collider, nullptr);
-    glm::vec3 look = collider->WorldCenter() - glm::vec3(0, CharacterWeaponAim::AIM_LIFT, 0) - Eye();
+    glm::vec3 look = collider->WorldCenter() - Eye();
     EXPECT_GT(glm::dot(glm::normalize(look), engine::Camera::Main()->GetTransform().Forward()), 0.999f);
 }
 

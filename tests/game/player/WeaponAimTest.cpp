@@ -57,10 +57,11 @@ TEST_P(Look, PlacesAndColoursBothSigns) {
     EXPECT_EQ(hudSign->Sprite->Tint, want);
     glm::vec3 current = rifle->Owner().GetComponent<framework::WeaponAim3D>()->CurrentAim();
     EXPECT_NEAR(current.z, c.aimZ, 1e-3f);
-    EXPECT_NEAR(current.y, CharacterWeaponAim::AIM_LIFT, 1e-3f); // the lift over the level line
+    EXPECT_NEAR(current.y, 0.0f, 1e-3f); // the shot goes through the point under the ring: level here
 }
 
-// The weapon is at z = 0 and the camera 2 units behind it; the fallback target is at z = 50.
+// The weapon is at z = 0 and the camera 2 units behind it; the fallback target is at z = 50, and
+// the weapon aims from where it is.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Look,
     ::testing::Values(LookCase{"EnemyAtFifteen", {nullptr, 0}, {"Enemy", 15}, true, 15, true, 15},
@@ -68,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"WallRightAfterAnEnemy", {"Enemy", 15}, {"Default", 30}, true, 30, false, 30},
                       LookCase{"EnemyPastTheShootDistance", {nullptr, 0}, {"Enemy", 25}, true, 25, false, 25},
                       LookCase{
-                          "SkyAimsAtTheTargetWithTheSignHidden", {"Enemy", 15}, {nullptr, 0}, false, 50, false, 52},
+                          "SkyAimsAtTheTargetWithTheSignHidden", {"Enemy", 15}, {nullptr, 0}, false, 50, false, 50},
                       // 0.4 from the weapon: shootable, while aim and sign stay on the enemy before it.
                       LookCase{"HitNearTheWeaponKeepsTheLastAim", {"Enemy", 15}, {"Default", 0.4f}, true, 15, true, 15},
-                      LookCase{"HitNearTheWeaponFirstThingSeen", {nullptr, 0}, {"Default", 0.4f}, false, 50, true, 52}),
+                      LookCase{"HitNearTheWeaponFirstThingSeen", {nullptr, 0}, {"Default", 0.4f}, false, 50, true, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerWeaponTest, HeldShootInputFiresAtTheWeaponsRateAndStopsOnRelease) {

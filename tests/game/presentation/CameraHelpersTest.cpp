@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
@@ -28,6 +30,7 @@ protected:
     }
     ~CameraHelpersTest() override {
         Gyro::Reset();
+        engine::LookStick::Reset();
         GameOptions::ResetStatics();
     }
 };
@@ -135,17 +138,37 @@ TEST_F(CameraHelpersTest, GyroToEngineFlipsHandedness) {
 
 float AxisAngle(float component, float w) { return glm::degrees(2.0f * std::atan(component / w)); }
 
+// Yaw (right positive), pitch (down positive) and roll of a view, in degrees.
+glm::vec3 YawPitchRoll(const glm::quat& q) {
+    glm::vec3 f = q * glm::vec3(0, 0, 1);
+    glm::vec3 r = q * glm::vec3(1, 0, 0);
+    return {glm::degrees(std::atan2(f.x, f.z)), glm::degrees(std::asin(std::clamp(-f.y, -1.0f, 1.0f))),
+            glm::degrees(std::asin(std::clamp(r.y, -1.0f, 1.0f)))};
+}
+
+void ExpectView(const glm::quat& q, float yaw, float pitch) {
+    glm::vec3 v = YawPitchRoll(q);
+    EXPECT_NEAR(v.x, yaw, 1e-2f);
+    EXPECT_NEAR(v.y, pitch, 1e-2f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f) << "the horizon rolled";
+    EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-5f);
+}
+
 struct DragCase {
     const char* name;
     glm::vec2 drag; // pixels, y up
     glm::vec3 limit;
-    glm::vec3 expectedDegrees;
+    float sensitivity;
+    bool invert;
+    float yaw, pitch; // pitch positive looks down
 };
 
 class TouchDrag : public CameraHelpersTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(TouchDrag, TurnsByTheDragWithinTheLimits) {
     const auto& c = GetParam();
+    GameOptions::SetAimSensitivity(c.sensitivity);
+    GameOptions::SetAimInvert(c.invert);
     auto* o = Make("Pivot");
     auto* rotate = o->AddComponent<TouchRotate>();
     rotate->Limit = c.limit;
@@ -154,24 +177,91 @@ TEST_P(TouchDrag, TurnsByTheDragWithinTheLimits) {
     Step(3);
     input.QueueFingerMove(1, glm::vec2(400, 300) + c.drag);
     Step(5); // steps after the first see no more movement
-    glm::quat q = o->GetTransform().LocalRotation();
-    EXPECT_NEAR(AxisAngle(q.x, q.w), c.expectedDegrees.x, 1e-3f);
-    EXPECT_NEAR(AxisAngle(q.y, q.w), c.expectedDegrees.y, 1e-3f);
-    EXPECT_NEAR(AxisAngle(q.z, q.w), c.expectedDegrees.z, 1e-3f);
-    EXPECT_NEAR(glm::length(glm::vec4(q.x, q.y, q.z, q.w)), 1.0f, 1e-5f);
+    ExpectView(o->GetTransform().LocalRotation(), c.yaw, c.pitch);
 }
 
-// 10 px at gain 0.15 over a 0.02 s step moves a component by 0.03.
-const float SMALL = glm::degrees(2.0f * std::atan(0.03f));
+// 0.2 degrees a pixel at sensitivity 1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TouchDrag,
+    ::testing::Values(DragCase{"RightTurnsRight", {10, 0}, {30, 60, 0}, 1.0f, false, 2, 0},
+                      DragCase{"UpTurnsUp", {0, 10}, {30, 60, 0}, 1.0f, false, 0, -2},
+                      DragCase{"UpInvertedTurnsDown", {0, 10}, {30, 60, 0}, 1.0f, true, 0, 2},
+                      DragCase{"InvertLeavesTheSidewaysTurn", {10, 0}, {30, 60, 0}, 1.0f, true, 2, 0},
+                      DragCase{"HalfSensitivity", {10, 10}, {30, 60, 0}, 0.5f, false, 1, -1},
+                      DragCase{"TripleSensitivity", {10, 0}, {30, 60, 0}, 3.0f, false, 6, 0},
+                      DragCase{"FarRightStopsAtSixty", {100000, 0}, {30, 60, 0}, 1.0f, false, 60, 0},
+                      DragCase{"FarDownLeftStopsAtBoth", {-100000, -100000}, {30, 60, 0}, 1.0f, false, -60, 30},
+                      DragCase{"ZeroLimitHoldsAnAxis", {100000, 10}, {0, 0, 0}, 1.0f, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Cases, TouchDrag,
-                         ::testing::Values(DragCase{"RightTurnsRight", {10, 0}, {30, 60, 0}, {0, SMALL, 0}},
-                                           DragCase{"UpTiltsDown", {0, 10}, {30, 60, 0}, {-SMALL, 0, 0}},
-                                           DragCase{"FarRightStopsAtSixty", {100000, 0}, {30, 60, 0}, {0, 60, 0}},
-                                           DragCase{
-                                               "FarDownLeftStopsAtBoth", {-100000, -100000}, {30, 60, 0}, {30, -60, 0}},
-                                           DragCase{"ZeroLimitHoldsAnAxis", {100000, 10}, {0, 0, 0}, {0, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(CameraHelpersTest, TenDragsEachWayLeaveNoRoll) {
+    auto* o = Make("Pivot");
+    auto* rotate = o->AddComponent<TouchRotate>();
+    rotate->Limit = {30, 60, 0};
+    auto& input = engine::Input::Get();
+    // Right and down, up and left, diagonals, into the limits and back out: the drags that rolled
+    // the horizon when the turn was added to the rotation's own axes.
+    const glm::vec2 drags[] = {{300, 0},   {0, -300}, {-250, 200}, {400, 400}, {-900, -50},
+                               {120, -80}, {60, 300}, {-30, -30},  {700, 10},  {-200, 150}};
+    float worst = 0.0f;
+    for (const glm::vec2& d : drags) {
+        input.QueueFingerDown(1, {640, 360});
+        Step(2);
+        for (int i = 1; i <= 10; ++i) {
+            input.QueueFingerMove(1, glm::vec2(640, 360) + d * (static_cast<float>(i) / 10.0f));
+            Step();
+        }
+        input.QueueFingerUp(1, glm::vec2(640, 360) + d);
+        Step();
+        worst = std::max(worst, std::abs(YawPitchRoll(o->GetTransform().LocalRotation()).z));
+    }
+    std::printf("[ figures ] roll after 10 drags: %.6f degrees; turn per pixel %.3f degrees\n", worst,
+                rotate->DegreesPerPixel());
+    EXPECT_LT(worst, 1e-3f);
+}
+
+TEST_F(CameraHelpersTest, TheFirstFingerAimsAndAButtonKeepsItsFinger) {
+    auto* o = Make("Pivot");
+    auto* rotate = o->AddComponent<TouchRotate>();
+    rotate->Limit = {30, 60, 0};
+    auto& input = engine::Input::Get();
+    input.QueueFingerDown(1, {400, 300});
+    Step(2);
+    input.QueueFingerDown(2, {900, 300}); // the thumb on the other side
+    Step(2);
+    input.QueueFingerMove(2, {1000, 300});
+    Step(3);
+    ExpectView(o->GetTransform().LocalRotation(), 0, 0);
+    input.QueueFingerUp(2, {1000, 300});
+    Step(2);
+    EXPECT_TRUE(rotate->HasFinger()) << "lifting the second finger let go of the first";
+    input.QueueFingerMove(1, {410, 300});
+    Step(3);
+    ExpectView(o->GetTransform().LocalRotation(), 2, 0);
+}
+
+TEST_F(CameraHelpersTest, StickTurnsAtItsRateAndStopsWhenItsValueGoes) {
+    auto* o = Make("Pivot");
+    auto* rotate = o->AddComponent<TouchRotate>();
+    rotate->Limit = {80, 170, 0};
+    engine::LookStick::Set({1, 0});
+    StepSeconds(1.0);
+    float yaw = YawPitchRoll(o->GetTransform().LocalRotation()).x;
+    EXPECT_NEAR(yaw, rotate->StickSpeed, rotate->StickSpeed * 0.05f);
+    // The pad unplugged mid-turn: its source sets the value back to zero and the turn stops.
+    engine::LookStick::Set({0, 0});
+    Step();
+    glm::quat held = o->GetTransform().LocalRotation();
+    StepSeconds(0.5);
+    EXPECT_EQ(o->GetTransform().LocalRotation(), held);
+    engine::LookStick::Set({0, 0.5f});
+    StepSeconds(0.5);
+    engine::LookStick::Reset();
+    glm::vec3 v = YawPitchRoll(o->GetTransform().LocalRotation());
+    EXPECT_NEAR(v.x, YawPitchRoll(held).x, 1e-3f);
+    EXPECT_NEAR(v.y, -rotate->StickSpeed * 0.25f, rotate->StickSpeed * 0.25f * 0.05f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+}
 
 TEST_F(CameraHelpersTest, TouchRotateIsStillWhilePausedAndAfterTheFingerLifts) {
     auto* o = Make("Pivot");
