@@ -24,6 +24,7 @@ const char* Options::Usage() {
            "  --agents N          arena scene: number of chasing agents\n"
            "  --script FILE       run a QA script (see docs/scripts.md; '-' reads standard input)\n"
            "  --autoplay DAYS     the bot plays from where the saves are until the level of day DAYS is won\n"
+           "  --skill SKILL       the bot's limits: novice, average or expert (default)\n"
            "  --stats             print a last line 'stats: key=value ...'\n"
            "  --width N           window width in points (default: the last run's, else 1280)\n"
            "  --height N          window height in points (default: the last run's, else 720)\n"
@@ -105,6 +106,14 @@ bool Options::Parse(int argc, char** argv, std::string& error) {
         } else if (arg == "--autoplay") {
             if (!ranged("--autoplay", 1, 10000, "a day from 1 to 10000")) return false;
             Autoplay = static_cast<int>(n);
+        } else if (arg == "--skill") {
+            const char* v = value("--skill");
+            if (!v) return false;
+            Skill = v;
+            if (Skill != "novice" && Skill != "average" && Skill != "expert") {
+                error = "--skill takes novice, average or expert, not '" + Skill + "'";
+                return false;
+            }
         } else if (arg == "--scene") {
             const char* v = value("--scene");
             if (!v) return false;

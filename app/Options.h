@@ -18,13 +18,14 @@ struct Options {
     int Width = 1280;
     int Height = 720;
     bool Fullscreen = false;
-    bool SizeGiven = false; // --width, --height or --fullscreen: the stored window size is not used
-    std::string Screenshot; // PNG of the last frame
-    std::string Fog;        // debug: keep this fog feature on
-    bool Outline = false;   // debug: keep the outline feature on
-    std::string DevTools;   // developer windows open from the start
-    std::string Script;     // QA script to run ("-": standard input)
-    int Autoplay = 0;       // the bot plays until this day's level is won (0: no bot)
+    bool SizeGiven = false;       // --width, --height or --fullscreen: the stored window size is not used
+    std::string Screenshot;       // PNG of the last frame
+    std::string Fog;              // debug: keep this fog feature on
+    bool Outline = false;         // debug: keep the outline feature on
+    std::string DevTools;         // developer windows open from the start
+    std::string Script;           // QA script to run ("-": standard input)
+    int Autoplay = 0;             // the bot plays until this day's level is won (0: no bot)
+    std::string Skill = "expert"; // the bot's hands and eyes: novice, average or expert
     bool Help = false;
 
     // Fills the options; false with a message in error when the line is bad.

@@ -23,8 +23,9 @@ bool ScriptMode::Load(const std::string& file) {
     return true;
 }
 
-void ScriptMode::LoadAutoplay(int days) {
+void ScriptMode::LoadAutoplay(int days, const std::string& skill) {
     _autoplayDays = days;
+    _skill = skill;
     _script = {};
     _script.File = "autoplay";
     _loaded = true;
@@ -47,7 +48,7 @@ void ScriptMode::Start(engine::World& world, client::Client* window) {
     };
     std::ostream& out = _autoplayDays > 0 ? static_cast<std::ostream&>(_runnerOut) : std::cout;
     _runner = std::make_unique<engine::script::ScriptRunner>(world, std::move(_script), std::move(host), out);
-    if (_autoplayDays > 0) _bot = std::make_unique<AutoplayBot>(world, _autoplayDays, std::cout);
+    if (_autoplayDays > 0) _bot = std::make_unique<AutoplayBot>(world, _autoplayDays, std::cout, SkillNamed(_skill));
 }
 
 bool ScriptMode::BeforeFrame() {

@@ -22,7 +22,7 @@ public:
     // False when the file cannot be read or has bad lines; they are printed (exit status 2).
     bool Load(const std::string& file);
     // The bot plays until the level of day `days` is won.
-    void LoadAutoplay(int days);
+    void LoadAutoplay(int days, const std::string& skill = "expert");
     bool Active() const { return _loaded; }
     // Before the first scene loads, so the boot's log lines count.
     void Start(engine::World& world, client::Client* window);
@@ -37,6 +37,7 @@ private:
 
     bool _loaded = false;
     int _autoplayDays = 0;
+    std::string _skill = "expert";
     engine::script::Script _script;
     std::unique_ptr<engine::script::ScriptRunner> _runner;
     std::unique_ptr<AutoplayBot> _bot;

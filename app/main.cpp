@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Log::SetLevel(level);
     ScriptMode script;
     if (!options.Script.empty() && !script.Load(options.Script)) return 2;
-    if (options.Autoplay > 0) script.LoadAutoplay(options.Autoplay);
+    if (options.Autoplay > 0) script.LoadAutoplay(options.Autoplay, options.Skill);
 
     std::error_code ec;
     engine::PrivateFiles::CreateDir(options.DataDir, ec);

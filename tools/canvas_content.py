@@ -25,6 +25,7 @@ AMBER = [1.0, 0.72, 0.2, 1]
 # Sounds come from tools/synth_sounds.py.
 TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
 HEADSHOT_SOUND = "Sounds/Zombies/headshot"
+HIT_SOUND = "Sounds/Zombies/hit"
 
 # Anchor presets: (anchor, pivot)
 POINTS = {
@@ -257,6 +258,40 @@ def timer():
         label("TimerPoints", "0", "right", (-14, 0), (70, 44), size=28, align="Right", bold=True)])
 
 
+def edge(where, thick, alpha):
+    """A red band along one screen edge (a cheap vignette: two of them per side)."""
+    a = {"top": ([0, 1], [1, 1], [0.5, 1], [0, thick]), "bottom": ([0, 0], [1, 0], [0.5, 0], [0, thick]),
+         "left": ([0, 0], [0, 1], [0, 0.5], [thick, 0]), "right": ([1, 0], [1, 1], [1, 0.5], [thick, 0])}[where]
+    r = {"type": "RectTransform", "AnchorMin": a[0], "AnchorMax": a[1], "Pivot": a[2], "AnchoredPosition": [0, 0],
+         "SizeDelta": a[3]}
+    return node(where.capitalize() + str(thick), r, [image(None, [0.8, 0.02, 0.02, alpha])])
+
+
+def combat():
+    g = "Canvas/Game/Combat/"
+    bar = lambda n, pos, size: node(n, rect("center", pos, size), [image(None, WHITE)])
+    return node("Combat", stretch(), [
+        {"type": "UICombatHud", "HealthFill": g + "Health/Bar/Fill", "HealthLabel": g + "Health/Label",
+         "AmmoLabel": g + "Ammo/Label", "Hurt": g + "Hurt", "HitMarker": g + "HitMarker", "Arrows": g + "Arrows",
+         "HitSound": HIT_SOUND}], [
+        node("Hurt", stretch(), [group(0)], [edge(w, t, a) for w in ("top", "bottom", "left", "right")
+                                             for t, a in ((140, 0.22), (60, 0.5))]),
+        node("Health", rect("bottom-left", (24, 28), (330, 60)), [image("panel", DARK, sliced=True)], [
+            label("Caption", "HP", "left", (14, 0), (50, 44), size=26, align="Left", bold=True, tint=RED),
+            node("Bar", rect("left", (66, 0), (180, 18)), [image(None, [1, 1, 1, 0.15])], [
+                node("Fill", stretch(), [image(None, RED, Fill="Horizontal")])]),
+            label("Label", "100", "right", (-12, 0), (70, 44), size=30, align="Right", bold=True)]),
+        node("Ammo", rect("bottom-right", (-196, 44), (200, 64)), [image("panel", DARK, sliced=True)], [
+            label("Label", "30", "center", (0, 0), (190, 56), size=36, bold=True)]),
+        node("HitMarker", rect("center", (0, 0), (64, 64)), [group(0)], [
+            bar("Up", (0, 22), (5, 16)), bar("Down", (0, -22), (5, 16)),
+            bar("Left", (-22, 0), (16, 5)), bar("Right", (22, 0), (16, 5))]),
+        node("Arrows", stretch(), [], [
+            node("Arrow%d" % i, rect("center", (0, 0), (60, 60)), [image("circle", [0.8, 0.08, 0.06, 0.9])], [
+                label("Glyph", ">", "center", (0, 2), (60, 60), size=38, bold=True)]) for i in range(6)]),
+    ])
+
+
 def game():
     grenade_badge = node("GrenadeNum", rect("top-right", (4, 4), (56, 48)), [text("2", 40, "Right", AMBER, True)])
     return node("Game", stretch(), [group(), {"type": "UIPickItem"}], [
@@ -269,6 +304,7 @@ def game():
         node("AimSign", rect("center", (0, 0), (56, 56)), [image("ring", [1, 1, 1, 0.85], PreserveAspect=True),
                                                          {"type": "UIAimSign", "Sprite": "Canvas/Game/AimSign"}]),
         headshot(),
+        combat(),
         goal(),
         button("Pause", "top-right", (-20, -20), (80, 80), icon_sprite="pause", sprite="circle", tint=[0.2, 0.24, 0.3, 0.95]),
         button("Restart", "top-right", (-112, -28), (150, 64), "RESTART", sprite="pill", tint=[0.2, 0.24, 0.3, 0.95],

@@ -297,6 +297,16 @@ def headshot(rng):
     return normalise(fade_edges(x), 0.85)
 
 
+def hit(rng):
+    # A round meeting flesh: a short wet thud under a dry tick, so it reads over the gunfire.
+    total = 0.16
+    n = n_samples(total)
+    thud = mul(lowpass(white(rng, n), 420.0), env(n, 0.001, 0.05, curve=5.0))
+    knock = mul(tone(n, glide(n, 170.0, 70.0)), env(n, 0.001, 0.07))
+    tick = mul(highpass(white(rng, n), 3500.0), env(n, 0.0005, 0.012, curve=6.0))
+    return normalise(fade_edges(mix((thud, 1.0), (knock, 0.8), (tick, 0.35))), 0.9)
+
+
 # ---------------------------------------------------------------- items and interface
 
 def chime(notes, step, ring, total):
@@ -528,6 +538,7 @@ SOUNDS = {
     "Zombies/bite": bite,
     "Zombies/death": zombie_death,
     "Zombies/headshot": headshot,
+    "Zombies/hit": hit,
     "Items/pickup": pickup,
     "Items/search_loop": search_loop,
     "UI/tap": ui_tap,

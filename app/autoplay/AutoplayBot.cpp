@@ -22,6 +22,8 @@
 #include "game/ui/UICanvas.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -44,7 +46,31 @@ constexpr double TOUCH_START_AFTER = 3.0;
 bool IsLevelScene(const std::string& scene) { return scene.rfind("level", 0) == 0; }
 } // namespace
 
-AutoplayBot::AutoplayBot(engine::World& world, int days, std::ostream& out) : _world(world), _days(days), _out(out) {}
+Skill SkillNamed(const std::string& name) {
+    Skill s;
+    s.Name = name;
+    if (name == "novice") {
+        s.Reaction = 0.35;
+        s.TurnSpeed = 120.0f;
+        s.ErrorStart = 6.0f;
+        s.ErrorEnd = 1.2f;
+        s.ErrorHalving = 0.5f;
+        s.FireWithin = 8.0f; // a newcomer holds fire as soon as a zombie is roughly there
+        s.SeesOnlyTheView = true;
+    } else if (name == "average") {
+        s.Reaction = 0.25;
+        s.TurnSpeed = 200.0f;
+        s.ErrorStart = 4.0f;
+        s.ErrorEnd = 0.6f;
+        s.ErrorHalving = 0.35f;
+        s.FireWithin = 3.0f;
+        s.SeesOnlyTheView = true;
+    }
+    return s;
+}
+
+AutoplayBot::AutoplayBot(engine::World& world, int days, std::ostream& out, Skill skill)
+    : _world(world), _days(days), _out(out), _skill(std::move(skill)) {}
 
 bool AutoplayBot::Shown(const std::string& path) const {
     std::string why;
@@ -227,17 +253,60 @@ void AutoplayBot::Fight() {
     engine::Camera* camera = engine::Camera::Main();
     if (!player || !camera) return Wait("the character and the camera");
     auto* aim = player->Owner().GetComponent<CharacterWeaponAim>();
+    const bool human = _skill.SeesOnlyTheView;
+    Target target = NearestHead(_world, *player, *camera, human);
+    const double now = engine::Time::Seconds();
+    if (target.Found && target.Who != _target) {
+        _target = target.Who;
+        _targetSince = now;
+        // A fixed sequence of error directions: a seeded run stays the same run.
+        float a = 2.399963f * static_cast<float>(++_draws); // the golden angle
+        _errorDirection = {std::cos(a), std::sin(a)};
+    }
+    if (!target.Found) _target = nullptr;
     bool fire = aim && aim->Shootable();
+    if (human && target.Found && target.OffDegrees <= _skill.FireWithin) fire = true;
     if (fire != _firing) {
         Command(fire ? "fire on" : "fire off");
         _firing = fire;
     }
-    Target target = NearestHead(_world, *player, *camera);
     if (!target.Found) return Wait("the walk to go on (no zombie within reach)");
+    glm::vec3 point = target.AimPoint;
+    if (human) {
+        const double held = now - _targetSince - _skill.Reaction;
+        if (held < 0.0) return Wait("the eyes to find the new zombie", "frames 3");
+        // The error shrinks while the hands stay on the target.
+        const float error =
+            std::max(_skill.ErrorEnd, _skill.ErrorStart * std::exp2(-static_cast<float>(held) / _skill.ErrorHalving));
+        const engine::Transform& view = camera->GetTransform();
+        const glm::vec3 eye = view.Position();
+        const float distance = glm::distance(point, eye);
+        const float off = distance * std::tan(glm::radians(error));
+        point += (view.Right() * _errorDirection.x + view.Up() * _errorDirection.y) * off;
+        // A finger turns so far in a step, no farther.
+        const float step = 0.1f;
+        glm::vec3 want = glm::normalize(point - eye);
+        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(view.Forward(), want), -1.0f, 1.0f)));
+        const float most = _skill.TurnSpeed * step;
+        if (angle > most && angle > 1e-3f) {
+            glm::vec3 axis = glm::cross(view.Forward(), want);
+            if (glm::dot(axis, axis) > 1e-10f) {
+                glm::quat turn = glm::angleAxis(glm::radians(most), glm::normalize(axis));
+                point = eye + (turn * view.Forward()) * distance;
+            }
+        }
+        float offNow =
+            glm::degrees(std::acos(std::clamp(glm::dot(view.Forward(), glm::normalize(point - eye)), -1.0f, 1.0f)));
+        if (offNow > AIMED_DEGREES) {
+            char line[160];
+            std::snprintf(line, sizeof line, "aim %.3f %.3f %.3f timeout 0.25", point.x, point.y, point.z);
+            return Wait("the hands on the zombie in view", line);
+        }
+        return Wait("the zombie in the sights to fall", "frames 3");
+    }
     if (target.OffDegrees > AIMED_DEGREES) {
         char line[160];
-        std::snprintf(line, sizeof line, "aim %.3f %.3f %.3f timeout 0.5", target.AimPoint.x, target.AimPoint.y,
-                      target.AimPoint.z);
+        std::snprintf(line, sizeof line, "aim %.3f %.3f %.3f timeout 0.5", point.x, point.y, point.z);
         return Wait("the aim on the nearest zombie's head", line);
     }
     if (target.Crowd >= GRENADE_CROWD && target.Distance >= GRENADE_MIN_DISTANCE && Shown("Canvas/Game/Grenade")) {

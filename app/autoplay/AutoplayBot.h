@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Ref.h"
 
+#include <glm/vec2.hpp>
+
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -19,9 +21,26 @@ class ScriptRunner;
 // screen (the scene, the panels shown, the zombies in view, the aim sign) and hands the runner
 // the next few commands a player would make: presses, taps, the aim drag, fire on and off.
 // It prints one line per level played and stops once the level of the last day is won.
+//
+// Its skill gives it a person's limits in a fight: it sees only the zombies in the view, waits
+// a reaction time before it starts to turn to a new one, turns at most at a finger's speed, and
+// its aim is off by an error that shrinks while it holds on the target. The expert has none of
+// these: it is the pixel-exact bot.
+struct Skill {
+    std::string Name = "expert";
+    double Reaction = 0.0;     // seconds before turning to a new target
+    float TurnSpeed = 0.0f;    // degrees per second; 0 for no limit
+    float ErrorStart = 0.0f;   // degrees off the head when it first aims
+    float ErrorEnd = 0.0f;     // the least it gets to while holding on
+    float ErrorHalving = 1.0f; // seconds for the error to halve
+    float FireWithin = 0.0f;   // holds fire while this near the target (degrees); 0: only when the ring is red
+    bool SeesOnlyTheView = false;
+};
+Skill SkillNamed(const std::string& name);
+
 class AutoplayBot {
 public:
-    AutoplayBot(engine::World& world, int days, std::ostream& out);
+    AutoplayBot(engine::World& world, int days, std::ostream& out, Skill skill = {});
 
     // Adds the next step's commands to the runner; false once the bot has finished or is stuck.
     bool Step(engine::script::ScriptRunner& runner);
@@ -82,6 +101,12 @@ private:
     // player takes: it holds its fire in levels until it has died once.
     bool _diedOnce = false;
     bool _saidHolding = false;
+
+    Skill _skill;
+    const void* _target = nullptr; // the zombie the hands are on
+    double _targetSince = 0.0;
+    glm::vec2 _errorDirection{1.0f, 0.0f};
+    unsigned _draws = 0;
 
     // The map now shown: its shop visit, then the destinations tried in order.
     engine::Ref<MapBase> _map;

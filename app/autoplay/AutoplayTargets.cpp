@@ -34,7 +34,8 @@ float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
 
 } // namespace
 
-Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera) {
+Target NearestHead(engine::World& world, const framework::Character& player, const engine::Camera& camera,
+                   bool inViewOnly) {
     Target best;
     auto views = world.FindObjectsOfType<PlayerAimCamera>();
     if (views.empty()) return best;
@@ -45,18 +46,31 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
     const glm::vec3 forward = camera.GetTransform().Forward();
 
     std::vector<glm::vec3> heads;
+    std::vector<const void*> who;
+    auto seen = [&](const glm::vec3& p) {
+        if (!inViewOnly) return true;
+        glm::vec3 v = camera.WorldToViewportPoint(p);
+        return v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f;
+    };
     for (auto* spawner : world.FindObjectsOfType<GPUSpawner>())
         for (auto* enemy : spawner->Enemies())
-            if (glm::vec3 head; enemy && enemy->LiveHeadCentre(head)) heads.push_back(head);
+            if (glm::vec3 head; enemy && enemy->LiveHeadCentre(head) && seen(head)) {
+                heads.push_back(head);
+                who.push_back(enemy);
+            }
     // Leaping zombies are shot in the body, the middle of their collider.
     for (auto* leaper : world.FindObjectsOfType<Enemy>())
         if (!leaper->Dead()) {
             auto* collider = leaper->Owner().GetComponent<engine::Collider>();
-            heads.push_back(collider ? collider->WorldCenter() : leaper->GetTransform().Position());
+            glm::vec3 at = collider ? collider->WorldCenter() : leaper->GetTransform().Position();
+            if (!seen(at)) continue;
+            heads.push_back(at);
+            who.push_back(leaper);
         }
 
     float bestDistance = view->AutoAimRange;
-    for (const glm::vec3& head : heads) {
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const glm::vec3& head = heads[i];
         float d = glm::distance(head, body);
         if (d >= bestDistance) continue;
         glm::vec3 point = head;
@@ -72,6 +86,7 @@ Target NearestHead(engine::World& world, const framework::Character& player, con
         best.AimPoint = point;
         best.Distance = d;
         best.OffDegrees = DegreesBetween(forward, look);
+        best.Who = who[i];
         best.Crowd = 0;
         for (const glm::vec3& other : heads)
             if (glm::distance(other, head) <= CROWD_RADIUS) ++best.Crowd;

@@ -36,18 +36,28 @@ void GPUEnemy::OnCreate() {
     // take the instance out of the pool for good.
     for (auto* h : {_health, Head, LeftHand, RightHand})
         if (h) h->DestroyOnDeath = false;
-    if (_health) _health->AddOnDeath([this] { Die(); });
+    if (_health) {
+        _health->AddOnDeath([this] { Die(); });
+        _health->AddOnHit([this](float, engine::GameObject* by) { Shot(*_health, false, by); });
+    }
     if (Head) {
         Head->AddOnDeath([this] { HeadDeath(); });
+        Head->AddOnHit([this](float, engine::GameObject* by) { Shot(*Head, true, by); });
         _colliderHead = Head->Owner().GetComponent<engine::Collider>();
     }
     if (LeftHand) {
         LeftHand->AddOnDeath([this] { HandDeath(LeftHandNames, LeftHandFx); });
-        LeftHand->AddOnHit([this](float, engine::GameObject*) { HitReaction(); });
+        LeftHand->AddOnHit([this](float, engine::GameObject* by) {
+            Shot(*LeftHand, false, by);
+            HitReaction();
+        });
     }
     if (RightHand) {
         RightHand->AddOnDeath([this] { HandDeath(RightHandNames, RightHandFx); });
-        RightHand->AddOnHit([this](float, engine::GameObject*) { HitReaction(); });
+        RightHand->AddOnHit([this](float, engine::GameObject* by) {
+            Shot(*RightHand, false, by);
+            HitReaction();
+        });
     }
 
     _crowd = Owner().GetComponent<engine::CrowdInstance>();
@@ -239,6 +249,36 @@ void GPUEnemy::StartMove() {
     AnimationUpdate();
     if (_player && AgentOnMesh()) _ai->SetDestination(_player->GetTransform().Position());
     _lastScan = engine::Time::Seconds();
+}
+
+void GPUEnemy::Shot(framework::Health& part, bool head, engine::GameObject* instigator) {
+    if (_dead) return;
+    auto* character = instigator ? instigator->GetComponent<framework::Character>() : nullptr;
+    if (character && character->IsPlayer()) {
+        ++LastPlayerHit.Serial;
+        LastPlayerHit.Head = head;
+        LastPlayerHit.Kill = (head || &part == _health) && part.CurrentHealth <= 0.0f;
+    }
+    // A hand has its own stagger; the head or body hit that does not kill makes it flinch.
+    if (&part != LeftHand && &part != RightHand && part.CurrentHealth > 0.0f) Flinch();
+}
+
+void GPUEnemy::Flinch() {
+    const int hit = ClipIndex(Hit);
+    if (_dead || _state == hit || _attack) return;
+    if (_crowd && hit >= 0) _crowd->StartBlend({0.5f, 0.5f, 0.0f, 0.0f}, {_state, hit, -1, -1}, 0.08f);
+    if (AgentOnMesh()) _ai->Speed = WalkSpeed * FLINCH_SPEED;
+    _flinching = true;
+    const int serial = ++_flinchSerial;
+    Invoke(FLINCH_SECONDS, [this, serial] { EndFlinch(serial); });
+}
+
+void GPUEnemy::EndFlinch(int serial) {
+    if (serial != _flinchSerial || !_flinching) return;
+    _flinching = false;
+    if (_dead || _state == ClipIndex(Hit)) return;
+    if (AgentOnMesh()) _ai->Speed = WalkSpeed;
+    if (_state >= 0 && _crowd) PlayClip(_state, -1.0f, AnimationSpeed * Boost);
 }
 
 void GPUEnemy::HitReaction() {

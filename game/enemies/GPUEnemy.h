@@ -21,6 +21,13 @@ class Health;
 
 class GPUSpawner;
 
+// One hit of the player's on a crowd zombie; Serial counts them.
+struct ZombieHitByPlayer {
+    int Serial = 0;
+    bool Head = false; // the hit went to the head
+    bool Kill = false; // and it was the last
+};
+
 // The common zombie of a level: a crowd-rendered body moved by a navigation agent. It wanders
 // until it hears a character, then chases and bites; it staggers and slows when a hand is shot,
 // dies by its body or its head, and parks itself in the level's pool when dead or left behind.
@@ -91,6 +98,14 @@ public:
     // Where a shot at the head goes; false when there is no living head to shoot (the zombie
     // dead, parked or headless).
     bool LiveHeadCentre(glm::vec3& out) const;
+    using PlayerHit = ZombieHitByPlayer;
+    // The player's latest hit on a crowd zombie, for the HUD.
+    static inline PlayerHit LastPlayerHit;
+    // Seconds a hit that does not kill holds the zombie back, and its speed meanwhile.
+    static constexpr float FLINCH_SECONDS = 0.3f;
+    static constexpr float FLINCH_SPEED = 0.35f;
+    bool Flinching() const { return _flinching; }
+
     // The middle of the living body's collider; false when dead or parked.
     bool LiveBodyCentre(glm::vec3& out) const;
     bool IsPaused() const { return _paused; }
@@ -124,6 +139,11 @@ private:
     static void Show(engine::GameObject* o, bool shown);
 
     int _state = -1;
+    void Shot(framework::Health& part, bool head, engine::GameObject* instigator);
+    void Flinch();
+    void EndFlinch(int serial);
+    bool _flinching = false;
+    int _flinchSerial = 0;
     engine::Collider* _collider = nullptr;
     engine::Collider* _colliderHead = nullptr;
     framework::Health* _health = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/spline/SplineProjector.h"
 #include "engine/time/Time.h"
 #include "framework/characters/CharacterHandleWeapon.h"
+#include "framework/weapons/WeaponAmmo.h"
 #include "framework/characters/CharacterOrientation3D.h"
 #include "framework/characters/CharacterRun.h"
 #include "framework/weapons/Weapon.h"
@@ -113,9 +114,19 @@ void CharacterPathMovement::WeaponRangeCheck() {
     if (weapon && weapon->WeaponID == SHORT_RANGE_WEAPON) _distanceToShoot = DistanceShortForWait;
 }
 
+bool CharacterPathMovement::OutOfAmmunition() const {
+    framework::Weapon* weapon = _handleWeapon ? _handleWeapon->CurrentWeapon() : nullptr;
+    if (!weapon || !weapon->MagazineBased || weapon->CurrentAmmoLoaded > 0 || weapon->IsReloading()) return false;
+    framework::WeaponAmmo* ammo = weapon->Ammo();
+    return ammo && ammo->CurrentAmmoAvailable <= 0;
+}
+
 void CharacterPathMovement::Scan() {
     WeaponRangeCheck();
     _numberOfEnemies = 0;
+    // With nothing left to shoot, standing still among zombies is a dead end: only one at
+    // arm's length holds the walk then.
+    const bool dry = OutOfAmmunition();
     auto& self = _character->Owner();
     glm::vec3 at = self.GetTransform().Position();
     _numberOfHits =
@@ -129,8 +140,9 @@ void CharacterPathMovement::Scan() {
             auto& object = hit->Owner();
             if (&object == &self || object.GetTransform().IsChildOf(self.GetTransform())) continue;
             if (!object.CompareTag("Enemy")) continue;
-            ++_numberOfEnemies;
             float d = glm::distance(object.GetTransform().Position(), at);
+            if (dry && d > OUT_OF_AMMUNITION_HOLD) continue;
+            ++_numberOfEnemies;
             _minDistance = std::min(_minDistance, d);
             if (d < _distanceToShoot) {
                 _waitDelay = HOLD_SECONDS;

@@ -60,6 +60,10 @@ private:
     void BeginRunning();
     void WeaponRangeCheck();
     void Scan();
+    // The weapon's magazine is empty and no rounds are left to reload it.
+    bool OutOfAmmunition() const;
+    // Out of ammunition, only an enemy this near holds the walk.
+    static constexpr float OUT_OF_AMMUNITION_HOLD = 2.5f;
     glm::quat FacingTowards(const glm::vec3& point) const;
     void SetInputs(float horizontal, float vertical) {
         _horizontalMovement = horizontal;

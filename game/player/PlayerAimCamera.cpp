@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "framework/characters/Character.h"
 #include "framework/health/Health.h"
 #include "game/enemies/GPUEnemy.h"
@@ -15,6 +16,7 @@
 #include "game/presentation/GyroCamera.h"
 #include "game/presentation/TouchRotate.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 void PlayerAimCamera::OnStart() {
@@ -44,10 +46,24 @@ void PlayerAimCamera::StartFollowing(framework::Character* character) {
 void PlayerAimCamera::OnLateUpdate() {
     if (auto* camera = _camera.Get()) {
         auto* gyro = _gyro.Get();
+        glm::vec3 shake(0.0f);
+        if (auto* character = _target.Get())
+            if (auto* health = character->CharacterHealth()) {
+                const double now = engine::Time::Seconds();
+                if (_lastHealth >= 0.0f && health->CurrentHealth < _lastHealth) _shakeAt = now;
+                _lastHealth = health->CurrentHealth;
+                const float t = static_cast<float>(now - _shakeAt);
+                if (t < SHAKE_SECONDS) {
+                    // A fixed wobble, not a random one: a seeded run stays the same run.
+                    const float fade = SHAKE * (1.0f - t / SHAKE_SECONDS);
+                    shake = glm::vec3(std::sin(t * 71.0f), std::sin(t * 53.0f + 1.3f), 0.0f) * fade;
+                }
+            }
         // Held upright the view is narrow: from further back and higher the survivor sits low and
         // small, out of the middle of the screen where the aim is.
         const glm::vec3& offset = engine::Screen::Height() > engine::Screen::Width() ? UprightOffset : Offset;
-        camera->FollowOffset = GetTransform().Rotation() * (offset + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
+        camera->FollowOffset =
+            GetTransform().Rotation() * (offset + shake + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
     }
     if (auto* rotate = _rotate.Get()) {
         auto* aim = _aim.Get();

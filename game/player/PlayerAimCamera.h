@@ -34,6 +34,9 @@ public:
     float AutoAimRange = 18.0f;
     // With the stored aim help on, the drag turns at this share while the ring is on a zombie.
     static constexpr float AIM_HELP_TURN = 0.5f;
+    // A hurt shakes the view this far (world units) for this long.
+    static constexpr float SHAKE = 0.12f;
+    static constexpr float SHAKE_SECONDS = 0.3f;
 
     bool Following() const override { return _target.Get() != nullptr; }
 
@@ -51,4 +54,6 @@ private:
     engine::Ref<TouchRotate> _rotate;
     engine::Ref<engine::VirtualCamera> _camera;
     std::vector<engine::Ref<GPUSpawner>> _spawners;
+    float _lastHealth = -1.0f;
+    double _shakeAt = -100.0;
 };

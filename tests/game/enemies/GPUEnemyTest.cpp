@@ -308,3 +308,42 @@ TEST_F(GPUEnemyTest, PlayAnimationIsACallContentCanMake) {
 }
 
 } // namespace
+
+namespace crowd_test {
+namespace {
+
+class ZombieHitTest : public CrowdWorld {};
+
+TEST_F(ZombieHitTest, ThePlayersHitsAreCountedAndOneThatDoesNotKillMakesItFlinch) {
+    GPUSpawner* s = nullptr;
+    GPUEnemy* e = PlaceOne(s, {0, 0, 10});
+    ASSERT_NE(e, nullptr);
+    AlertAndStart(e);
+    auto* body = e->Owner().GetComponent<framework::Health>();
+    const float speed = e->Speed();
+    const int before = GPUEnemy::LastPlayerHit.Serial;
+
+    // Anything else's damage is not the player's hit.
+    body->Damage(1, &e->Owner(), 0, 0, {0, 1, 0});
+    EXPECT_EQ(GPUEnemy::LastPlayerHit.Serial, before);
+
+    body->Damage(5, &player->Owner(), 0, 0, {0, 1, 0});
+    EXPECT_EQ(GPUEnemy::LastPlayerHit.Serial, before + 1);
+    EXPECT_FALSE(GPUEnemy::LastPlayerHit.Kill);
+    EXPECT_FALSE(GPUEnemy::LastPlayerHit.Head);
+    EXPECT_TRUE(e->Flinching());
+    EXPECT_LT(e->Speed(), speed * 0.5f);
+    StepSeconds(GPUEnemy::FLINCH_SECONDS + 0.05);
+    EXPECT_FALSE(e->Flinching());
+    EXPECT_GT(e->Speed(), speed * 0.5f);
+
+    // The head's last point: a headshot kill.
+    e->Head->Damage(e->Head->CurrentHealth, &player->Owner(), 0, 0, {0, 1, 0});
+    EXPECT_EQ(GPUEnemy::LastPlayerHit.Serial, before + 2);
+    EXPECT_TRUE(GPUEnemy::LastPlayerHit.Head);
+    EXPECT_TRUE(GPUEnemy::LastPlayerHit.Kill);
+    EXPECT_TRUE(e->IsDead());
+}
+
+} // namespace
+} // namespace crowd_test

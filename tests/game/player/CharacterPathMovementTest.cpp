@@ -8,6 +8,7 @@
 #include "framework/characters/CharacterOrientation3D.h"
 #include "framework/characters/CharacterRun.h"
 #include "framework/weapons/Weapon.h"
+#include "framework/weapons/WeaponAmmo.h"
 #include "game/level/LevelPath.h"
 #include "game/player/CharacterPathMovement.h"
 #include "support/ContentWorldTest.h"
@@ -255,6 +256,40 @@ TEST_F(PathWalkTest, WithoutAPathTheCharacterWalksAlongItsForcedDirection) {
     StepSeconds(0.5);
     EXPECT_EQ(Inputs(), glm::vec2(1.0f, 0.0f));
     EXPECT_GT(c->GetTransform().Position().x, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+// With the magazine empty and nothing to reload it with, zombies around must not hold the walk
+// for good: only one within arm's length does.
+TEST_F(PathWalkTest, WithNoAmmunitionLeftOnlyAZombieAtArmsLengthHoldsTheWalk) {
+    MakePath();
+    auto* c = MakePlayer(false, {0, 0, 2});
+    EquipWeapon("WeaponAssaultRifle");
+    framework::Weapon* gun = handle->CurrentWeapon();
+    auto* ammo = gun->Owner().AddComponent<framework::WeaponAmmo>();
+    gun->MagazineBased = true;
+    gun->Initialization();
+    auto* zombie = MakeEnemy({7, 0, 2});
+    auto keepBeside = [&](float d, double seconds) {
+        for (double t = 0; t < seconds; t += FRAME) {
+            zombie->GetTransform().SetPosition(c->GetTransform().Position() + glm::vec3(d, 0, 0));
+            gun->CurrentAmmoLoaded = 0;
+            ammo->CurrentAmmoAvailable = 0;
+            Step();
+        }
+    };
+    keepBeside(7, 0.3);
+    float z = c->GetTransform().Position().z;
+    keepBeside(7, 2.5);
+    EXPECT_GT(c->GetTransform().Position().z - z, 0.5f) << "a zombie at 7 held an empty-handed walk";
+
+    keepBeside(2, 0.3);
+    z = c->GetTransform().Position().z;
+    keepBeside(2, 1.0);
+    EXPECT_NEAR(c->GetTransform().Position().z - z, 0.0f, 1e-3f);
 }
 
 } // namespace
