@@ -276,11 +276,12 @@ def combat():
          "HitSound": HIT_SOUND}], [
         node("Hurt", stretch(), [group(0)], [edge(w, t, a) for w in ("top", "bottom", "left", "right")
                                              for t, a in ((140, 0.22), (60, 0.5))]),
-        node("Health", rect("bottom-left", (24, 28), (330, 60)), [image("panel", DARK, sliced=True)], [
+        portrait(node("Health", rect("bottom-left", (24, 28), (330, 60)), [image("panel", DARK, sliced=True)], [
             label("Caption", "HP", "left", (14, 0), (50, 44), size=26, align="Left", bold=True, tint=RED),
             node("Bar", rect("left", (66, 0), (180, 18)), [image(None, [1, 1, 1, 0.15])], [
                 node("Fill", stretch(), [image(None, RED, Fill="Horizontal")])]),
             label("Label", "100", "right", (-12, 0), (70, 44), size=30, align="Right", bold=True)]),
+            "bottom-left", (24, 120), (330, 60)),
         node("Ammo", rect("bottom-right", (-196, 44), (200, 64)), [image("panel", DARK, sliced=True)], [
             label("Label", "30", "center", (0, 0), (190, 56), size=36, bold=True)]),
         node("HitMarker", rect("center", (0, 0), (64, 64)), [group(0)], [
@@ -421,7 +422,7 @@ GOAL = [
 CONTROLS = [
     ("AIM", "Drag with the left mouse button or a finger: the middle of the screen is the target"),
     ("FIRE", "Hold the left button, Space or a gamepad's right trigger"),
-    ("LOOK", "Arrow keys, a gamepad's right stick or its gyroscope shift the view"),
+    ("LOOK", "Arrow keys or a gamepad's right stick turn the view; its gyroscope shifts it"),
     ("PAUSE", "Escape or the pause button; Escape again resumes"),
 ]
 

@@ -62,8 +62,7 @@ void PlayerAimCamera::OnLateUpdate() {
         // Held upright the view is narrow: from further back and higher the survivor sits low and
         // small, out of the middle of the screen where the aim is.
         const glm::vec3& offset = engine::Screen::Height() > engine::Screen::Width() ? UprightOffset : Offset;
-        camera->FollowOffset =
-            GetTransform().Rotation() * (offset + shake + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
+        camera->FollowOffset = GetTransform().Rotation() * (offset + shake + (gyro ? gyro->Shift() : glm::vec3(0.0f)));
     }
     if (auto* rotate = _rotate.Get()) {
         auto* aim = _aim.Get();

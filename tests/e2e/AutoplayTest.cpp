@@ -81,6 +81,20 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevels) {
     EXPECT_EQ(Lines(a.output, "autoplay: "), Lines(b.output, "autoplay: "));
 }
 
+TEST(Autoplay, ANoviceWinsTheFirstDayWithAPersonsLimits) {
+    // One seed says only that the limits let it play through; bench/difficulty.sh says how often
+    // over many.
+    dmtest::TempDir data("autoplay_novice");
+    RunResult r = Autoplay(data, 1, "5", {"--skill", "novice"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = Lines(r.output, "autoplay: ");
+    ASSERT_FALSE(lines.empty()) << r.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines.back(), m, LEVEL_LINE)) << lines.back();
+    EXPECT_EQ(m[1], "1");
+    EXPECT_EQ(m[3], "won");
+}
+
 TEST(Autoplay, SaysWhereItIsStuckAndFails) {
     // A scene the bot has no way out of: it waits, then names the scene and what it waited for.
     dmtest::TempDir data("autoplay_stuck");
@@ -98,6 +112,7 @@ TEST(Autoplay, RefusesFlagsThatWouldDriveOrStopItToo) {
     } cases[] = {
         {"--script", "-", "--autoplay and --script both drive the game"},
         {"--frames", "100", "--frames does not stop --autoplay"},
+        {"--skill", "godlike", "--skill takes novice, average or expert, not 'godlike'"},
     };
     for (const auto& c : cases) {
         dmtest::TempDir data("autoplay_refused");
