@@ -2,22 +2,26 @@
 # How hard the game is for people: the bot plays DAYS days from an empty data dir at each skill,
 # over SEEDS seeds, and the table says for each day the share of its plays that were won, and for
 # each skill the day a run first lost (the median over the seeds; "-" when none lost).
-#   bench/difficulty.sh [--seeds N] [--days D] [--jobs J] [--write]
-# --write replaces the table in bench/README.md. Uses the Release build (build/release).
+#   bench/difficulty.sh [--seeds N] [--days D] [--jobs J] [--aim-help on|off] [--skills "novice ..."]
+#                       [--game PATH] [--write]
+# --aim-help off stores the option off first, as a player who switched it off. --write replaces
+# the table for that aim help in bench/README.md. Uses the Release build (build/release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seeds=20 days=10 jobs=4 write=0
+game=build/release/app/deadmiles seeds=20 days=10 jobs=4 write=0 help=on skills="novice average expert"
 while [ $# -gt 0 ]; do
   case "$1" in
     --seeds) seeds=$2; shift 2 ;;
     --days) days=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --write) write=1; shift ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    --aim-help) help=$2; shift 2 ;;
+    --skills) skills=$2; shift 2 ;;
+    --game) game=$2; shift 2 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
     *) echo "difficulty: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
-game=build/release/app/deadmiles
 [ -x "$game" ] || { echo "difficulty: build Release first (cmake --preset release; cmake --build --preset release)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,12 +29,15 @@ trap 'rm -rf "$work"' EXIT
 run() { # skill seed
   local dir="$work/$1-$2"
   mkdir -p "$dir/data"
+  if [ "$help" = off ]; then
+    echo "set pref AimHelp 0" | "$game" --headless --script - --data-dir "$dir/data" >/dev/null 2>&1 || true
+  fi
   timeout 900 "$game" --headless --autoplay "$days" --skill "$1" --seed "$2" --data-dir "$dir/data" \
     > "$dir/out" 2>/dev/null || true
 }
 export -f run
-export game days work
-for skill in novice average expert; do
+export game days work help
+for skill in $skills; do
   for seed in $(seq 1 "$seeds"); do echo "$skill $seed"; done
 done | xargs -P "$jobs" -n 2 bash -c 'run "$0" "$1"'
 
@@ -41,6 +48,7 @@ line = re.compile(r"^autoplay: day (\d+) level \S+ result (won|lost)")
 rows = []
 for skill in ("novice", "average", "expert"):
     won = [0] * (days + 1); played = [0] * (days + 1); first_loss = []; stuck = 0
+    if not os.path.isdir(os.path.join(work, f"{skill}-1")): continue
     for seed in range(1, seeds + 1):
         path = os.path.join(work, f"{skill}-{seed}", "out")
         text = open(path).read() if os.path.exists(path) else ""
@@ -65,13 +73,13 @@ PY
 )
 echo "$table"
 if [ "$write" = 1 ]; then
-  python3 - bench/README.md "$table" "$seeds" "$days" <<'PY'
+  python3 - bench/README.md "$table" "$seeds" "$days" "$help" <<'PY'
 import sys, datetime
-path, table, seeds, days = sys.argv[1:5]
-start, end = "<!-- difficulty table -->", "<!-- /difficulty table -->"
+path, table, seeds, days, help = sys.argv[1:6]
+start, end = f"<!-- difficulty table, aim help {help} -->", f"<!-- /difficulty table, aim help {help} -->"
 text = open(path).read()
-block = (f"{start}\nWins of the plays of each day (a lost day is played again), {seeds} seeds, days 1-{days}, "
-         f"measured {datetime.date.today().isoformat()}:\n\n{table}\n{end}")
+block = (f"{start}\nAim help {help}. Wins of the plays of each day (a lost day is played again), {seeds} seeds, "
+         f"days 1-{days}, measured {datetime.date.today().isoformat()}:\n\n{table}\n{end}")
 if start in text:
     a = text.index(start); b = text.index(end) + len(end)
     text = text[:a] + block + text[b:]

@@ -25,7 +25,8 @@
 namespace {
 const glm::vec3 PARKED_POSITION(0.0f, 0.0f, -99.0f);
 
-float LevelSpeedFactor(int level) { return level < 3 ? 1.0f : (level <= 5 ? 1.2f : 1.4f); }
+// From the eighth day on they are quicker again, so a sure hand still meets a crowd it cannot hold.
+float LevelSpeedFactor(int level) { return level < 3 ? 1.0f : (level <= 5 ? 1.2f : (level < 7 ? 1.4f : 1.6f)); }
 float LevelBodyHealth(int level) { return level < 3 ? 20.0f : (level <= 5 ? 30.0f : 50.0f); }
 } // namespace
 

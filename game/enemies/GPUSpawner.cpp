@@ -36,6 +36,9 @@ void GPUSpawner::OnCreate() {
         Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) / divisor));
         Radius /= static_cast<float>(divisor);
     }
+    // From the eighth day on the crowds grow, so a sure hand is still tested.
+    if (!VideoMode && level >= LATE_LEVEL)
+        Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) * LATE_CROWD));
     if (ObjectsToInstantiate.empty())
         engine::Log::Error("[level] " + Owner().Path() + ": GPUSpawner has no enemy templates to create");
 }

@@ -24,6 +24,9 @@ public:
     static constexpr int POOL_SIZE = 30;
     static constexpr int32_t LIVE_CAP = 50; // no placement while more than this many are live
     static constexpr int NAV_TRIES = 30;
+    // The level (0 for the first day) from which every spawner places LATE_CROWD times as many.
+    static constexpr int LATE_LEVEL = 7;
+    static constexpr double LATE_CROWD = 1.5;
 
     bool VideoMode = false;
     std::vector<engine::TemplateRef> ObjectsToInstantiate;
