@@ -9,6 +9,7 @@
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/time/Time.h"
 #include "framework/inventory/Inventory.h"
+#include "framework/inventory/InventoryDisplay.h"
 #include "framework/inventory/InventoryItem.h"
 #include "framework/managers/GameManager.h"
 #include "framework/scenes/SceneLoader.h"
@@ -61,6 +62,15 @@ TEST_F(Endings, ADeathSlowsTheGameThenShowsTheFailBlockWithRetryAndReset) {
     EXPECT_TRUE(Shown(canvas->Reset));
     EXPECT_FALSE(Shown(canvas->DeathFade));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Endings, TheInventoryButtonShowsOnlyWhereThereIsADisplayToOpen) {
+    EXPECT_FALSE(Shown(canvas->Inventory)) << "no inventory display in this level";
+    GameBase::ResetGame();
+    canvas->SetActive(nullptr);
+    Make("Display")->AddComponent<framework::InventoryDisplay>();
+    GameBase::StartGame();
+    EXPECT_TRUE(Shown(canvas->Inventory));
 }
 
 TEST_F(Endings, EveryFailureShowsFailAndStoresNoNewDay) {

@@ -186,6 +186,10 @@ TEST_F(Bunker, TheScoreCountsUpToTheLootHeldAndIsComparedWithTheBest) {
         canvas->FinishGame(true, 0);
         EXPECT_TRUE(ShownSelf(canvas->EndScore));
         EXPECT_FALSE(ShownSelf(canvas->Success));
+        auto* next = W().FindByPath("Canvas/End/EndScore/Next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->ActiveInHierarchy()) << "the bunker's won results go on to the next day too";
+        EXPECT_TRUE(Shown(canvas->Retry));
         EXPECT_EQ(TextOf(canvas->ScoreBest), c.bestText);
         EXPECT_EQ(Log::Count("[ui] End Score: " + std::to_string(c.fuel * 100)), 1u);
         EXPECT_EQ(Log::Count("[ui] Best Score: " + std::to_string(c.best)), 1u);
