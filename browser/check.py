@@ -244,8 +244,9 @@ class Run:
 def measure(run, native):
     """level_start's frame time in the page and in the native program on the same script."""
     profile = tempfile.mkdtemp(prefix='dm-web-profile-')
-    page = Page(run.url(script('measure_level.txt'), scene='level_start', args='--stats --seed 1'), profile,
-                timeout=240)
+    page = Page(run.url(script('measure_level.txt'), scene='level_start', args='--stats --seed 1', measure=1),
+                profile, timeout=240)
+    print('browser: ' + (page.find(r'^\[web\] frame interval .*') or ['no frame intervals'])[0])
     m = page.find(r'frame_ms_median=([0-9.]+)')
     print('browser: ' + (page.find(r'^stats: .*') or ['no stats line'])[0])
     shutil.rmtree(profile, ignore_errors=True)

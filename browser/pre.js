@@ -111,6 +111,25 @@
       setTimeout(function () { flip(false); }, duration);
     }, after);
   }
+  // For the measurements: the page's frame intervals between the QA script's lines
+  // "measure start" and "measure end" (?measure).
+  if (query.has('measure')) {
+    const times = [];
+    let on = false;
+    const tick = function (t) {
+      if (on) times.push(t);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    Module.dmMeasure = function (line) {
+      if (line === 'script: measure start') on = true;
+      if (line !== 'script: measure end') return;
+      on = false;
+      const gaps = times.slice(1).map(function (t, i) { return t - times[i]; }).sort(function (a, b) { return a - b; });
+      const median = gaps.length ? gaps[Math.floor(gaps.length / 2)] : 0;
+      console.log('[web] frame interval median ' + median.toFixed(2) + ' ms over ' + gaps.length + ' frames');
+    };
+  }
   const askMotion = typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function';
   if (!askMotion || query.has('motion')) listenMotion();
 
