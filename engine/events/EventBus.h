@@ -1,5 +1,6 @@
 #pragma once
-#include <algorithm>
+#include "engine/core/Callbacks.h"
+
 #include <functional>
 #include <vector>
 
@@ -11,52 +12,34 @@ public:
     virtual void OnEvent(const E& event) = 0;
 };
 
-// Typed events, delivered synchronously inside Trigger. A listener may add or
-// remove listeners (itself included) while an event is being delivered: removed
-// ones get nothing more, added ones start with the next event.
+// Typed events, delivered synchronously inside Trigger, one listener list per event type
+// (engine::Callbacks, so the same rules: a listener may add or remove listeners, itself
+// included, while an event is delivered; removed ones get nothing more, added ones start with
+// the next event). Subscribe hands back a Subscription that removes the listener when it ends.
 class EventBus {
 public:
+    template <class E> static Subscription Subscribe(std::function<void(const E&)> listener) {
+        return Channel<E>().Subscribe(std::move(listener));
+    }
+    template <class E> static Subscription Subscribe(EventListener<E>* listener) {
+        AddListener(listener);
+        auto& ch = Channel<E>();
+        return ch.Hold(ch.Find(listener));
+    }
+
+    // A listener is held once however often it is added.
     template <class E> static void AddListener(EventListener<E>* listener) {
         auto& ch = Channel<E>();
-        if (std::find(ch.listeners.begin(), ch.listeners.end(), listener) == ch.listeners.end())
-            ch.listeners.push_back(listener);
+        if (ch.Find(listener) == 0) ch.Add([listener](const E& e) { listener->OnEvent(e); }, listener);
     }
-
     template <class E> static void RemoveListener(EventListener<E>* listener) {
         auto& ch = Channel<E>();
-        auto it = std::find(ch.listeners.begin(), ch.listeners.end(), listener);
-        if (it == ch.listeners.end()) return;
-        if (ch.depth > 0) {
-            *it = nullptr; // compacted when the outermost delivery ends
-            ch.holes = true;
-        } else {
-            ch.listeners.erase(it);
-        }
+        ch.Remove(ch.Find(listener));
     }
+    template <class E> static bool HasListener(EventListener<E>* listener) { return Channel<E>().Find(listener) != 0; }
+    template <class E> static size_t ListenerCount() { return Channel<E>().Count(); }
 
-    template <class E> static bool HasListener(EventListener<E>* listener) {
-        auto& ch = Channel<E>();
-        return std::find(ch.listeners.begin(), ch.listeners.end(), listener) != ch.listeners.end();
-    }
-
-    template <class E> static size_t ListenerCount() {
-        auto& ch = Channel<E>();
-        return static_cast<size_t>(
-            std::count_if(ch.listeners.begin(), ch.listeners.end(), [](auto* l) { return l != nullptr; }));
-    }
-
-    template <class E> static void Trigger(const E& event) {
-        auto& ch = Channel<E>();
-        ++ch.depth;
-        size_t count = ch.listeners.size();
-        for (size_t i = 0; i < count && i < ch.listeners.size(); ++i) {
-            if (auto* l = ch.listeners[i]) l->OnEvent(event);
-        }
-        if (--ch.depth == 0 && ch.holes) {
-            std::erase(ch.listeners, nullptr);
-            ch.holes = false;
-        }
-    }
+    template <class E> static void Trigger(const E& event) { Channel<E>().Invoke(event); }
 
     // Drops every listener of every event type (test fixtures, world teardown).
     static void Reset() {
@@ -64,21 +47,11 @@ public:
     }
 
 private:
-    template <class E> struct ChannelData {
-        std::vector<EventListener<E>*> listeners;
-        int depth = 0;
-        bool holes = false;
-    };
-
-    template <class E> static ChannelData<E>& Channel() {
-        static ChannelData<E>* ch = [] {
-            static ChannelData<E> data;
-            data.listeners.reserve(16);
-            Clearers().push_back([] {
-                data.listeners.clear();
-                data.holes = false;
-            });
-            return &data;
+    template <class E> static Callbacks<const E&>& Channel() {
+        static Callbacks<const E&>* ch = [] {
+            static Callbacks<const E&> list;
+            Clearers().push_back([] { list.Clear(); });
+            return &list;
         }();
         return *ch;
     }

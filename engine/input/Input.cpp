@@ -1,7 +1,6 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/World.h"
-#include "engine/events/EventBus.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -112,7 +111,6 @@ void Input::Update() {
             f.Down = true;
             _fingers.push_back(f);
             FingerDown.Invoke(f);
-            EventBus::Trigger(FingerDownEvent{f});
             break;
         }
         case RawKind::Move:
@@ -131,11 +129,7 @@ void Input::Update() {
                          glm::length(found->ScreenPosition - found->StartScreenPosition) <= TAP_DISTANCE;
             Finger f = *found; // callbacks get a copy: the list may change under them
             FingerUp.Invoke(f);
-            EventBus::Trigger(FingerUpEvent{f});
-            if (f.Tap) {
-                FingerTap.Invoke(f);
-                EventBus::Trigger(FingerTapEvent{f});
-            }
+            if (f.Tap) FingerTap.Invoke(f);
             break;
         }
         case RawKind::Press:

@@ -30,17 +30,6 @@ struct Finger {
     bool Tap = false;            // lifted this frame as a tap
 };
 
-// Bus events, sent from the input phase at the start of a frame.
-struct FingerDownEvent {
-    engine::Finger Finger;
-};
-struct FingerUpEvent {
-    engine::Finger Finger;
-};
-struct FingerTapEvent {
-    engine::Finger Finger;
-};
-
 // A named button. Performed is raised when it goes down, Cancelled when it goes up.
 class InputAction {
 public:
@@ -139,6 +128,7 @@ public:
     InputAction& Action(std::string_view name);
     InputAction* FindAction(std::string_view name) const;
 
+    // Raised from the input phase at the start of a frame, once per finger.
     Callbacks<const Finger&> FingerDown;
     Callbacks<const Finger&> FingerUp;
     Callbacks<const Finger&> FingerTap;

@@ -60,3 +60,26 @@ TEST(Callbacks, ARaiseFromInsideARaiseAndAClearDuringItAreSafe) {
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_FALSE(list.Remove(1));
 }
+
+TEST(Callbacks, ASubscriptionLeavesItsListOnceAndOutlivesItSafely) {
+    std::vector<std::string> heard;
+    auto list = std::make_unique<engine::Callbacks<int>>();
+    engine::Subscription kept = list->Subscribe([&heard](int v) { heard.push_back("kept " + std::to_string(v)); });
+    {
+        engine::Subscription brief =
+            list->Subscribe([&heard](int v) { heard.push_back("brief " + std::to_string(v)); });
+        list->Invoke(1);
+    }
+    list->Invoke(2);
+    EXPECT_THAT(heard, ElementsAre("kept 1", "brief 1", "kept 2"));
+    int byId = list->Add([](int) {});
+    engine::Subscription held = list->Hold(byId);
+    held.Reset();
+    held.Reset(); // a second end does nothing
+    EXPECT_FALSE(list->Remove(byId)) << "the subscription removed it";
+    EXPECT_EQ(list->Count(), 1u);
+
+    list.reset(); // the list goes first: its subscription has nothing left to end
+    EXPECT_FALSE(kept.Active());
+    kept.Reset();
+}

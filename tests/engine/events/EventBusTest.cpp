@@ -135,4 +135,35 @@ TEST_F(EventBusTest, ResetDropsEveryone) {
     EXPECT_EQ(other.calls, 0);
 }
 
+// A component holding its subscriptions leaves every list when it goes, without a hand-written removal.
+TEST_F(EventBusTest, ASubscriptionRemovesItsListenerWhenItEnds) {
+    {
+        engine::Subscription byFunction =
+            EventBus::Subscribe<Shot>([this](const Shot& e) { log.push_back("f" + std::to_string(e.damage)); });
+        engine::Subscription byListener = EventBus::Subscribe<Shot>(&a);
+        EXPECT_TRUE(byFunction.Active() && byListener.Active());
+        EventBus::Trigger(Shot{1});
+        engine::Subscription moved = std::move(byFunction);
+        EXPECT_FALSE(byFunction.Active());
+        EventBus::Trigger(Shot{2});
+    }
+    EventBus::Trigger(Shot{3});
+    EXPECT_THAT(log, ElementsAre("f1", "a1", "f2", "a2"));
+    EXPECT_EQ(EventBus::ListenerCount<Shot>(), 0u);
+    EXPECT_FALSE(EventBus::HasListener<Shot>(&a));
+}
+
+TEST_F(EventBusTest, AListenerEndingItsSubscriptionDuringDeliveryGetsNothingMore) {
+    engine::Subscription first, second;
+    first = EventBus::Subscribe<Shot>([&](const Shot& e) {
+        log.push_back("first" + std::to_string(e.damage));
+        first.Reset();
+        second.Reset();
+    });
+    second = EventBus::Subscribe<Shot>([&](const Shot&) { log.push_back("second"); });
+    EventBus::Trigger(Shot{1});
+    EventBus::Trigger(Shot{2});
+    EXPECT_THAT(log, ElementsAre("first1"));
+}
+
 } // namespace

@@ -1,7 +1,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/events/EventBus.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/input/Selectable.h"
@@ -29,12 +28,14 @@ protected:
     ScriptedInput& script;
 };
 
-class TapRecorder : public engine::EventListener<engine::FingerTapEvent> {
+class TapRecorder {
 public:
-    TapRecorder() { engine::EventBus::AddListener<engine::FingerTapEvent>(this); }
-    ~TapRecorder() override { engine::EventBus::RemoveListener<engine::FingerTapEvent>(this); }
-    void OnEvent(const engine::FingerTapEvent& e) override { taps.push_back(e.Finger); }
+    explicit TapRecorder(Input& input)
+        : _tapped(input.FingerTap.Subscribe([this](const Finger& f) { taps.push_back(f); })) {}
     std::vector<Finger> taps;
+
+private:
+    engine::Subscription _tapped;
 };
 
 TEST_F(InputTest, FingerLifeCycleAcrossFrames) {
@@ -72,7 +73,7 @@ TEST_F(InputTest, FingerLifeCycleAcrossFrames) {
 }
 
 TEST_F(InputTest, TapsNeedAShortStillTouch) {
-    TapRecorder rec;
+    TapRecorder rec(input);
     int64_t f = Next();
     script.Tap(f, 1, {50, 50});                                          // quick and still: a tap
     script.FingerDown(f, 2, {200, 200}).FingerUp(f + 1, 2, {260, 200});  // moved too far
