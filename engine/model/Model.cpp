@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
 #include "engine/model/JsonAsset.h"
+#include "engine/render/Renderers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -170,5 +171,22 @@ std::shared_ptr<Model> Model::FromJson(const nlohmann::json& j, std::string& err
 }
 
 std::shared_ptr<Model> Model::Get(std::string_view path) { return AssetCache<Model>::Get(path); }
+
+namespace {
+// A mesh renderer's "Models/Crate/Lid": the part's box in the model's rest pose.
+bool FindPartBox(std::string_view name, glm::mat4& box) {
+    auto slash = name.rfind('/');
+    if (slash == std::string_view::npos) return false;
+    auto model = Model::Get(name.substr(0, slash));
+    int part = model ? model->FindPart(name.substr(slash + 1)) : -1;
+    if (part < 0) return false;
+    std::vector<glm::mat4> rest;
+    model->RestPose(rest);
+    box = rest[static_cast<size_t>(part)] * model->BoxMatrix(part);
+    return true;
+}
+} // namespace
+
+DM_REGISTER(ModelMeshParts) { SetMeshPartLookup(FindPartBox); }
 
 } // namespace engine

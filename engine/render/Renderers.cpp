@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/model/Model.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,6 +13,12 @@
 #include <unordered_map>
 
 namespace engine {
+
+namespace {
+MeshPartLookup g_partLookup = nullptr;
+} // namespace
+
+void SetMeshPartLookup(MeshPartLookup lookup) { g_partLookup = lookup; }
 
 namespace {
 std::unordered_map<std::string, std::shared_ptr<Material>>& SharedMaterials() {
@@ -83,16 +88,9 @@ void MeshRenderer::Resolve() {
         return;
     }
     // "Models/Crate/Lid": one part of a blocky model, placed by its rest pose.
-    if (auto slash = _mesh.rfind('/'); slash != std::string::npos) {
-        auto model = Model::Get(std::string_view(_mesh).substr(0, slash));
-        int part = model ? model->FindPart(std::string_view(_mesh).substr(slash + 1)) : -1;
-        if (part >= 0) {
-            std::vector<glm::mat4> rest;
-            model->RestPose(rest);
-            _resolved.ModelPart = true;
-            _resolved.PartBox = rest[static_cast<size_t>(part)] * model->BoxMatrix(part);
-            return;
-        }
+    if (g_partLookup && g_partLookup(_mesh, _resolved.PartBox)) {
+        _resolved.ModelPart = true;
+        return;
     }
     _resolved.Known = false;
     if (GetWorld().EnsureService<RenderRegistry>().FirstReport(_mesh))

@@ -37,6 +37,11 @@ struct ResolvedMesh {
     glm::mat4 PartBox{1.0f};
 };
 
+// How a mesh name that is no primitive ("Models/Crate/Lid") finds the box that places the unit
+// cube; false when it names nothing. The model folder sets it at start, so render/ holds no model code.
+using MeshPartLookup = bool (*)(std::string_view name, glm::mat4& box);
+void SetMeshPartLookup(MeshPartLookup lookup);
+
 // Draws a mesh: a primitive ("Cube", "Sphere", "Plane") or a part of a blocky model by name
 // ("Models/Crate/Lid"). Content sets the name as the field "Mesh"; code calls SetMesh.
 class MeshRenderer : public Component {
