@@ -12,6 +12,7 @@
 #include "engine/prefs/PrivateFiles.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
+#include "game/core/StorageNotice.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
@@ -45,6 +46,8 @@ namespace {
 constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
 constexpr int INTERACTIVE_SEARCH_FRAMES = 600;
+// --autoplay: the days were played but the store refused them (a full disk).
+constexpr int EXIT_NOT_STORED = 5;
 
 std::filesystem::path ContentDir(const Options& o) {
     if (!o.ContentDir.empty()) return o.ContentDir;
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::Load(options.Scene);
         lap("scene");
         GameBase::Init();
+        StorageNotice::Install(world);
         lap("game");
         // The shop, the weapon set-up and the upgrade offers read these without a fallback.
         if (!GameOptions::WeaponsData())
@@ -214,6 +218,11 @@ int main(int argc, char** argv) {
         levelStats = GameLevel::StatsText();
         if (script.Active()) result = std::max(result, script.Finish());
         engine::Prefs::Get().FlushAndBackUp();
+        // The bot's last day counts only once the store has it.
+        if (options.Autoplay > 0 && database->State() != engine::SqliteDatabase::Storage::Saving) {
+            std::cout << "autoplay: the progress was not stored (" << StorageNotice::Current() << ")" << std::endl;
+            result = std::max(result, EXIT_NOT_STORED);
+        }
         Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +
                   engine::SceneManager::ActiveSceneName() + "'");
     }

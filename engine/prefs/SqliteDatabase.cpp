@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +176,19 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+// Below this much free space a failed open or write is taken for a full disk.
+constexpr uint64_t LOW_SPACE_BYTES = 64 * 1024;
+// While the disk is full, the file is tried again at most this often (and at every flush).
+constexpr auto REOPEN_INTERVAL = std::chrono::seconds(2);
+
+bool LowOnSpace(const fs::path& dir) {
+    struct statvfs st {};
+    if (::statvfs((dir.empty() ? fs::path(".") : dir).c_str(), &st) != 0) return false;
+    return static_cast<uint64_t>(st.f_bavail) * st.f_frsize < LOW_SPACE_BYTES;
+}
+
+bool MeansFull(int rc) { return (rc & 0xff) == SQLITE_FULL; }
+
 void RemoveWithSidecars(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
@@ -273,6 +287,7 @@ void SqliteDatabase::OpenFile() {
         OpenMemory();
         return;
     case OpenResult::Unavailable:
+        if (LowOnSpace(_path.parent_path()) && OpenReadOnlyCopy(reason)) return;
         Log::Error("[prefs] cannot use database " + Quote(_path) + " now (" + reason +
                    "); it is left as it is and settings and saves are kept in memory only");
         OpenMemory();
@@ -328,6 +343,112 @@ void SqliteDatabase::OpenFile() {
     _inMemory = false;
     Log::Error("[prefs] database " + Quote(_path) + " is unusable (" + reason + ")" + moved +
                (why.empty() ? std::string() : "; " + why) + " and starting from defaults");
+}
+
+bool SqliteDatabase::OpenReadOnlyCopy(const std::string& why) {
+    // Without room for its sidecars SQLite cannot open the file for writing, but the progress in
+    // it can still be read: a copy in memory serves the session, and every write waits for space.
+    Close();
+    sqlite3* source = nullptr;
+    bool walSkipped = false;
+    auto readable = [&](const std::string& uri) {
+        sqlite3_close_v2(source);
+        source = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            return false;
+        return sqlite3_exec(source, "SELECT count(*) FROM prefs; SELECT count(*) FROM saves", nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
+    };
+    char* escaped = sqlite3_mprintf("%s", _path.c_str());
+    std::string uri = "file:";
+    for (const char* c = escaped; c && *c; ++c) {
+        if (*c == '?' || *c == '#' || *c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(*c));
+            uri += hex;
+        } else {
+            uri += *c;
+        }
+    }
+    sqlite3_free(escaped);
+    if (!readable(uri + "?mode=ro")) {
+        // The write-ahead log needs its index, which may not fit either: the file itself still reads.
+        std::error_code ec;
+        walSkipped = fs::file_size(_path.string() + "-wal", ec) > 0 && !ec;
+        if (!readable(uri + "?immutable=1")) {
+            sqlite3_close_v2(source);
+            return false;
+        }
+    }
+    std::string reason;
+    if (TryOpen(":memory:", reason) != OpenResult::Ok) {
+        sqlite3_close_v2(source);
+        return false;
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(_db, "main", source, "main");
+    int rc = copy ? sqlite3_backup_step(copy, -1) : SQLITE_ERROR;
+    if (copy) sqlite3_backup_finish(copy);
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_DONE) {
+        Close();
+        return false;
+    }
+    uint64_t stored = 0;
+    if (StoredChecksum(stored)) _checksum = stored;
+    _inMemory = true;
+    _waitingForSpace = true;
+    _lastFull = true;
+    _lastReopen = std::chrono::steady_clock::now();
+    Log::Error("[prefs] database " + Quote(_path) + " cannot be written: the disk is full (" + why +
+               "); its progress is read, kept in memory and written once there is space" +
+               (walSkipped ? "; the newest changes in its write-ahead log cannot be read until then" : ""));
+    return true;
+}
+
+bool SqliteDatabase::ReopenWhenSpace(bool force) {
+    if (!_waitingForSpace) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - _lastReopen < REOPEN_INTERVAL) return false;
+    _lastReopen = now;
+    sqlite3* copy = _db;
+    auto statements = std::move(_statements);
+    _statements.clear();
+    _db = nullptr;
+    const uint64_t checksum = _checksum;
+    std::string reason;
+    OpenResult result = TryOpen(_path.string(), reason);
+    if (result == OpenResult::Suspect) {
+        // The values read at start came from this file; seal it as found rather than lose them.
+        uint64_t sum = 0;
+        if (ComputeChecksum(sum) && Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
+                                        .Bind(CHECKSUM_NAME)
+                                        .Bind(static_cast<int64_t>(sum))
+                                        .Run())
+            _checksum = sum;
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        result = OpenResult::Ok;
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        _db = copy;
+        _statements = std::move(statements);
+        _checksum = checksum;
+        return false;
+    }
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    sqlite3_close_v2(copy);
+    _waitingForSpace = false;
+    _inMemory = false;
+    Log::Info("[prefs] there is space again: database " + Quote(_path) + " is open for writing");
+    return true;
+}
+
+SqliteDatabase::Storage SqliteDatabase::State() const {
+    if (_path.empty()) return Storage::Saving;
+    if (_waitingForSpace) return Storage::Full;
+    if (_inMemory || _writeFailing || _refused || PendingWrites() > 0)
+        return _lastFull || LowOnSpace(_path.parent_path()) ? Storage::Full : Storage::Unavailable;
+    return Storage::Saving;
 }
 
 void SqliteDatabase::Close() {
@@ -715,6 +836,7 @@ bool SqliteDatabase::Execute(std::span<const Operation> ops, bool kept) {
     if (!ok) {
         const int rc = sqlite3_extended_errcode(_db);
         const std::string message = sqlite3_errmsg(_db);
+        _lastFull = MeansFull(rc) || LowOnSpace(_path.parent_path());
         if (began) exec("ROLLBACK");
         if (!kept) {
             // The caller hears of it and nothing waits for a retry, so this does not count as failing writes.
@@ -745,7 +867,8 @@ void SqliteDatabase::Remember(const Operation& op) {
     }
 }
 
-bool SqliteDatabase::RetryPending() {
+bool SqliteDatabase::RetryPending(bool force) {
+    if (!ReopenWhenSpace(force)) return false;
     if (PendingWrites() == 0) return true;
     if (_pendingClearPreferences) {
         if (!Execute({Operation::Kind::ClearPreferences, {}, {}, {}})) return false;
@@ -782,9 +905,15 @@ bool SqliteDatabase::Apply(const Operation& op) {
     // Pending writes go first so that order is kept; while they still fail, this one waits
     // with them rather than meeting the same lock again.
     if (!RetryPending() || !Execute(op)) {
+        if (_waitingForSpace && !_writeFailing) {
+            _writeFailing = true;
+            Log::Error("[prefs] cannot write progress to " + Quote(_path) +
+                       " now (the disk is full); it is kept and written once there is space");
+        }
         Remember(op);
         return false;
     }
+    _refused = false;
     return true;
 }
 
@@ -858,7 +987,12 @@ bool SqliteDatabase::WritePreferences(const std::vector<PrefWrite>& writes) {
     for (const auto& write : writes) ops.push_back({Operation::Kind::SetPreference, write.Key, write.Value, {}});
     // Not kept for a retry: the caller goes on only once all of them are stored, so a purchase
     // that did not reach the file is one that did not happen.
-    if (!RetryPending() || !Execute(ops, false)) return false;
+    // A day's end or a purchase is worth a fresh look at the disk, however recent the last one.
+    if (!RetryPending(true) || !Execute(ops, false)) {
+        _refused = true;
+        return false;
+    }
+    _refused = false;
     if (_inMemory) return true;
     // Synced now rather than at the next Flush: money taken and what it bought must not be
     // lost together with the machine's power either.
@@ -914,7 +1048,7 @@ std::vector<std::string> SqliteDatabase::SaveNames(const std::string& prefix) {
 // ---- durability ----
 
 bool SqliteDatabase::Flush() {
-    const bool written = RetryPending();
+    const bool written = RetryPending(true);
     if (!_db || _inMemory) return written;
 
     int logFrames = -1;

@@ -2,6 +2,7 @@
 #include "engine/prefs/PreferenceCache.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <filesystem>
@@ -71,6 +72,16 @@ public:
     // Writes that failed and wait for the next try.
     size_t PendingWrites() const;
 
+    // Whether progress reaches the disk now, for the player to be told when it does not.
+    enum class Storage { Saving, Full, Unavailable };
+    // Full: the disk has no room (at open or at the last failed write); Unavailable: the file
+    // cannot be used or a write was refused for another reason. A memory-only database asked
+    // for as such is always Saving.
+    Storage State() const;
+    // The file could not be opened for lack of space and its content was read into memory; the
+    // file is tried again at writes (every few seconds) and at every flush.
+    bool WaitingForSpace() const { return _waitingForSpace; }
+
     // The "prefs" table, for the preference store to fill its cache: at most limit rows, the
     // first written first; total, when given, gets the number of rows in the table.
     std::vector<PreferenceRow> ReadPreferences(size_t limit = SIZE_MAX, size_t* total = nullptr);
@@ -121,7 +132,10 @@ private:
     bool Execute(const Operation& op);
     // kept: a failed write waits for a retry (and is reported as such).
     bool Execute(std::span<const Operation> ops, bool kept);
-    bool RetryPending();
+    bool RetryPending(bool force = false);
+    bool OpenReadOnlyCopy(const std::string& why);
+    // False while the disk is still full; force tries even if it tried a moment ago.
+    bool ReopenWhenSpace(bool force);
     void Remember(const Operation& op);
 
     Settings _settings;
@@ -132,6 +146,11 @@ private:
     bool _restored = false;
     bool _dirSynced = false;
     bool _writeFailing = false;
+    bool _waitingForSpace = false;
+    bool _lastFull = false;
+    // A set of values written together was refused and nothing has been written since.
+    bool _refused = false;
+    std::chrono::steady_clock::time_point _lastReopen{};
     int _errorsLogged = 0;
     uint64_t _checksum = 0;
     std::map<std::string, sqlite3_stmt*, std::less<>> _statements;

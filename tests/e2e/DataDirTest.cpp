@@ -1,5 +1,8 @@
 // What a boot leaves in the data dir: private files, a log per run, and lines that text
 // from the command line cannot forge.
+#include "engine/prefs/SqliteDatabase.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "support/FileFaults.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -66,6 +70,31 @@ TEST_F(DataDirTest, ASceneNameCannotForgeALogLine) {
     EXPECT_EQ(log.find("\n2026-12-24 12:00:00.000 info"), std::string::npos) << log;
     EXPECT_EQ(log.find('\x1b'), std::string::npos);
     EXPECT_NE(log.find("no scene 'nope\\n2026-12-24"), std::string::npos) << log;
+}
+
+TEST_F(DataDirTest, ADaySavedOnAFullDiskStartsAtTheMapAndSaysProgressIsNotSaved) {
+    fs::create_directories(data);
+    dmtest::SmallDisk disk(data, "512k");
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Error() << "; run as root to test a full disk";
+    {
+        auto db = std::make_shared<engine::SqliteDatabase>(data);
+        engine::SqlitePreferenceStore store(db);
+        store.SetString("Character", "man");
+        store.SetInt("Seed", 4474448);
+        store.SetInt("Level", 2);
+        store.SetString("Map", "radio");
+        db->Flush();
+    }
+    disk.Fill();
+    auto run = Boot({"--frames", "240"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Loaded: map"), std::string::npos) << "day 2 goes on at the map:\n" << run.output;
+    EXPECT_EQ(run.output.find("Loaded: character"), std::string::npos);
+    EXPECT_NE(run.output.find("on screen: storage full: progress is not being saved"), std::string::npos);
+
+    auto autoplay = dmtest::RunDeadmiles({"--headless", "--autoplay", "3", "--data-dir", data.string()});
+    EXPECT_EQ(autoplay.exitCode, 5) << "days the store refused are not reported as played:\n" << autoplay.output;
+    EXPECT_NE(autoplay.output.find("autoplay: the progress was not stored"), std::string::npos);
 }
 
 } // namespace

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace dmtest {
 
@@ -49,6 +55,42 @@ public:
 private:
     rlimit _old{};
     void (*_oldHandler)(int) = nullptr;
+};
+
+// A real file system of a few hundred KiB mounted on dir (needs root, as CI runs); Fill takes
+// every free byte, Free gives it back. Why mounting failed is in Error().
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& dir, const std::string& size) : _dir(dir) {
+        const std::string options = "size=" + size + ",mode=0700";
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0) _mounted = true;
+        else _error = std::string("cannot mount a small tmpfs here (") + std::strerror(errno) + ")";
+    }
+    ~SmallDisk() {
+        if (_mounted) ::umount2(_dir.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return _mounted; }
+    const std::string& Error() const { return _error; }
+    void Fill() {
+        std::ofstream out(_dir / "filler", std::ios::binary | std::ios::app);
+        const std::vector<char> block(4096, 'f');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {}
+        // Small writes too, so not even a page is left.
+        out.clear();
+        while (out.put('f') && out.flush()) {}
+    }
+    void Free() {
+        std::error_code ec;
+        std::filesystem::remove(_dir / "filler", ec);
+    }
+
+private:
+    std::filesystem::path _dir;
+    bool _mounted = false;
+    std::string _error;
 };
 
 } // namespace dmtest
