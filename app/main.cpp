@@ -12,7 +12,7 @@
 #include "engine/prefs/PrivateFiles.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
-#include "game/core/StorageNotice.h"
+#include "game/core/ScreenNotice.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::Load(options.Scene);
         lap("scene");
         GameBase::Init();
-        StorageNotice::Install(world);
+        ScreenNotice::Install(world);
         lap("game");
         // The shop, the weapon set-up and the upgrade offers read these without a fallback.
         if (!GameOptions::WeaponsData())
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         engine::Prefs::Get().FlushAndBackUp();
         // The bot's last day counts only once the store has it.
         if (options.Autoplay > 0 && database->State() != engine::SqliteDatabase::Storage::Saving) {
-            std::cout << "autoplay: the progress was not stored (" << StorageNotice::Current() << ")" << std::endl;
+            std::cout << "autoplay: the progress was not stored (" << ScreenNotice::Current() << ")" << std::endl;
             result = std::max(result, EXIT_NOT_STORED);
         }
         Log::Info("[game] stopped after " + std::to_string(ran) + " frames in scene '" +

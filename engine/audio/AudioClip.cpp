@@ -30,7 +30,8 @@ std::shared_ptr<Asset> LoadClip(std::string_view path) {
     auto clip = std::make_shared<AudioClip>();
     clip->Path = std::string(path);
     std::string bytes;
-    if (!Resources::ReadFile(*file, bytes) || !AudioClip::ReadWavHeader(bytes, *clip)) {
+    if (!Resources::ReadFile(*file, bytes, Resources::MAX_SOUND_FILE_BYTES) ||
+        !AudioClip::ReadWavHeader(bytes, *clip)) {
         Log::Warning("[audio] sound '" + std::string(path) + "' is not a readable WAVE file: it plays as silence");
         clip->Missing = true;
     }

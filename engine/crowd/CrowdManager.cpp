@@ -177,7 +177,15 @@ int CrowdManager::AddPrototype(const CrowdPrototype& desc, std::shared_ptr<const
 }
 
 void CrowdManager::EnsureCapacity(size_t instances) {
-    size_t cap = std::max<size_t>(_capacity, static_cast<size_t>(std::max(InitialCapacity, 1)));
+    // Content sets the first size; an absurd one must not take all memory (or abort) before a
+    // single zombie exists. Beyond it the batches still grow with the instances they draw.
+    if (InitialCapacity > MAX_INITIAL_CAPACITY || InitialCapacity < 1) {
+        engine::Log::Error("[crowd] " + Owner().Name() + ": InitialCapacity " + std::to_string(InitialCapacity) +
+                           " is outside 1 .. " + std::to_string(MAX_INITIAL_CAPACITY) + "; using " +
+                           std::to_string(DEFAULT_INITIAL_CAPACITY));
+        InitialCapacity = DEFAULT_INITIAL_CAPACITY;
+    }
+    size_t cap = std::max<size_t>(_capacity, static_cast<size_t>(InitialCapacity));
     while (cap < instances) cap *= 2;
     if (cap == _capacity &&
         std::all_of(_batches.begin(), _batches.end(), [&](const CrowdBatch& b) { return b.Capacity() == cap; }))

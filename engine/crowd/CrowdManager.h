@@ -54,7 +54,9 @@ public:
     Transform* Camera = nullptr;
     // Instances farther from the camera than this are not drawn; 0 draws all.
     float CullDistance = 0.0f;
-    int InitialCapacity = 64;
+    static constexpr int DEFAULT_INITIAL_CAPACITY = 64;
+    static constexpr int MAX_INITIAL_CAPACITY = 4096;
+    int InitialCapacity = DEFAULT_INITIAL_CAPACITY;
     std::vector<CrowdPrototype> Prototypes;
 
     CrowdManager();

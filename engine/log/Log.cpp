@@ -120,9 +120,29 @@ void Log::RemoveListener(int id) {
     std::erase_if(State().listeners, [id](const auto& l) { return l.first == id; });
 }
 
+std::string Log::List(const std::vector<std::string>& items, std::string_view separator, size_t max) {
+    std::string out;
+    const size_t shown = std::min(items.size(), max);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i) out += separator;
+        out += items[i];
+    }
+    if (items.size() > shown) out += " ... and " + std::to_string(items.size() - shown) + " more";
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (!state.logger->should_log(ToSpd(level))) return;
+    std::string cut;
+    if (text.size() > MAX_LINE_BYTES) {
+        size_t end = MAX_LINE_BYTES;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+        cut.reserve(end + 32);
+        cut.append(text.substr(0, end));
+        cut += "... (" + std::to_string(text.size() - end) + " more bytes)";
+        text = cut;
+    }
     state.logger->log(ToSpd(level), "{}", text);
     // Text from outside (flags, file names, content) must not forge or colour a line.
     // A plain line goes out as it is: copying it would allocate for every line.

@@ -42,6 +42,12 @@ public:
     // text with control characters written as \n, \r, \t, \xNN or \u00NN.
     static std::string Escape(std::string_view text);
 
+    // A line longer than this is cut there (at a character boundary) and ends in
+    // "... (N more bytes)", so no single line can fill the log file and rotate the older ones away.
+    static constexpr size_t MAX_LINE_BYTES = 8192;
+    // The first max items joined by separator, then "... and N more" for the rest.
+    static std::string List(const std::vector<std::string>& items, std::string_view separator = ", ", size_t max = 10);
+
     // Called with every line written (after the level filter), in the writer's call; lines a
     // listener writes itself are not passed to listeners again. Returns an id for RemoveListener.
     static int AddListener(std::function<void(LogLevel, std::string_view)> listener);

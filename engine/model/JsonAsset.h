@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/log/Log.h"
+#include "engine/resources/JsonLimits.h"
 #include "engine/resources/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -21,9 +22,10 @@ inline std::optional<nlohmann::json> ReadJsonObject(std::string_view path, std::
     if (!found) return std::nullopt;
     file = *found;
     std::string text;
-    if (!Resources::ReadFile(file, text)) return std::nullopt;
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    if (!Resources::ReadFile(file, text, Resources::MAX_JSON_FILE_BYTES)) return std::nullopt;
+    nlohmann::json json;
+    std::string error;
+    if (!ParseContentJson(text, json, error) || !json.is_object()) {
         Log::Error("[content] " + file.string() + ": (file): " + std::string(what) + " must be one JSON object");
         return std::nullopt;
     }
@@ -39,11 +41,12 @@ std::shared_ptr<T> LoadJsonAsset(std::string_view path, std::string_view channel
     auto file = Resources::Find(path, {".json"});
     if (!file) return nullptr;
     std::string text;
-    if (!Resources::ReadFile(*file, text)) return nullptr;
+    if (!Resources::ReadFile(*file, text, Resources::MAX_JSON_FILE_BYTES)) return nullptr;
     std::string error;
     std::shared_ptr<T> asset;
+    nlohmann::json json;
     try {
-        asset = T::FromJson(nlohmann::json::parse(text), error);
+        if (ParseContentJson(text, json, error)) asset = T::FromJson(json, error);
     } catch (const nlohmann::json::exception& e) {
         error = e.what();
     }

@@ -532,6 +532,13 @@ SqliteDatabase::OpenResult SqliteDatabase::TryOpen(const std::string& target, st
     }
     if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, sqlite3_errmsg(_db));
+    // Every kill's pay is its own write: without a tight checkpoint the log would grow to
+    // megabytes over a day and fill a nearly full disk. Checkpointed past WAL_CHECKPOINT_PAGES,
+    // and cut back to WAL_SIZE_LIMIT when it had to grow for one large write.
+    const std::string walPolicy = "PRAGMA wal_autocheckpoint=" + std::to_string(WAL_CHECKPOINT_PAGES) +
+                                  "; PRAGMA journal_size_limit=" + std::to_string(WAL_SIZE_LIMIT);
+    if ((rc = sqlite3_exec(_db, walPolicy.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(_db));
     if (OpenResult created = CreateMissingTables(missing, reason); created != OpenResult::Ok) {
         Close();
         return created;

@@ -36,7 +36,9 @@ struct SaveDatabaseSettings {
 // Durability: WAL with synchronous=NORMAL. Every write is its own transaction (values that
 // belong together go through WritePreferences as one, synced at once) and is in
 // the WAL file as soon as the call returns, so a killed process loses nothing; a power cut
-// could lose the unsynced WAL tail. Flush runs a FULL checkpoint. A write that fails (lock,
+// could lose the unsynced WAL tail. Flush runs a FULL checkpoint; between flushes the WAL is
+// checkpointed every WAL_CHECKPOINT_PAGES pages, so it stays near 64 KiB and under WAL_SIZE_LIMIT
+// unless one write alone is larger. A write that fails (lock,
 // full disk) is kept and tried again at the next write and at every Flush.
 //
 // A checksum row over every stored value is updated in the same transaction as each write,
@@ -44,6 +46,10 @@ struct SaveDatabaseSettings {
 class SqliteDatabase {
 public:
     static constexpr const char* DefaultFileName = "deadmiles.db";
+    // The write-ahead log is folded into the file once it holds this many pages (4 KiB each)...
+    static constexpr int WAL_CHECKPOINT_PAGES = 16;
+    // ...and truncated to this size after a checkpoint, should one large write have grown it.
+    static constexpr int64_t WAL_SIZE_LIMIT = 256 * 1024;
 
     using Settings = SaveDatabaseSettings;
 

@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonLimits.h"
 
 #include <algorithm>
 #include <fstream>
@@ -22,7 +23,7 @@ std::shared_ptr<Asset> LoadText(std::string_view path) {
     auto file = Resources::Find(path, {".json", ".txt"});
     if (!file) return nullptr;
     auto asset = std::make_shared<TextAsset>();
-    if (!Resources::ReadFile(*file, asset->Text)) return nullptr;
+    if (!Resources::ReadFile(*file, asset->Text, Resources::MAX_JSON_FILE_BYTES)) return nullptr;
     asset->Path = std::string(path);
     return asset;
 }
@@ -31,14 +32,13 @@ std::shared_ptr<Asset> LoadTemplate(std::string_view path) {
     auto file = Resources::Find(path, {".json"});
     if (!file) return nullptr;
     std::string text;
-    if (!Resources::ReadFile(*file, text)) return nullptr;
+    if (!Resources::ReadFile(*file, text, Resources::MAX_JSON_FILE_BYTES)) return nullptr;
     auto asset = std::make_shared<ObjectTemplate>();
     asset->Path = std::string(path);
     asset->File = file->string();
-    try {
-        asset->Root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("[content] " + asset->File + ": (file): " + e.what());
+    std::string error;
+    if (!ParseContentJson(text, asset->Root, error)) {
+        Log::Error("[content] " + asset->File + ": (file): " + error);
         return nullptr;
     }
     if (!asset->Root.is_object()) {
@@ -113,7 +113,14 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path,
     return std::nullopt;
 }
 
-bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
+bool Resources::ReadFile(const std::filesystem::path& file, std::string& out, uintmax_t maxBytes) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > maxBytes) {
+        Log::Error("[content] refused " + file.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                   std::to_string(maxBytes) + " a file of its kind may have");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("[content] cannot read " + file.string());

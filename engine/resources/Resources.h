@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,13 @@ public:
 // The resource folder. Paths have no extension and stay inside the folder.
 class Resources {
 public:
+    // The largest file of each kind that is read; a larger one is refused with one line. Many
+    // times the largest the game has, and small enough that no file can exhaust memory.
+    static constexpr uintmax_t MAX_JSON_FILE_BYTES = 2 * 1024 * 1024; // tables, templates, atlases
+    static constexpr uintmax_t MAX_SCENE_FILE_BYTES = 4 * 1024 * 1024;
+    static constexpr uintmax_t MAX_SOUND_FILE_BYTES = 32 * 1024 * 1024;
+    static constexpr uintmax_t MAX_FILE_BYTES = 64 * 1024 * 1024; // anything else (fonts)
+
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // No "..", no absolute path, no back-slash, no empty segment.
@@ -43,7 +51,8 @@ public:
     // The file for path + one of the extensions, or nothing (unsafe paths are logged).
     static std::optional<std::filesystem::path> Find(std::string_view path,
                                                      std::initializer_list<const char*> extensions);
-    static bool ReadFile(const std::filesystem::path& file, std::string& out);
+    // False (one line naming the file) when it cannot be read or is larger than maxBytes.
+    static bool ReadFile(const std::filesystem::path& file, std::string& out, uintmax_t maxBytes = MAX_FILE_BYTES);
 
     // A fresh load each call (callers cache); nullptr when there is no such resource.
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {

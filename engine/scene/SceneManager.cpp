@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/resources/JsonLimits.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -29,16 +30,21 @@ Scene* SceneManager::Load(std::string_view name, Mode mode) {
         return nullptr;
     }
     auto file = FileOf(name);
-    std::string text;
-    if (!Contains(name) || !Resources::ReadFile(file, text)) {
+    if (!Contains(name)) {
         Log::Error("[scene] no scene '" + std::string(name) + "'");
         return nullptr;
     }
+    // Templates and tables behind a link out of the folder are refused; scenes are content too.
+    if (!Resources::IsInsideRoot(file)) {
+        Log::Error("[content] refused scene " + file.string() + ": it is a link to a file outside the resource folder");
+        return nullptr;
+    }
+    std::string text;
+    if (!Resources::ReadFile(file, text, Resources::MAX_SCENE_FILE_BYTES)) return nullptr;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("[content] " + file.string() + ": (file): " + e.what());
+    std::string error;
+    if (!ParseContentJson(text, doc, error)) {
+        Log::Error("[content] " + file.string() + ": (file): " + error);
         return nullptr;
     }
     World& world = World::Current();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct Script {
     std::vector<Command> Commands;
     // Every text a `log` condition looks for; each is watched from the start of the run.
     std::vector<std::string> LogTexts;
+    // Where each of them is in LogTexts.
+    std::unordered_map<std::string, int> LogSlots;
 };
 
 // Splits a line like a shell: blanks separate words, single or double quotes keep blanks,

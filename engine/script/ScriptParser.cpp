@@ -279,11 +279,9 @@ private:
         if (kind == "log") {
             c.Kind = ConditionKind::Log;
             if (!need(1, "log \"TEXT\"") || !Take(at + 1, c.Key)) return false;
-            auto& texts = _script.LogTexts;
-            size_t slot = 0;
-            while (slot < texts.size() && texts[slot] != c.Key) ++slot;
-            if (slot == texts.size()) texts.push_back(c.Key);
-            c.LogSlot = static_cast<int>(slot);
+            auto [slot, added] = _script.LogSlots.try_emplace(c.Key, static_cast<int>(_script.LogTexts.size()));
+            if (added) _script.LogTexts.push_back(c.Key);
+            c.LogSlot = slot->second;
             return true;
         }
         if (kind == "count") {
@@ -356,6 +354,7 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out, st
     out.File = file;
     out.Commands.clear();
     out.LogTexts.clear();
+    out.LogSlots.clear();
     size_t before = errors.size();
     int lineNo = 0;
     std::vector<std::string> words;

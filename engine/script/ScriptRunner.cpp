@@ -56,14 +56,14 @@ std::string Seconds(double s) {
 ScriptRunner::ScriptRunner(World& world, Script script, ScriptHost host, std::ostream& out)
     : _world(world), _script(std::move(script)), _host(std::move(host)), _out(out) {
     _seen.assign(_script.LogTexts.size(), 0);
+    for (const auto& text : _script.LogTexts) _logIndex.Add(text);
     // Always listening: commands appended later may look for lines too.
     _logListener = Log::AddListener([this](LogLevel level, std::string_view line) {
         if (_seen.empty()) return;
         // A line's level reads as a tag before it, so "[error]" finds every error line.
         std::string tagged = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
         tagged += line;
-        for (size_t i = 0; i < _seen.size(); ++i)
-            if (!_seen[i] && tagged.find(_script.LogTexts[i]) != std::string::npos) _seen[i] = 1;
+        _logIndex.Match(tagged, [this](size_t id) { _seen[id] = 1; });
     });
     _inputHook = _world.AddPhaseHook(Phase::Input, [this] { OnInputPhase(); });
 }
@@ -108,10 +108,10 @@ void ScriptRunner::Append(Script more) {
     for (Command& cmd : more.Commands) {
         if (cmd.Cond.Kind == ConditionKind::Log) {
             const std::string& text = more.LogTexts[static_cast<size_t>(cmd.Cond.LogSlot)];
-            auto& texts = _script.LogTexts;
-            size_t slot = static_cast<size_t>(std::find(texts.begin(), texts.end(), text) - texts.begin());
-            if (slot == texts.size()) {
-                texts.push_back(text);
+            const size_t slot = _logIndex.Add(text);
+            if (slot == _seen.size()) {
+                _script.LogTexts.push_back(text);
+                _script.LogSlots.emplace(text, static_cast<int>(slot));
                 _seen.push_back(0);
             }
             cmd.Cond.LogSlot = static_cast<int>(slot);
@@ -144,8 +144,9 @@ void ScriptRunner::Fail(const Command& cmd, const std::string& message) {
 }
 
 double ScriptRunner::WaitDelta() const {
-    // With the clock stopped, waits count real frame time so a paused game cannot hang a script.
-    return Time::TimeScale() > 0.0f ? Time::DeltaTime() : Time::UnscaledDeltaTime();
+    // With the clock stopped or all but stopped, waits count real frame time, so neither a paused
+    // game nor a scale of 0.000001 can hang a script.
+    return Time::TimeScale() >= MIN_WAIT_TIME_SCALE ? Time::DeltaTime() : Time::UnscaledDeltaTime();
 }
 
 glm::vec2 ScriptRunner::ToScreen(float x, float y) const {

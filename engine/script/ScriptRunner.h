@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/script/Script.h"
+#include "engine/script/TextIndex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -57,6 +58,8 @@ public:
     static constexpr int TAP_FINGER = 90;
     static constexpr int DRAG_FINGER = 91;
     static constexpr int AIM_FINGER = 92;
+    // Below this time scale, waits count real frame time instead of game time.
+    static constexpr float MIN_WAIT_TIME_SCALE = 0.01f;
 
 private:
     struct Result {
@@ -102,6 +105,7 @@ private:
     double _elapsed = 0.0;
 
     std::vector<char> _seen; // per log text: written since the start or the last mark
+    TextIndex _logIndex;     // the same texts, ids equal to their slots
     int _logListener = 0;
     int _inputHook = 0;
 

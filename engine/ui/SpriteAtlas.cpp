@@ -72,7 +72,8 @@ const SpriteAtlas* SpriteAtlas::Get(std::string_view path) {
     if (it != cache.end()) return it->second.get();
     std::unique_ptr<SpriteAtlas> atlas;
     std::string text, error = "no such file";
-    if (auto file = Resources::Find(std::string(path) + ".atlas", {".json"}); file && Resources::ReadFile(*file, text))
+    if (auto file = Resources::Find(std::string(path) + ".atlas", {".json"});
+        file && Resources::ReadFile(*file, text, Resources::MAX_JSON_FILE_BYTES))
         atlas = Parse(std::string(path), text, error);
     if (!atlas) Log::Warning("[ui] sprite atlas '" + std::string(path) + "': " + error + "; its images are blank");
     return cache.emplace(std::string(path), std::move(atlas)).first->second.get();

@@ -152,6 +152,7 @@ InventoryItem* Inventory::ItemAt(int index) const {
 
 int Inventory::RoomFor(const InventoryItem& item, int quantity) const {
     if (quantity <= 0) return 0;
+    if (item.AlwaysRoom) return quantity;
     long long room = 0;
     const size_t slots = std::max(Content.size(), static_cast<size_t>(std::max(SlotCount, 0)));
     for (size_t i = 0; i < slots && room < quantity; ++i) {
@@ -184,10 +185,21 @@ bool Inventory::AddItem(const std::shared_ptr<InventoryItem>& item, int quantity
         slot->Quantity = std::min(rest, slot->StackLimit());
         rest -= slot->Quantity;
     }
+    if (rest > 0 && item->AlwaysRoom) {
+        engine::Log::Info("[inv] " + Who(InventoryName, PlayerID) + " is full: " + std::to_string(rest) + " of " +
+                          item->ItemID + " go into an extra slot");
+        while (rest > 0) {
+            auto& slot = Content.emplace_back(item->Copy());
+            slot->Quantity = std::min(rest, slot->StackLimit());
+            rest -= slot->Quantity;
+        }
+    }
     if (rest < quantity) Changed();
     if (rest > 0) {
         engine::Log::Warning("[inv] " + Who(InventoryName, PlayerID) + " is full: " + std::to_string(rest) + " of " +
                              item->ItemID + " not taken");
+        // Whoever shows the player what happened hears of it (a pick-up that found no room).
+        InventoryEvent::Trigger(InventoryEventType::Error, nullptr, InventoryName, item, rest, -1, PlayerID);
         return false;
     }
     return true;
@@ -512,9 +524,8 @@ void Inventory::ReadSave(const std::string& text) {
         AddItem(item, count);
     }
     if (problems.empty()) return;
-    std::string list;
-    for (auto& p : problems) list += (list.empty() ? "" : "; ") + p;
-    engine::Log::Warning("[inv] save of " + Who(InventoryName, PlayerID) + " read in part: " + list);
+    engine::Log::Warning("[inv] save of " + Who(InventoryName, PlayerID) +
+                         " read in part: " + engine::Log::List(problems, "; "));
     KeepAside(text);
 }
 

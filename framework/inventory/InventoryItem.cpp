@@ -78,6 +78,7 @@ DM_REGISTER(InventoryItem) {
         .Field("Icon", &InventoryItem::Icon)
         .Field("Quantity", &InventoryItem::Quantity)
         .Field("MaximumStack", &InventoryItem::MaximumStack)
+        .Field("AlwaysRoom", &InventoryItem::AlwaysRoom)
         .Field("Usable", &InventoryItem::Usable)
         .Field("Consumable", &InventoryItem::Consumable)
         .Field("Equippable", &InventoryItem::Equippable)

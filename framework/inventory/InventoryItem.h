@@ -34,6 +34,9 @@ public:
     bool Consumable = true;
     bool Equippable = false;
     bool Droppable = true;
+    // Never refused for lack of room: with every slot taken it goes into an extra slot past the
+    // inventory's count. For what a level cannot be finished without (the bike's fuel).
+    bool AlwaysRoom = false;
     // Use effect, applied by whoever listens to ItemUsed (health belongs to the character).
     float HealthBonus = 0.0f;
     engine::TemplateRef EquippableWeapon;

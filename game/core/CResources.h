@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/log/Log.h"
+#include "engine/resources/JsonLimits.h"
 #include "engine/resources/Resources.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -36,8 +37,11 @@ public:
                 auto record = std::make_shared<T>();
                 ResourceCache[path] = nullptr;
                 try {
-                    auto json = nlohmann::json::parse(text->Text);
-                    if (json.is_object()) {
+                    nlohmann::json json;
+                    std::string error;
+                    if (!engine::ParseContentJson(text->Text, json, error)) {
+                        engine::Log::Error("[res] " + path + ": " + error);
+                    } else if (json.is_object()) {
                         json.get_to(*record);
                         ResourceCache[path] = record;
                     } else {

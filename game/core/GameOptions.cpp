@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <sstream>
 #include <cstdint>
 #include <string_view>
 
@@ -425,8 +426,60 @@ std::string GameOptions::MoneyNice(int amount) {
     return GroupThousands(amount);
 }
 
+namespace {
+
+// A number of the weapons table outside what a playable weapon needs: said once, and the
+// weapon's previous level (or a plain rifle's value) used instead.
+template <class T> void CheckField(const std::string& where, const char* field, T& value, T lo, T hi, T fallback) {
+    if (value >= lo && value <= hi) return;
+    std::ostringstream shown;
+    shown << value;
+    std::ostringstream range;
+    range << lo << " .. " << hi;
+    std::ostringstream used;
+    used << fallback;
+    engine::Log::Error("[res] weapons.json: " + where + "." + field + " is " + shown.str() + ", outside " +
+                       range.str() + "; using " + used.str());
+    value = fallback;
+}
+
+void CheckWeapons(WeaponsJson& table) {
+    const WeaponLevelDataJson plain{10, 2.0f, 30, 10};
+    if (table.data.empty())
+        engine::Log::Error("[res] weapons.json: 'data' lists no weapon; the shop and the start weapon cannot work");
+    for (size_t i = 0; i < table.data.size(); ++i) {
+        WeaponDataJson& weapon = table.data[i];
+        const std::string where = "data[" + std::to_string(i) + "] (" + weapon.id + ")";
+        CheckField(where, "push", weapon.push, 0, GameOptions::MAX_WEAPON_PUSH, 0);
+        CheckField(where, "unlock", weapon.unlock, 0, GameOptions::VALUE_CAP, 0);
+        if (weapon.levels.empty()) {
+            engine::Log::Error("[res] weapons.json: " + where + ".levels is empty; it gets one level of damage 10, " +
+                               "reload 2 and ammo 30");
+            weapon.levels.push_back(plain);
+        }
+        for (size_t k = 0; k < weapon.levels.size(); ++k) {
+            WeaponLevelDataJson& level = weapon.levels[k];
+            const WeaponLevelDataJson& before = k > 0 ? weapon.levels[k - 1] : plain;
+            const std::string at = where + ".levels[" + std::to_string(k) + "]";
+            CheckField(at, "damage", level.damage, 1, GameOptions::MAX_WEAPON_DAMAGE, before.damage);
+            CheckField(at, "dmg", level.dmg, 1, GameOptions::MAX_WEAPON_DAMAGE, before.dmg);
+            CheckField(at, "ammo", level.ammo, 1, GameOptions::MAX_WEAPON_AMMO, before.ammo);
+            CheckField(at, "reload", level.reload, 0.0f, GameOptions::MAX_WEAPON_RELOAD, before.reload);
+        }
+    }
+    if (!table.data.empty() && !table.GetWeapon(GameOptions::WEAPON_DEFAULT))
+        engine::Log::Error("[res] weapons.json: no record for the start weapon " + GameOptions::WEAPON_DEFAULT +
+                           "; it cannot be levelled or shown in the shop");
+}
+
+} // namespace
+
 std::shared_ptr<WeaponsJson> GameOptions::WeaponsData() {
-    if (!_weapons) _weapons = CResources::LoadFromJson<WeaponsJson>("weapons");
+    if (!_weapons) {
+        _weapons = CResources::LoadFromJson<WeaponsJson>("weapons");
+        // The record is shared by every caller from here on; a second check finds nothing to say.
+        if (_weapons) CheckWeapons(*_weapons);
+    }
     return _weapons;
 }
 

@@ -51,6 +51,11 @@ public:
     static inline const std::string GIRL = "girl";
     static constexpr int VALUE_CAP = 10000000;
     static constexpr int WEAPON_LEVEL_CAP = 999;
+    // What a weapon of the table may have; outside these, the table check replaces the value.
+    static constexpr int MAX_WEAPON_DAMAGE = 100000;
+    static constexpr int MAX_WEAPON_AMMO = 1000;
+    static constexpr float MAX_WEAPON_RELOAD = 60.0f;
+    static constexpr int MAX_WEAPON_PUSH = 1000;
 
     // Per-level values; not persisted.
     static inline std::string LevelMap;

@@ -1,6 +1,7 @@
 #include "game/core/JsonRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -8,7 +9,21 @@ namespace {
 template <class T> void Read(const nlohmann::json& j, const char* key, T& field) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
-    if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // A whole number past the field's range would wrap (2^40 reads as 0): it is held at the
+        // limit instead, where the table's check names it.
+        if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+            field = std::numeric_limits<T>::max();
+            return;
+        }
+        if (it->is_number_integer() && !it->is_number_unsigned()) {
+            const int64_t value = it->get<int64_t>();
+            if (value > static_cast<int64_t>(std::numeric_limits<T>::max()) ||
+                value < static_cast<int64_t>(std::numeric_limits<T>::min())) {
+                field = value > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+                return;
+            }
+        }
         // Converting a float past the field's range gives garbage (undefined behaviour).
         if (it->is_number_float()) {
             const double value = it->get<double>();

@@ -5,6 +5,8 @@
 #include "engine/resources/ContentLoader.h"
 #include "support/TestWorld.h"
 
+#include "engine/log/Log.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -89,6 +91,18 @@ TEST_F(CrowdTest, BatchesHoldOneEntryPerInstanceAndKeepTheirBuffersAfterWarmUp) 
     const CrowdBatch* hips = manager->Batch("Zombie", "Hips");
     ASSERT_TRUE(hips);
     for (size_t i = 0; i < hips->Count; ++i) EXPECT_NEAR(hips->Matrices[i][3].z, 0.0f, 0.2f);
+}
+
+TEST_F(CrowdTest, AnAbsurdFirstCapacityFromContentIsNamedAndReplaced) {
+    for (int capacity : {2147483647, 0, -5}) {
+        SCOPED_TRACE(capacity);
+        manager->InitialCapacity = capacity;
+        engine::Log::ClearRecent();
+        ASSERT_GE(AddZombie("Zombie" + std::to_string(capacity)), 0) << "no abort for lack of memory";
+        EXPECT_EQ(engine::Log::Count("InitialCapacity " + std::to_string(capacity) + " is outside 1 .. 4096"), 1u);
+        ASSERT_FALSE(manager->Batches().empty());
+        EXPECT_EQ(manager->Batches()[0].Capacity(), static_cast<size_t>(CrowdManager::DEFAULT_INITIAL_CAPACITY));
+    }
 }
 
 TEST_F(CrowdTest, MoreInstancesThanEverGrowTheBuffersOnce) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,47 @@ TEST_F(LogFile, AFileThatReachesOneMegabyteIsRotatedInTheRun) {
     EXPECT_LE(fs::file_size(file), 1024u * 1024u);
     EXPECT_LE(fs::file_size(dir / "deadmiles.log.1"), 1024u * 1024u);
     EXPECT_GT(fs::file_size(file) + fs::file_size(dir / "deadmiles.log.1"), 1500u * 1000u);
+}
+
+TEST_F(LogFile, OneHugeLineIsCutAndRotatesNothing) {
+    ASSERT_TRUE(Log::OpenFile(file.string()));
+    Log::SetConsole(false);
+    Log::Info("[test] before");
+    // Escaping makes a control character four bytes in the file: the cut still bounds it.
+    std::string huge = "[inv] " + std::string(2 * 1024 * 1024, '\x1b');
+    huge.replace(100, 2, "\xc3\xa9"); // a two-byte character near the start is kept whole
+    Log::Warning(huge);
+    Log::Warning("[test] " + std::string(Log::MAX_LINE_BYTES - 8, 'e') + "\xc3\xa9"); // cut between its two bytes
+    Log::CloseFile();
+    Log::SetConsole(true);
+    EXPECT_FALSE(fs::exists(dir / "deadmiles.log.1")) << "no rotation for one line";
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("[test] before"), std::string::npos);
+    EXPECT_LT(text.size(), 5 * Log::MAX_LINE_BYTES + 1000);
+    EXPECT_NE(text.find("more bytes)"), std::string::npos);
+    EXPECT_NE(text.find("\xc3\xa9"), std::string::npos);
+    const auto recent = Log::RecentTexts();
+    ASSERT_FALSE(recent.empty());
+    const std::string& last = recent.back();
+    EXPECT_EQ(last.find("\xc3... ("), std::string::npos) << "never half a character";
+    EXPECT_NE(last.find("... (2 more bytes)"), std::string::npos);
+}
+
+TEST(LogList, ALongListIsCutWithTheCountOfTheRest) {
+    struct Case {
+        std::vector<std::string> items;
+        size_t max;
+        const char* expected;
+    } cases[] = {
+        {{}, 3, ""},
+        {{"a", "b"}, 3, "a, b"},
+        {{"a", "b", "c"}, 3, "a, b, c"},
+        {{"a", "b", "c", "d", "e"}, 3, "a, b, c ... and 2 more"},
+        {{"a", "b"}, 0, " ... and 2 more"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Log::List(c.items, ", ", c.max), c.expected) << c.expected;
+    std::vector<std::string> many(100000, "unknown item id X (1)");
+    EXPECT_LT(Log::List(many, "; ").size(), 400u);
 }
 
 } // namespace

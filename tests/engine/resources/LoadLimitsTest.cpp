@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/resources/JsonLimits.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -109,6 +111,50 @@ TEST_F(LoadLimits, TemplatesThatFanOutStopAtTheObjectBudget) {
     LoadScene(R"([{"template": "fan/t6"}, {"name": "After"}])");
     EXPECT_EQ(Log::Count("more than 100000 objects in one load"), 1u);
     EXPECT_LE(W().ObjectCount(), 100010u);
+}
+
+// Every kind of content file: kept inside the folder and below its size, each refusal one line
+// naming the file, and nothing loaded from it.
+TEST_F(LoadLimits, EveryKindOfFileIsConfinedAndBounded) {
+    const std::string many = [] {
+        std::string list = "[";
+        for (size_t i = 0; i <= engine::MAX_JSON_STRUCTURES; ++i) list += i ? ",{}" : "{}";
+        return list + "]";
+    }();
+    const std::string outside = (std::filesystem::path(Resources::Root()).parent_path() / "outside.json").string();
+    std::ofstream(outside) << R"({"objects": []})";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<bool()> load; // true when something was loaded
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a scene that links outside",
+         [&] {
+             std::filesystem::create_directories(Resources::Root() / "scenes");
+             std::filesystem::create_symlink(outside, Resources::Root() / "scenes" / "linked.scene.json");
+         },
+         [] { return engine::SceneManager::Load("linked") != nullptr; }, "outside the resource folder"},
+        {"a scene past its size",
+         [&] { Write("scenes/big.scene.json", R"({"objects": [], "name": ")" + std::string(5 << 20, 'x') + "\"}"); },
+         [] { return engine::SceneManager::Load("big") != nullptr; }, "a file of its kind may have"},
+        {"a scene of too many objects", [&] { Write("scenes/crowd.scene.json", "{\"objects\": " + many + "}"); },
+         [] { return engine::SceneManager::Load("crowd") != nullptr; }, "200000 objects"},
+        {"a table past its size", [&] { Write("big.json", "\"" + std::string(3 << 20, 'x') + "\""); },
+         [] { return Resources::Load<engine::TextAsset>("big") != nullptr; }, "a file of its kind may have"},
+        {"a template of too many objects", [&] { Write("Many.json", "{\"children\": " + many + "}"); },
+         [] { return Resources::Template("Many") != nullptr; }, "200000 objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        Log::ClearRecent();
+        EXPECT_FALSE(c.load());
+        EXPECT_EQ(Log::Count(c.line), 1u);
+    }
+    std::filesystem::remove(outside);
+    LoadScene("[{\"name\": \"Fine\"}]");
 }
 
 } // namespace

@@ -237,10 +237,18 @@ TEST_F(ScriptRunnerTest, UntilWaitsForTheConditionAndFailsAtItsTimeout) {
     EXPECT_EQ(appears.Status, 0) << appears.Output;
 }
 
-TEST_F(ScriptRunnerTest, WaitsEndWhileTheClockIsStopped) {
-    auto o = Run("timescale 0\nseconds 1\nuntil exists /Never timeout 1\ntimescale 1\n");
-    EXPECT_EQ(o.Status, ScriptRunner::EXIT_FAILED);
-    EXPECT_NEAR(static_cast<double>(o.Frames), 120.0, 1.0);
+TEST_F(ScriptRunnerTest, WaitsEndWhileTheClockIsStoppedOrCrawls) {
+    // Below the floor a wait counts real frames; at or above it, game time.
+    const struct {
+        const char* scale;
+        double frames;
+    } cases[] = {{"0", 120.0}, {"0.000001", 120.0}, {"0.0099", 120.0}, {"0.5", 240.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        auto o = Run(std::string("timescale ") + c.scale + "\nseconds 1\nuntil exists /Never timeout 1\ntimescale 1\n");
+        EXPECT_EQ(o.Status, ScriptRunner::EXIT_FAILED);
+        EXPECT_NEAR(static_cast<double>(o.Frames), c.frames, 2.0);
+    }
 }
 
 TEST_F(ScriptRunnerTest, SetFieldWritesThroughTheRegistry) {

@@ -106,6 +106,40 @@ TEST_F(InventorySlotsTest, AddingStacksUpToTheLimitThenFillsEmptySlots) {
     }
 }
 
+namespace {
+struct RefusalRecorder : engine::EventListener<framework::InventoryEvent> {
+    RefusalRecorder() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
+    ~RefusalRecorder() override { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+    void OnEvent(const framework::InventoryEvent& e) override {
+        if (e.EventType == framework::InventoryEventType::Error && e.EventItem && e.Index < 0)
+            refused.emplace_back(e.EventItem->ItemID, e.Quantity);
+    }
+    std::vector<std::pair<std::string, int>> refused;
+};
+} // namespace
+
+TEST_F(InventorySlotsTest, AFullInventoryStillTakesWhatAlwaysHasRoomAndTellsOfWhatItRefuses) {
+    auto* inv = MakeInventory("VantrelMainInventory", "Player1", 3);
+    for (const char* id : {"ItemAid", "ItemWater", "ItemFood"}) ASSERT_TRUE(inv->AddItem(Content(id), 1));
+    auto fuel = Content("ItemFuel");
+    ASSERT_TRUE(fuel->AlwaysRoom) << "the bike's fuel is never left behind";
+    RefusalRecorder recorder;
+
+    EXPECT_EQ(inv->RoomFor(*fuel, 7), 7);
+    EXPECT_TRUE(inv->AddItem(fuel, 7));
+    EXPECT_EQ(inv->GetQuantity("ItemFuel"), 7);
+    EXPECT_EQ(inv->Content.size(), 4u) << "one extra slot";
+    EXPECT_FALSE(inv->AddItem(Content("WeaponHandgun"), 1));
+    EXPECT_EQ(recorder.refused, (std::vector<std::pair<std::string, int>>{{"WeaponHandgun", 1}}));
+
+    // The extra slot survives a save and a load.
+    ASSERT_TRUE(inv->SaveInventory());
+    inv->EmptyInventory();
+    inv->LoadSavedInventory();
+    EXPECT_EQ(inv->GetQuantity("ItemFuel"), 7);
+    EXPECT_EQ(inv->GetQuantity("ItemWater"), 1);
+}
+
 TEST_F(InventorySlotsTest, SlotsHoldTheirOwnCopies) {
     auto* inv = MakeInventory("Main");
     auto item = Stackable("Thing", 10);

@@ -201,5 +201,47 @@ TEST_F(GameCoreTest, ShippedTablesParse) {
     EXPECT_FALSE(Log::Contains("[res]"));
 }
 
+// A damaged weapons table never makes an unwinnable game in silence: each number outside what a
+// weapon needs is named (file, field, value) and replaced by the level before or a plain rifle's.
+TEST_F(CResourcesTest, WeaponNumbersOutsideAPlayableRangeAreNamedAndReplaced) {
+    struct Case {
+        const char* level;     // the second level of the rifle as stored
+        const char* line;      // the one line it gives
+        int damage, ammo, dmg; // what the game reads for that level
+    };
+    const Case cases[] = {
+        {R"({"damage": 0, "reload": 1.9, "ammo": 32, "dmg": 12})",
+         "levels[1].damage is 0, outside 1 .. 100000; using 10", 10, 32, 12},
+        {R"({"damage": -50, "reload": 1.9, "ammo": 32, "dmg": 12})", "levels[1].damage is -50", 10, 32, 12},
+        {R"({"damage": 1099511627776, "reload": 1.9, "ammo": 32, "dmg": 12})", "levels[1].damage is 2147483647", 10, 32,
+         12},
+        {R"({"damage": 12, "reload": 1.9, "ammo": 0, "dmg": 12})", "levels[1].ammo is 0", 12, 30, 12},
+        {R"({"damage": 12, "reload": 1.9, "ammo": -4, "dmg": 12})", "levels[1].ammo is -4", 12, 30, 12},
+        {R"({"damage": 12, "reload": 1.9, "ammo": 32, "dmg": 0})", "levels[1].dmg is 0", 12, 32, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Write("weapons.json", std::string(R"({"data": [{"id": "WeaponAssaultRifle", "levels": [)") +
+                                  R"({"damage": 10, "reload": 2.0, "ammo": 30, "dmg": 10}, )" + c.level + "]}]}");
+        CResources::ResourceCache.clear();
+        GameOptions::ResetStatics();
+        Log::ClearRecent();
+        const WeaponLevelDataJson* level = GameOptions::WeaponData("WeaponAssaultRifle")->GetLevelData(1);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(Log::Count("[res] weapons.json: data[0] (WeaponAssaultRifle)."), 1u);
+        EXPECT_TRUE(Log::Contains(c.line));
+        EXPECT_EQ(level->damage, c.damage);
+        EXPECT_EQ(level->ammo, c.ammo);
+        EXPECT_EQ(level->dmg, c.dmg);
+    }
+    Write("weapons.json", R"({"data": [{"id": "WeaponHandgun", "levels": []}]})");
+    CResources::ResourceCache.clear();
+    GameOptions::ResetStatics();
+    Log::ClearRecent();
+    ASSERT_NE(GameOptions::WeaponData("WeaponHandgun")->GetLevelData(0), nullptr) << "a weapon always has a level";
+    EXPECT_TRUE(Log::Contains("levels is empty"));
+    EXPECT_TRUE(Log::Contains("no record for the start weapon WeaponAssaultRifle"));
+}
+
 } // namespace
 } // namespace gamecore_test

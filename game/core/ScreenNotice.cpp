@@ -1,14 +1,16 @@
-#include "game/core/StorageNotice.h"
+#include "game/core/ScreenNotice.h"
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveDatabase.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/inventory/InventoryItem.h"
 
-std::string StorageNotice::Current() {
+std::string ScreenNotice::Current() {
     switch (engine::SaveDatabase::Get().State()) {
     case engine::SqliteDatabase::Storage::Full: return FULL_TEXT;
     case engine::SqliteDatabase::Storage::Unavailable: return UNAVAILABLE_TEXT;
@@ -17,9 +19,9 @@ std::string StorageNotice::Current() {
     return {};
 }
 
-StorageNotice* StorageNotice::Install(engine::World& world) {
-    if (auto* existing = world.FindObjectOfType<StorageNotice>()) return existing;
-    auto* root = world.CreateObject("StorageNotice", &world.PersistentScene());
+ScreenNotice* ScreenNotice::Install(engine::World& world) {
+    if (auto* existing = world.FindObjectOfType<ScreenNotice>()) return existing;
+    auto* root = world.CreateObject("ScreenNotice", &world.PersistentScene());
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->Expand = true;
     canvas->SortOrder = 10000; // over every screen of the game
@@ -48,19 +50,35 @@ StorageNotice* StorageNotice::Install(engine::World& world) {
     text->Rich = false;
     text->AutoSize = true;
 
-    auto* notice = root->AddComponent<StorageNotice>();
+    auto* notice = root->AddComponent<ScreenNotice>();
     notice->_text = text;
     notice->_banner = banner;
     banner->SetActive(false);
     return notice;
 }
 
-void StorageNotice::OnLateUpdate() {
+void ScreenNotice::OnEnable() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
+void ScreenNotice::OnDisable() { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+
+void ScreenNotice::OnEvent(const framework::InventoryEvent& event) {
+    // A pick-up the inventory had no room for (an error with no slot).
+    if (event.EventType != framework::InventoryEventType::Error || !event.EventItem || event.Index >= 0) return;
+    const auto& item = *event.EventItem;
+    _refused = "no room: " + std::to_string(event.Quantity) + " " +
+               (item.ItemName.empty() ? item.ItemID : item.ItemName) + " left behind";
+    _refusedUntil = engine::Time::UnscaledSeconds() + REFUSED_PICK_SECONDS;
+}
+
+void ScreenNotice::OnLateUpdate() {
     std::string now = Current();
+    if (!_refused.empty() && engine::Time::UnscaledSeconds() >= _refusedUntil) _refused.clear();
+    // The storage line outlasts a refused pick-up, so it wins while both hold.
+    if (now.empty()) now = _refused;
     if (now == _shown) return;
+    const bool storageBefore = _shown == FULL_TEXT || _shown == UNAVAILABLE_TEXT;
     _shown = std::move(now);
     if (_text) _text->SetText(_shown);
     if (_banner) _banner->SetActive(!_shown.empty());
     if (!_shown.empty()) engine::Log::Warning("[ui] on screen: " + _shown);
-    else engine::Log::Info("[ui] progress is saved again");
+    else if (storageBefore) engine::Log::Info("[ui] progress is saved again");
 }
