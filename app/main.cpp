@@ -183,6 +183,17 @@ int main(int argc, char** argv) {
             Log::Error("[game] the table 'weapons' is missing or does not parse: weapons and the shop cannot work");
         if (!CResources::LoadFromJson<UpgradesJson>("upgrades"))
             Log::Error("[game] the table 'upgrades' is missing or does not parse: upgrade offers cannot work");
+        // Without these a level loads but cannot be finished: said at the start, not found out at
+        // the bike.
+        const std::pair<std::string, const char*> needed[] = {
+            {"Items/ItemFuel", "the fuel the bike needs cannot be found or carried"},
+            {"Items/" + GameOptions::WEAPON_DEFAULT, "the start weapon cannot be given"},
+            {"Player", "no player can be placed in a level"},
+            {"PlayerBike", "no bike ends a level"},
+        };
+        for (const auto& [path, why] : needed)
+            if (!engine::Resources::Find(path, {".json"}))
+                Log::Error("[game] the resource '" + path + "' is missing: " + why);
         lap("tables");
         for (auto& [name, ms] : bootSteps) stats.AddBootStep(name, ms);
         // The boot's first frame that takes a press, looked for over the first frames only.

@@ -1,11 +1,14 @@
-// Scene and template documents into the content loader: scenes ({"objects": [...]}) load
-// into a scene, any other object is instantiated as a template.
+// Scene and template documents into the content loader, read the way content files are (with
+// their object bound): scenes ({"objects": [...]}) load into a scene, any other object is
+// instantiated as a template.
 #include "FuzzSupport.h"
 
 #include "engine/core/World.h"
 #include "engine/resources/ContentLoader.h"
+#include "engine/resources/JsonLimits.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::UseGameContent();
@@ -13,8 +16,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto doc = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (doc.is_discarded()) return 0;
+    nlohmann::json doc;
+    std::string error;
+    if (!engine::ParseContentJson(fuzz::Text(data, size), doc, error)) return 0;
     engine::World world;
     if (doc.is_object() && doc.contains("objects")) {
         engine::Scene& scene = world.CreateScene("fuzz");

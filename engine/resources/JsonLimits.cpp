@@ -39,8 +39,7 @@ struct StructureCounter : nlohmann::json_sax<nlohmann::json> {
 bool ParseContentJson(std::string_view text, nlohmann::json& out, std::string& error) {
     StructureCounter counter;
     if (!nlohmann::json::sax_parse(text, &counter)) {
-        error =
-            counter.tooMany ? "more than " + std::to_string(MAX_JSON_STRUCTURES) + " objects" : counter.error;
+        error = counter.tooMany ? "more than " + std::to_string(MAX_JSON_STRUCTURES) + " objects" : counter.error;
         out = nullptr;
         return false;
     }

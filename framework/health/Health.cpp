@@ -1,6 +1,7 @@
 #include "framework/health/Health.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "framework/events/LevelEvent.h"
@@ -11,13 +12,27 @@ namespace framework {
 
 using engine::Time;
 
+// Content that starts a health at 0 or below makes something that can never be hurt or killed (a
+// zombie no shot ends): said once, and a health the object can lose used instead.
+void Health::CheckStart() {
+    if (InitialHealth > 0.0f && MaximumHealth > 0.0f) return;
+    const float fallback = MaximumHealth > 0.0f ? MaximumHealth : (InitialHealth > 0.0f ? InitialHealth : 10.0f);
+    engine::Log::Error("[health] " + Owner().Name() + ": InitialHealth " + std::to_string(InitialHealth) +
+                       " and MaximumHealth " + std::to_string(MaximumHealth) + " must be above 0; using " +
+                       std::to_string(fallback));
+    if (InitialHealth <= 0.0f) InitialHealth = fallback;
+    if (MaximumHealth <= 0.0f) MaximumHealth = std::max(fallback, InitialHealth);
+}
+
 void Health::OnCreate() {
+    CheckStart();
     CurrentHealth = InitialHealth;
     _dead = CurrentHealth <= 0.0f;
 }
 
 void Health::OnEnable() {
     if (!ResetHealthOnEnable) return;
+    CheckStart();
     CurrentHealth = InitialHealth;
     _dead = CurrentHealth <= 0.0f;
     _invincibleUntil = _flickerUntil = _destroyAt = -1.0;

@@ -79,6 +79,7 @@ public:
     void OnUpdate() override;
 
 private:
+    void CheckStart();
     void Die();
 
     CallbackList<float, engine::GameObject*> _onHit;

@@ -10,13 +10,14 @@
 #include "engine/ui/Text.h"
 #include "framework/inventory/InventoryItem.h"
 
-std::string ScreenNotice::Current() {
+const std::string& ScreenNotice::Current() {
+    static const std::string none;
     switch (engine::SaveDatabase::Get().State()) {
     case engine::SqliteDatabase::Storage::Full: return FULL_TEXT;
     case engine::SqliteDatabase::Storage::Unavailable: return UNAVAILABLE_TEXT;
     case engine::SqliteDatabase::Storage::Saving: break;
     }
-    return {};
+    return none;
 }
 
 ScreenNotice* ScreenNotice::Install(engine::World& world) {
@@ -70,13 +71,14 @@ void ScreenNotice::OnEvent(const framework::InventoryEvent& event) {
 }
 
 void ScreenNotice::OnLateUpdate() {
-    std::string now = Current();
     if (!_refused.empty() && engine::Time::UnscaledSeconds() >= _refusedUntil) _refused.clear();
-    // The storage line outlasts a refused pick-up, so it wins while both hold.
-    if (now.empty()) now = _refused;
-    if (now == _shown) return;
+    // The storage line outlasts a refused pick-up, so it wins while both hold. Compared in place:
+    // a frame that changes nothing allocates nothing.
+    const std::string* now = &Current();
+    if (now->empty()) now = &_refused;
+    if (*now == _shown) return;
     const bool storageBefore = _shown == FULL_TEXT || _shown == UNAVAILABLE_TEXT;
-    _shown = std::move(now);
+    _shown = *now;
     if (_text) _text->SetText(_shown);
     if (_banner) _banner->SetActive(!_shown.empty());
     if (!_shown.empty()) engine::Log::Warning("[ui] on screen: " + _shown);

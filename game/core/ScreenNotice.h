@@ -22,7 +22,7 @@ public:
     // Puts the notice on the world's persistent scene, once.
     static ScreenNotice* Install(engine::World& world);
     // What the storage part of the notice says now; empty while progress is saved.
-    static std::string Current();
+    static const std::string& Current();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,6 +3,9 @@
 #include "support/LevelEventLog.h"
 #include "support/TestWorld.h"
 
+#include "engine/log/Log.h"
+#include "engine/resources/ContentLoader.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthWindowTest,
                                            WindowCase{"SlowTimeInside", 0.5f, 0.3, 0.5f, 90},
                                            WindowCase{"SlowTimeAfter", 0.5f, 0.55, 0.5f, 80}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HealthTest, ContentThatStartsAtNoHealthIsNamedAndGetsAHealthItCanLose) {
+    const struct { float initial, maximum, expected; } cases[] = {{0, 0, 10}, {-10, 20, 20}, {5, -1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.initial);
+        engine::ObjectTemplate tmpl;
+        tmpl.File = "Zombie.json";
+        tmpl.Root = {{"name", "Zombie"},
+                     {"components",
+                      {{{"type", "Health"},
+                        {"InitialHealth", c.initial},
+                        {"MaximumHealth", c.maximum},
+                        {"DestroyOnDeath", false}}}}};
+        engine::Log::ClearRecent();
+        engine::GameObject* zombie = engine::ContentLoader::Instantiate(W(), tmpl);
+        ASSERT_NE(zombie, nullptr);
+        auto* health = zombie->GetComponent<Health>();
+        EXPECT_EQ(engine::Log::Count("[health] Zombie: InitialHealth"), 1u);
+        EXPECT_TRUE(health->IsAlive()) << "not dead before the first shot";
+        EXPECT_FLOAT_EQ(health->CurrentHealth, c.expected);
+        health->Damage(1000.0f, nullptr, 0.0f, 0.0f);
+        EXPECT_TRUE(health->IsDead()) << "a shot can end it";
+    }
+}
 
 TEST_F(HealthTest, InvulnerableTakesNothingButKillStillWorks) {
     auto* h = MakeHealth("Target", 10);
