@@ -24,10 +24,12 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr const char* SCENE = "arena";
 
+// range(1) 0: every agent in the crowd library, as before the shared field.
 void BM_ArenaFrame(benchmark::State& state) {
     const int agents = static_cast<int>(state.range(0));
     engine::World world;
     world.EnsureService<engine::LaunchOptions>().Set("agents", std::to_string(agents));
+    world.EnsureService<engine::Navigation>().FarField = state.range(1) != 0;
     engine::SceneManager::Load(SCENE);
     for (int i = 0; i < BenchFrames(600); ++i) world.Step(FRAME);
     unsigned long long allocs = 0;
@@ -73,8 +75,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* bm = benchmark::RegisterBenchmark("BM_ArenaFrame", BM_ArenaFrame);
-    for (int n : {50, 100, 200, 500, 1000, 2000}) bm->Arg(n);
-    if (extra > 0) bm->Arg(extra);
+    for (int field : {1, 0}) {
+        for (int n : {50, 100, 200, 500, 1000, 2000}) bm->Args({n, field});
+        if (extra > 0) bm->Args({extra, field});
+    }
+    bm->ArgNames({"agents", "field"});
     bm->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(1200));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -71,7 +71,7 @@ void NavAgent::RequestTarget() { _nav->_crowd->requestMoveTarget(_crowdIndex, _t
 
 bool NavAgent::SetDestination(const glm::vec3& point) {
     if (!IsOnNavMesh()) return false;
-    _nav->NoteDestination(point);
+    _chasesShared = _nav->NoteDestination(NextPosition(), point);
     if (_far) {
         // Walked along the shared field; the polygon is looked up on rejoining the crowd.
         _targetRef = 0;

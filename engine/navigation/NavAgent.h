@@ -71,6 +71,7 @@ private:
     float _appliedSpeed = 0.0f, _appliedAcceleration = 0.0f, _appliedRadius = 0.0f, _appliedHeight = 0.0f;
     // Far from the crowd's shared target: moved along the shared field, outside the crowd.
     bool _far = false;
+    bool _chasesShared = false; // its destination was near the shared target when given
     int _farSlot = -1;
     unsigned int _farRef = 0;
     glm::vec3 _farPosition{0.0f}, _farVelocity{0.0f};

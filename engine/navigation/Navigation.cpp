@@ -28,6 +28,7 @@ namespace {
 constexpr int QUERY_NODES = 2048;
 // Agents whose destination lies this close to the shared target chase it too.
 constexpr float SHARE_RADIUS = 8.0f;
+constexpr float SHARE_SLACK = 0.75f;
 // The field follows its target once it has moved this far, at most every few frames.
 constexpr float FIELD_REBUILD_MOVE = 1.0f;
 constexpr int FIELD_REBUILD_FRAMES = 6;
@@ -35,6 +36,7 @@ constexpr int FIELD_REBUILD_FRAMES = 6;
 constexpr int NEAR_MARGIN = 16;
 constexpr float FAR_MARGIN = 2.0f;
 constexpr int MAX_NEIGHBOURS = 8;
+constexpr int MAX_LOOKED = 24;
 constexpr int MAX_GRID_CELLS = 1 << 16;
 
 float FlatDistance2(const glm::vec3& a, const glm::vec3& b) {
@@ -422,9 +424,15 @@ void Navigation::Update(float dt) {
 
 // ---------------------------------------------------------------- the far part of the crowd
 
-void Navigation::NoteDestination(const glm::vec3& point) {
+bool Navigation::NoteDestination(const glm::vec3& from, const glm::vec3& point) {
+    // Seen from afar, a destination near the target is the target: the farther the agent, the
+    // wider the room (a chased target that moves leaves the older destinations behind).
+    bool shares = !_hasShared ||
+                  FlatDistance2(point, _shared) <=
+                      std::max(SHARE_RADIUS * SHARE_RADIUS, SHARE_SLACK * SHARE_SLACK * FlatDistance2(from, _shared));
     _latest = point;
     _hasLatest = true;
+    return shares;
 }
 
 void Navigation::ResetField() {
@@ -439,6 +447,10 @@ void Navigation::ResetField() {
 }
 
 void Navigation::ChooseLevels() {
+    if (!FarField) {
+        while (!_far.empty()) LeaveFar(_far.back(), true);
+        return;
+    }
     if (!_hasLatest) return;
     // The target follows the latest destination while that stays near it (the chased one
     // moving); a destination elsewhere takes over once nobody is left chasing the old one.
@@ -449,8 +461,7 @@ void Navigation::ChooseLevels() {
     _ranked.clear();
     for (auto* a : _enabled) {
         if (a->_crowdIndex < 0 && !a->_far) continue; // off the mesh
-        bool chasing = a->_hasDestination && !a->_stopped && !a->_arrived && a->UpdatePosition &&
-                       FlatDistance2(a->_destination, _shared) <= SHARE_RADIUS * SHARE_RADIUS;
+        bool chasing = a->_hasDestination && a->_chasesShared && !a->_stopped && !a->_arrived && a->UpdatePosition;
         if (!chasing) {
             if (a->_far) LeaveFar(a, true);
             continue;
@@ -579,13 +590,14 @@ void Navigation::StepFar(float dt) {
         }
         // Keep apart from the few nearest neighbours in the surrounding cells.
         glm::vec2 push(0.0f);
-        int seen = 0;
+        int seen = 0, looked = 0;
         int cx = std::clamp(static_cast<int>((pos.x - _gridOrigin.x) / _cellSize), 0, _gridW - 1);
         int cz = std::clamp(static_cast<int>((pos.z - _gridOrigin.y) / _cellSize), 0, _gridH - 1);
         for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, _gridH - 1) && seen < MAX_NEIGHBOURS; ++z)
             for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, _gridW - 1) && seen < MAX_NEIGHBOURS; ++x)
                 for (int k = _cellHead[static_cast<size_t>(z * _gridW + x)]; k >= 0 && seen < MAX_NEIGHBOURS;
                      k = _cellNext[static_cast<size_t>(k)]) {
+                    if (++looked > MAX_LOOKED) break; // a packed cell: enough of it
                     glm::vec2 away(pos.x - _gridPos[static_cast<size_t>(k)].x,
                                    pos.z - _gridPos[static_cast<size_t>(k)].z);
                     float reach = (radius + _gridRadius[static_cast<size_t>(k)]) * 1.5f;

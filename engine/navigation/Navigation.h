@@ -51,7 +51,9 @@ class Navigation {
 public:
     static constexpr int MAX_AGENTS = 4096;
     static constexpr int NEAR_AGENTS = 96;
-    static constexpr float FAR_DISTANCE = 20.0f;
+    static constexpr float FAR_DISTANCE = 12.0f;
+    // Off: every agent walks in the crowd (for comparisons).
+    bool FarField = true;
 
     explicit Navigation(World& world);
     ~Navigation();
@@ -102,7 +104,8 @@ private:
     void RemoveFromCrowd(NavAgent* agent);
     bool BuildMesh(const NavBuildSettings& settings);
     bool FindPoly(const glm::vec3& point, const glm::vec3& halfExtents, unsigned int& ref, glm::vec3& nearest) const;
-    void NoteDestination(const glm::vec3& point);
+    // Takes the latest destination an agent at from was given; true when it is the shared target.
+    bool NoteDestination(const glm::vec3& from, const glm::vec3& point);
     float FieldDistance(unsigned int ref) const { return _field.Valid() ? _field.Distance(ref) : 0.0f; }
     void ChooseLevels();
     void EnterFar(NavAgent* agent);

@@ -419,3 +419,73 @@ TEST_F(NavigationTest, ComponentsAreRegisteredForContent) {
 }
 
 } // namespace
+
+// A crowd beyond the near few chasing one target: the far ones walk the shared field around a
+// wall to the target and rejoin the crowd as they come near; none is lost off the mesh.
+TEST_F(NavigationTest, AFarCrowdWalksTheSharedFieldAroundAWallAndRejoinsNearTheTarget) {
+    Ground(60, 120);
+    Box(glm::vec3(0, 1, 0), glm::vec3(40, 2, 2), false); // a wall across the middle, open at both ends
+    ASSERT_TRUE(Nav().Build());
+    const glm::vec3 target(0, 0, 50);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        agents.push_back(Agent(glm::vec3(-24 + (i % 30) * 1.6f, 0, -54 + (i / 30) * 1.6f)));
+        agents.back()->Speed = 6.0f;
+    }
+    for (auto* a : agents) ASSERT_TRUE(a->SetDestination(target));
+    Step(2);
+    EXPECT_GT(Nav().FarAgentCount(), 0);
+    EXPECT_EQ(Nav().CrowdAgentCount(), 300);
+    int maxFar = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Step();
+        maxFar = std::max(maxFar, Nav().FarAgentCount());
+        if (frame % 60 == 0)
+            for (auto* a : agents) a->SetDestination(target); // as a chaser refreshes its goal
+    }
+    EXPECT_GE(maxFar, 300 - Navigation::NEAR_AGENTS - 16);
+    int arrived = 0;
+    for (auto* a : agents) {
+        EXPECT_TRUE(a->IsOnNavMesh());
+        EXPECT_GT(Pos(a).z, 0.0f) << "an agent stayed behind the wall";
+        if (Flat(Pos(a), target) < Navigation::FAR_DISTANCE) ++arrived;
+    }
+    EXPECT_GT(arrived, 150);
+    // Those near the target are back in the crowd.
+    EXPECT_LE(Nav().FarAgentCount(), 300 - arrived);
+}
+
+TEST_F(NavigationTest, TheSharedFieldIsLeftForAgentsWithOtherGoalsOrWhenTurnedOff) {
+    Ground(60, 120);
+    ASSERT_TRUE(Nav().Build());
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 200; ++i) agents.push_back(Agent(glm::vec3(-24 + (i % 30) * 1.6f, 0, -54 + (i / 30) * 1.6f)));
+    for (auto* a : agents) a->SetDestination(glm::vec3(0, 0, 50));
+    Step(2);
+    ASSERT_GT(Nav().FarAgentCount(), 0);
+    // Each wanders to its own spot nearby: none of them chases the target any more.
+    for (auto* a : agents) a->SetDestination(Pos(a) + glm::vec3(2, 0, 0));
+    Step();
+    EXPECT_EQ(Nav().FarAgentCount(), 0);
+    // The target taken up again: it is shared from the next refresh on.
+    for (auto* a : agents) a->SetDestination(glm::vec3(0, 0, 50));
+    Step();
+    for (auto* a : agents) a->SetDestination(glm::vec3(0, 0, 50));
+    Step(2);
+    ASSERT_GT(Nav().FarAgentCount(), 0);
+    Nav().FarField = false;
+    Step();
+    EXPECT_EQ(Nav().FarAgentCount(), 0);
+    EXPECT_EQ(Nav().CrowdAgentCount(), 200);
+    // A stopped far agent comes back into the crowd, braking.
+    Nav().FarField = true;
+    Step(2);
+    NavAgent* far = nullptr;
+    for (auto* a : agents)
+        if (a->Velocity() != glm::vec3(0.0f) && Flat(Pos(a), glm::vec3(0, 0, 50)) > 60.0f) far = a;
+    ASSERT_NE(far, nullptr);
+    far->SetStopped(true);
+    Step(60);
+    EXPECT_LT(glm::length(far->Velocity()), 0.1f);
+    EXPECT_TRUE(far->IsOnNavMesh());
+}
