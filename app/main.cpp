@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -117,8 +118,9 @@ int main(int argc, char** argv) {
     // The allocations of the game's step alone: the bot's, the QA runner's and the drawing's
     // own work around it are left out, windowed as headless. Past the warm-up, the first few
     // frames that allocate say where (the site's call stack on the error stream).
-    constexpr int ALLOC_SITES_SHOWN = 8;
     int allocSitesShown = 0;
+    const char* sitesWanted = std::getenv("DM_ALLOC_SITES"); // more of them when hunting allocations
+    const int ALLOC_SITES_SHOWN = sitesWanted ? std::max(0, std::atoi(sitesWanted)) : 8;
     int ran = 0; // frames run so far
     unsigned long long stepStart = 0, stepAllocs = 0;
     bool catching = false;

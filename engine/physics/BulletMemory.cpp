@@ -14,6 +14,9 @@ constexpr size_t GRAIN = 16;
 constexpr size_t CLASSES = 32; // blocks of up to 512 bytes are pooled
 constexpr size_t HEADER = 16;  // keeps the payload 16-byte aligned like malloc's
 constexpr size_t BLOCKS_PER_REFILL = 32;
+// Filled at start for the sizes a level keeps asking for (tree nodes, proxies, shapes, pairs).
+constexpr size_t PREFILLED_CLASSES = 16;
+constexpr size_t PREFILLED_REFILLS = 16;
 constexpr uint32_t LARGE = 0xffffffffu;
 
 struct FreeBlock {
@@ -21,6 +24,21 @@ struct FreeBlock {
 };
 // Per thread, so worlds on other threads (tests) never share a list.
 thread_local FreeBlock* g_free[CLASSES] = {};
+
+[[maybe_unused]] bool Refill(size_t cls) {
+    const size_t stride = HEADER + (cls + 1) * GRAIN;
+    auto* chunk = static_cast<unsigned char*>(std::malloc(stride * BLOCKS_PER_REFILL));
+    if (!chunk) return false;
+    // Chunks are never given back: they hold blocks the lists hand out again.
+    for (size_t i = 0; i < BLOCKS_PER_REFILL; ++i) {
+        unsigned char* block = chunk + i * stride;
+        *reinterpret_cast<uint32_t*>(block) = static_cast<uint32_t>(cls);
+        auto* f = reinterpret_cast<FreeBlock*>(block + HEADER);
+        f->Next = g_free[cls];
+        g_free[cls] = f;
+    }
+    return true;
+}
 
 [[maybe_unused]] void* Allocate(size_t size) {
     size_t cls = size == 0 ? 0 : (size - 1) / GRAIN;
@@ -30,19 +48,7 @@ thread_local FreeBlock* g_free[CLASSES] = {};
         *reinterpret_cast<uint32_t*>(raw) = LARGE;
         return raw + HEADER;
     }
-    if (!g_free[cls]) {
-        const size_t stride = HEADER + (cls + 1) * GRAIN;
-        auto* chunk = static_cast<unsigned char*>(std::malloc(stride * BLOCKS_PER_REFILL));
-        if (!chunk) return nullptr;
-        // Chunks are never given back: they hold blocks the lists hand out again.
-        for (size_t i = 0; i < BLOCKS_PER_REFILL; ++i) {
-            unsigned char* block = chunk + i * stride;
-            *reinterpret_cast<uint32_t*>(block) = static_cast<uint32_t>(cls);
-            auto* f = reinterpret_cast<FreeBlock*>(block + HEADER);
-            f->Next = g_free[cls];
-            g_free[cls] = f;
-        }
-    }
+    if (!g_free[cls] && !Refill(cls)) return nullptr;
     FreeBlock* f = g_free[cls];
     g_free[cls] = f->Next;
     return f;
@@ -75,7 +81,11 @@ thread_local FreeBlock* g_free[CLASSES] = {};
 #endif
 #if DM_POOL_BULLET
 struct Install {
-    Install() { btAlignedAllocSetCustom(Allocate, Release); }
+    Install() {
+        for (size_t cls = 0; cls < PREFILLED_CLASSES; ++cls)
+            for (size_t i = 0; i < PREFILLED_REFILLS; ++i) Refill(cls);
+        btAlignedAllocSetCustom(Allocate, Release);
+    }
 } g_install;
 #endif
 

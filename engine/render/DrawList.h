@@ -9,7 +9,7 @@ namespace engine {
 // moves the last entry into the hole, so the order is not creation order.
 template <class T> class DrawList {
 public:
-    static constexpr size_t RESERVE = 64;
+    static constexpr size_t RESERVE = 1024;
     // Room up front: a drawable switched on for the first time mid-play would otherwise grow the list.
     DrawList() { _items.reserve(RESERVE); }
     void Add(T* c) {
