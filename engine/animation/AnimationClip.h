@@ -94,7 +94,11 @@ public:
 // disable or destroy animated objects, which the pass must not see half-way.
 class ClipEventQueue {
 public:
-    ClipEventQueue() { _pending.reserve(32); }
+    // Room for a crowd whose members all pass an event in one frame.
+    ClipEventQueue() {
+        _pending.reserve(512);
+        _scratch.reserve(16);
+    }
     // Queues the events of a clip that playback passed on root's object.
     void Collect(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, float from, float to);
     void Fire();

@@ -66,6 +66,8 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world), _bt(std::make_unique<B
     // Static colliders sleep in Bullet; their bounds change only when we move them.
     _bt->World.setForceUpdateAllAabbs(false);
     _bt->Stack.reserve(256);
+    // Room for a level's colliders, so one added mid-play does not grow Bullet's list.
+    _bt->World.getCollisionObjectArray().reserve(4096);
     _colliders.reserve(1024);
     _bodies.reserve(64);
     _pairs.reserve(256);

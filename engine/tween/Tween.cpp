@@ -39,22 +39,6 @@ Color Add(Color c, Color from, Color to) {
     return {c.r + to.r - from.r, c.g + to.g - from.g, c.b + to.b - from.b, c.a + to.a - from.a};
 }
 
-// Keeps the tween service informed when its target is freed, since the world frees objects
-// at the end of a frame and a tween must never touch one afterwards.
-class TweenTargetLink : public Component {
-public:
-    explicit TweenTargetLink(TweenService* service) : _service(service) {}
-    ~TweenTargetLink() override {
-        if (_service && _object) _service->TargetGone(_object);
-    }
-    void Bind(GameObject* object) { _object = object; }
-    TweenService* Service() const { return _service; }
-
-private:
-    TweenService* _service;
-    GameObject* _object = nullptr;
-};
-
 } // namespace
 
 struct Tween::Slot {
@@ -69,6 +53,9 @@ struct Tween::Slot {
     bool unscaled = false;
     TweenId id;
     GameObject* target = nullptr;
+    // False once the target is freed (the world frees objects at the end of a frame): the
+    // tween never touches it after that. Copying the object's token allocates nothing.
+    std::shared_ptr<const bool> targetAlive;
     std::function<void()> onStart, onUpdate, onComplete;
 
     std::function<float()> getFloat;
@@ -109,6 +96,7 @@ struct Tween::Slot {
         unscaled = false;
         id = TweenId();
         target = nullptr;
+        targetAlive.reset();
         onStart = nullptr;
         onUpdate = nullptr;
         onComplete = nullptr;
@@ -128,6 +116,8 @@ struct Tween::Slot {
 
 // ---------------------------------------------------------------- service
 
+bool TweenService::Live(const Slot& s) { return s.alive && !(s.target && !*s.targetAlive); }
+
 TweenService::TweenService(World& world) : _world(world) {
     _slots.reserve(PRE_POOLED * 2);
     _free.reserve(PRE_POOLED * 2);
@@ -139,14 +129,19 @@ TweenService::TweenService(World& world) : _world(world) {
         _free.push_back(PRE_POOLED - 1 - i);
     }
     _hook = _world.AddPhaseHook(Phase::AfterUpdate, [this] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    _sweepHook = _world.AddPhaseHook(Phase::EndOfFrame, [this] { SweepFreedTargets(); });
+}
+
+void TweenService::SweepFreedTargets() {
+    for (int index : _active) {
+        Slot& s = *_slots[index];
+        if (s.target && !*s.targetAlive) TargetGone(s);
+    }
 }
 
 TweenService::~TweenService() {
     _world.RemovePhaseHook(_hook);
-    // Links outliving the service (objects freed later) must not call back.
-    for (auto& s : _slots)
-        if (s->target)
-            if (auto* link = s->target->GetComponent<TweenTargetLink>()) link->Bind(nullptr);
+    _world.RemovePhaseHook(_sweepHook);
 }
 
 TweenService& TweenService::Of(World& world) { return world.EnsureService<TweenService>(); }
@@ -166,21 +161,20 @@ Tween TweenService::Create(int kind, GameObject* target, float duration) {
     s.duration = std::max(0.0f, duration);
     s.ease = _defaultEase;
     s.target = target;
-    if (target) Link(target);
+    if (target) s.targetAlive = target->LifetimeToken();
     _active.push_back(index);
     return Tween(this, index, s.generation);
-}
-
-void TweenService::Link(GameObject* target) {
-    auto* link = target->GetComponent<TweenTargetLink>();
-    if (link && link->Service() == this) return;
-    target->AddComponent<TweenTargetLink>(this)->Bind(target);
 }
 
 Tween::Slot* TweenService::Get(int slot, uint32_t generation) const {
     if (slot < 0 || slot >= static_cast<int>(_slots.size())) return nullptr;
     Slot* s = _slots[slot].get();
-    return s->generation == generation && s->alive ? s : nullptr;
+    if (s->generation != generation || !s->alive) return nullptr;
+    if (s->target && !*s->targetAlive) {
+        TargetGone(*s);
+        return nullptr;
+    }
+    return s;
 }
 
 void TweenService::Step(float scaledDt, float unscaledDt) {
@@ -189,7 +183,7 @@ void TweenService::Step(float scaledDt, float unscaledDt) {
     for (size_t i = 0; i < n; ++i) {
         Slot& s = *_slots[_active[i]];
         if (!s.alive) continue;
-        if (s.target && s.target->IsDestroyed()) {
+        if (s.target && (!*s.targetAlive || s.target->IsDestroyed())) {
             s.alive = false;
             continue;
         }
@@ -343,8 +337,8 @@ void TweenService::Stop(Slot& s, bool complete) {
         s.alive = false;
         return;
     }
-    if (s.target && s.target->IsDestroyed()) {
-        s.alive = false;
+    if (s.target && (!*s.targetAlive || s.target->IsDestroyed())) {
+        TargetGone(s);
         return;
     }
     if (!s.started) {
@@ -367,7 +361,7 @@ void TweenService::Compact() {
 
 int TweenService::ActiveCount() const {
     int n = 0;
-    for (int index : _active) n += _slots[index]->alive ? 1 : 0;
+    for (int index : _active) n += Live(*_slots[index]) ? 1 : 0;
     return n;
 }
 
@@ -398,18 +392,16 @@ int TweenService::KillTarget(const GameObject* target, bool complete) {
 bool TweenService::IsTweening(const TweenId& id) const {
     if (id.Empty()) return false;
     for (int index : _active)
-        if (_slots[index]->alive && _slots[index]->id == id) return true;
+        if (Live(*_slots[index]) && _slots[index]->id == id) return true;
     return false;
 }
 
-void TweenService::TargetGone(const GameObject* target) {
-    for (auto& s : _slots)
-        if (s->target == target) {
-            s->alive = false;
-            s->target = nullptr;
-            s->transform = nullptr;
-            s->group = nullptr;
-        }
+void TweenService::TargetGone(Slot& s) const {
+    s.alive = false;
+    s.target = nullptr;
+    s.targetAlive.reset();
+    s.transform = nullptr;
+    s.group = nullptr;
 }
 
 // ---------------------------------------------------------------- factories
@@ -569,7 +561,7 @@ Tween& Tween::SetTarget(GameObject* target) {
             return *this;
         }
         s->target = target;
-        if (target) _service->Link(target);
+        s->targetAlive = target ? target->LifetimeToken() : nullptr;
     }
     return *this;
 }

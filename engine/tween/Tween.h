@@ -154,8 +154,6 @@ public:
     int KillAll(bool complete);
     int KillTarget(const GameObject* target, bool complete);
     bool IsTweening(const TweenId& id) const;
-    // Called when an object that tweens point at is freed.
-    void TargetGone(const GameObject* target);
 
     Ease DefaultEase() const { return _defaultEase; }
     void SetDefaultEase(Ease ease) { _defaultEase = ease; }
@@ -172,10 +170,13 @@ private:
     void Stop(Slot& s, bool complete);
     void Compact();
     template <class Pred> int StopWhere(bool complete, Pred pred);
-    void Link(GameObject* target);
+    // A tween whose target was freed ends without touching it.
+    void TargetGone(Slot& s) const;
+    static bool Live(const Slot& s);
+    void SweepFreedTargets();
 
     World& _world;
-    int _hook = 0;
+    int _hook = 0, _sweepHook = 0;
     Ease _defaultEase = Ease::OutQuad;
     std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<int> _free;
