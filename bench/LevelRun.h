@@ -2,6 +2,7 @@
 // Bringing the "level_test" scene to the state a benchmark measures, shared by the level's
 // own benchmarks and the renderer's.
 #include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
@@ -14,6 +15,7 @@
 #include "game/enemies/GPUSpawner.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/GameLevel.h"
+#include "game/ui/UIControlsHelp.h"
 
 namespace benchlevel {
 
@@ -28,6 +30,8 @@ inline void Fresh() {
     // A fresh run each time: the catalogue hands each chunk out once per run.
     ChunkDatabase::ResetStatics();
     engine::Random::InitState(1);
+    // The controls card was read at an earlier start: the level plays at once.
+    engine::Prefs::Get().SetInt(UIControlsHelp::SEEN_KEY, 1);
 }
 
 // Every spawner placing from the start and refilling what is killed, the player unhurt so the
@@ -41,7 +45,7 @@ inline void FillToZombieCap(engine::World& world) {
     if (auto* manager = framework::LevelManager::Instance())
         for (auto* player : manager->Players())
             if (auto* health = player->Owner().GetComponent<framework::Health>()) health->Invulnerable = true;
-    for (int i = 0; i < 60 * 30 && GameLevel::LiveZombie <= GPUSpawner::LIVE_CAP; ++i) world.Step(FRAME);
+    for (int i = 0; i < 60 * 30 && GameLevel::LiveZombie <= GPUSpawner::LiveCap; ++i) world.Step(FRAME);
     for (int i = 0; i < 120; ++i) world.Step(FRAME);
 }
 

@@ -15,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,9 +78,11 @@ void BM_LevelTestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond)->Iterations(BenchFrames(10000));
 
-// The level at the live-zombie cap. One level step per iteration.
+// The level at the live-zombie cap, or at range(0) times it (the stress run). One level step per
+// iteration.
 void BM_LevelTestAtZombieCap(benchmark::State& state) {
     Fresh();
+    GPUSpawner::LiveCap = GPUSpawner::LIVE_CAP * static_cast<int32_t>(state.range(0));
     engine::World world;
     engine::SceneManager::Load("level_test");
     GameBase::Init();
@@ -92,12 +97,14 @@ void BM_LevelTestAtZombieCap(benchmark::State& state) {
         ++frames;
         lowest = std::min(lowest, GameLevel::LiveZombie);
     }
+    GPUSpawner::LiveCap = GPUSpawner::LIVE_CAP;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["live_zombies"] = GameLevel::LiveZombie;
     state.counters["live_zombies_lowest"] = lowest;
     state.counters["kills"] = GameLevel::Stats.Kills;
+    auto* nav = world.GetService<engine::Navigation>();
+    state.counters["far_agents"] = nav ? nav->FarAgentCount() : 0;
 }
-BENCHMARK(BM_LevelTestAtZombieCap)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(1000));
 
 // The player firing the assault rifle into the crowd at the cap: the aim camera turns to the
 // nearest head and the trigger is held every frame, with rounds for the whole run.
@@ -152,6 +159,30 @@ BENCHMARK(BM_LevelTestFightAtZombieCap)->Unit(benchmark::kMicrosecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
+    // --cap-factor N: the stress run at N times the live-zombie cap (default 4).
+    int capFactor = 4;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cap-factor") != 0) continue;
+        char* end = nullptr;
+        long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (i + 1 >= argc || *end != '\0' || n < 1 || n > 8) {
+            std::fprintf(stderr, "bench_level: --cap-factor takes a number from 1 to 8\n");
+            return 2;
+        }
+        capFactor = static_cast<int>(n);
+        for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
+    engine::Resources::SetRoot(DM_CONTENT_DIR);
+    if (!std::filesystem::exists(std::filesystem::path(DM_CONTENT_DIR) / "scenes" / "level_test.scene.json")) {
+        std::fprintf(stderr, "bench_level: no scene 'level_test' in %s\n", DM_CONTENT_DIR);
+        return 1;
+    }
+    auto* cap = benchmark::RegisterBenchmark("BM_LevelTestAtZombieCap", BM_LevelTestAtZombieCap);
+    cap->Arg(1);
+    if (capFactor != 1) cap->Arg(capFactor);
+    cap->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(1000));
     std::vector<std::string> scenes;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DM_CONTENT_DIR) / "scenes")) {
         const std::string file = entry.path().filename().string();

@@ -88,7 +88,7 @@ engine::Routine GPUSpawner::SpawnCheck() {
 }
 
 void GPUSpawner::Spawn() {
-    if (GameLevel::LiveZombie > LIVE_CAP) return;
+    if (GameLevel::LiveZombie > LiveCap) return;
     engine::GameObject* target = _checkTarget.Get();
     if (!VideoMode) {
         // Without a target there is no distance to keep; the waiting phase never lets that happen.

@@ -23,6 +23,8 @@ class GPUSpawner : public engine::Component, public engine::EventListener<framew
 public:
     static constexpr int POOL_SIZE = 30;
     static constexpr int32_t LIVE_CAP = 50; // no placement while more than this many are live
+    // The cap in force: only the level benchmark's stress run raises it.
+    static inline int32_t LiveCap = LIVE_CAP;
     static constexpr int NAV_TRIES = 30;
     // The level (0 for the first day) from which every spawner places LATE_CROWD times as many.
     static constexpr int LATE_LEVEL = 7;
