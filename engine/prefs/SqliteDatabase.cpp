@@ -296,13 +296,7 @@ void SqliteDatabase::OpenFile() {
         std::error_code ec;
         if (!fs::is_regular_file(BackupPath(), ec)) {
             // Without a backup the values as found are the best there is: keep them and seal them anew.
-            uint64_t sum = 0;
-            if (ComputeChecksum(sum) && Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
-                                            .Bind(CHECKSUM_NAME)
-                                            .Bind(static_cast<int64_t>(sum))
-                                            .Run())
-                _checksum = sum;
-            sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            SealAsFound();
             Log::Warning("[prefs] database " + Quote(_path) + ": " + reason +
                          "; there is no backup, so carrying on with the values as they are");
             _inMemory = false;
@@ -419,13 +413,7 @@ bool SqliteDatabase::ReopenWhenSpace(bool force) {
     OpenResult result = TryOpen(_path.string(), reason);
     if (result == OpenResult::Suspect) {
         // The values read at start came from this file; seal it as found rather than lose them.
-        uint64_t sum = 0;
-        if (ComputeChecksum(sum) && Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
-                                        .Bind(CHECKSUM_NAME)
-                                        .Bind(static_cast<int64_t>(sum))
-                                        .Run())
-            _checksum = sum;
-        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        SealAsFound();
         result = OpenResult::Ok;
     }
     if (result != OpenResult::Ok) {
@@ -662,6 +650,16 @@ bool SqliteDatabase::StoredChecksum(uint64_t& out) {
     if (query.Step() != SQLITE_ROW || sqlite3_column_type(query.Raw(), 0) != SQLITE_INTEGER) return false;
     out = static_cast<uint64_t>(sqlite3_column_int64(query.Raw(), 0));
     return true;
+}
+
+void SqliteDatabase::SealAsFound() {
+    uint64_t sum = 0;
+    if (ComputeChecksum(sum) && Statement(*this, "INSERT OR REPLACE INTO checksum (name, value) VALUES (?, ?)")
+                                    .Bind(CHECKSUM_NAME)
+                                    .Bind(static_cast<int64_t>(sum))
+                                    .Run())
+        _checksum = sum;
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 bool SqliteDatabase::ComputeChecksum(uint64_t& out) {

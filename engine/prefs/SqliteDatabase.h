@@ -133,6 +133,8 @@ private:
     sqlite3_stmt* Prepared(std::string_view sql, int& rc);
     bool StoredChecksum(uint64_t& out);
     bool ComputeChecksum(uint64_t& out);
+    // Seals the values as found with a new checksum: better kept than thrown away.
+    void SealAsFound();
 
     bool Apply(const Operation& op);
     bool Execute(const Operation& op);
