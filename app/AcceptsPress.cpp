@@ -1,6 +1,6 @@
 #include "app/AcceptsPress.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerTarget.h"

@@ -7,7 +7,7 @@
 #include "app/ScriptMode.h"
 #include "client/Client.h"
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrivateFiles.h"
 #include "engine/prefs/SaveDatabase.h"

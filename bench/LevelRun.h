@@ -1,7 +1,7 @@
 #pragma once
 // Bringing the "level_test" scene to the state a benchmark measures, shared by the level's
 // own benchmarks and the renderer's.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"

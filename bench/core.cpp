@@ -1,8 +1,8 @@
 // Engine core: building a 5,000-object template tree, stepping frames of 1,000 updating
 // components, and raising a list of 100 callbacks, with heap allocations counted.
 #include "engine/core/Callbacks.h"
-#include "engine/core/World.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/World.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // after ten seconds of the chase, with heap allocations per frame counted.
 //   bench_crowd [--agents N] [benchmark flags]   N adds one size (1 to the navigation's limit)
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"

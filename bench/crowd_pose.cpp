@@ -1,7 +1,7 @@
 // Crowd poses: one frame of clip advance, pose and batch writing for 50, 200 and 1000 zombies,
 // baked and sampled, with heap allocations per frame counted. An Animator frame for comparison.
 #include "engine/animation/Animator.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/model/Model.h"

@@ -2,7 +2,7 @@
 // allocations per frame (the goal is 0) and frame time, with 50 feedback players playing a
 // sound and a particle burst every frame, 200 proximity-managed objects and 100 brains.
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "framework/ai/AIActions.h"

@@ -1,7 +1,7 @@
 // The level scenes as the game plays them: each one's assembly with its navigation build, and
 // for "level_test" the level's frame once it runs (the walking player, its spawners and their
 // zombies), at the live-zombie cap, and firing into the crowd, with heap allocations counted.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/inventory/Inventory.h"

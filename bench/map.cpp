@@ -1,7 +1,7 @@
 // The world map: opening the content's "map" scene (load, generation of nodes, kinds, burning
 // band, graph scan and roads: one first frame) per iteration, and an idle map frame after it
 // (pulsing nodes, view clamp) with heap allocations per frame counted.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 // Navigation: building the mesh of a 100x200 ground with 40 box obstacles, and one
 // crowd step for 50, 200 and 1000 walking agents, with heap allocations per step counted.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/Navigation.h"

@@ -1,5 +1,5 @@
 // Physics queries among 500 colliders: the camera ray and the 15-unit scan of the path movement.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"

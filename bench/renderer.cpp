@@ -6,7 +6,7 @@
 #include "client/Renderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/model/Model.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"

@@ -1,7 +1,7 @@
 // QA scripts: a script that only steps frames must not add heap allocations to a frame.
 // Counts the allocations of the runner's own work between frames and of whole frames with a
 // runner hooked in, against the same frames without one.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Tweens, splines and the point graph: frames with 500 tweens running (heap allocations per
 // frame counted: the pool must keep it at zero), projecting onto a level-sized spline, and
 // route searches on a 20 x 20 grid graph.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/graph/PointGraph.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/Spline.h"

@@ -2,7 +2,7 @@
 // labels) of which 50 labels change every frame, with heap allocations per frame counted;
 // and the batches the gallery scene draws with.
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"

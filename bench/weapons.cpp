@@ -1,7 +1,7 @@
 // Weapons: ten weapons (five hitscan, five projectile) firing 20 shots per second
 // each into 50 targets with health, for 10,000 frames of 1/60 s; heap allocations
 // per frame counted once the level runs.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/events/EventBus.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -2,12 +2,12 @@
 // one whole world frame per iteration (navigation, zombie scans and bites, crowd poses), with
 // heap allocations per frame counted. Arg 1: the player also turns and kills a zombie every
 // 0.5 s, so enemies die, park and come back from the pool while the frames are measured.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/random/Random.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/time/Time.h"

@@ -11,7 +11,7 @@
 #include "client/WebPage.h"
 #include "client/WindowSize.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"

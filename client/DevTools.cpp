@@ -1,6 +1,6 @@
 #include "client/DevTools.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogConsole.h"
 #include "engine/scene/ComponentRegistry.h"

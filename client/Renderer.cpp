@@ -2,7 +2,7 @@
 
 #include "client/Meshes.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"

@@ -1,6 +1,6 @@
 #include "client/UiRenderer.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Font.h"

@@ -1,7 +1,7 @@
 // Inventory save texts, as stored in the save database, loaded into an inventory.
 #include "FuzzSupport.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "framework/inventory/Inventory.h"
 

@@ -3,8 +3,8 @@
 // instantiated as a template.
 #include "FuzzSupport.h"
 
-#include "engine/core/World.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/World.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/JsonLimits.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "demo/arena/ArenaBuilder.h"
 
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "demo/arena/ArenaTarget.h"
 #include "engine/log/Log.h"

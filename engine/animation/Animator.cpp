@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/model/ModelRenderer.h"
 #include "engine/scene/ComponentRegistry.h"

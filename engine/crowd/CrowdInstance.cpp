@@ -1,7 +1,7 @@
 #include "engine/crowd/CrowdInstance.h"
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"
 #include "engine/model/Model.h"

@@ -1,6 +1,6 @@
 #include "engine/crowd/CrowdManager.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/log/Log.h"
 #include "engine/model/Model.h"

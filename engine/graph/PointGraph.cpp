@@ -1,6 +1,6 @@
 #include "engine/graph/PointGraph.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

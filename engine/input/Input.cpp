@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>

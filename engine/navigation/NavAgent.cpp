@@ -1,6 +1,6 @@
 #include "engine/navigation/NavAgent.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/render/DrawList.h"
 
 #include <memory>

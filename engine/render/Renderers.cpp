@@ -1,6 +1,6 @@
 #include "engine/render/Renderers.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/resources/Resources.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {

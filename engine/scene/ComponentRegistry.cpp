@@ -1,7 +1,7 @@
 #include "engine/scene/ComponentRegistry.h"
 
 #include "engine/core/ColorText.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 

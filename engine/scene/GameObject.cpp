@@ -1,6 +1,6 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "engine/script/SceneQuery.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/script/Script.h"

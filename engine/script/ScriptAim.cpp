@@ -2,7 +2,7 @@
 // target. How far the view turns per pixel of drag (and which way) is learnt from the view
 // itself, so it works with whatever drag-to-turn the scene's camera set-up uses.
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/script/SceneQuery.h"
 #include "engine/script/ScriptRunner.h"

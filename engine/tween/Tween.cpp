@@ -1,6 +1,6 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/spline/Curve.h"

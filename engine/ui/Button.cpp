@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"

@@ -1,6 +1,6 @@
 #include "framework/characters/CharacterController3D.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"

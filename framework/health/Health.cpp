@@ -1,6 +1,6 @@
 #include "framework/health/Health.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"

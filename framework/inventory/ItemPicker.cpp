@@ -1,7 +1,7 @@
 #include "framework/inventory/ItemPicker.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,9 +1,9 @@
 #include "framework/pooling/ObjectPooler.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 

@@ -1,6 +1,6 @@
 #include "framework/tools/DebugLog.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 

@@ -1,6 +1,6 @@
 #include "framework/tools/ProximityManager.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 

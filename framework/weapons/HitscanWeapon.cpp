@@ -1,6 +1,6 @@
 #include "framework/weapons/HitscanWeapon.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/random/Random.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/health/Health.h"

@@ -1,8 +1,8 @@
 #include "framework/weapons/ProjectileWeapon.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/weapons/Projectile.h"
 

@@ -1,7 +1,7 @@
 #include "framework/weapons/WeaponAim3D.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/core/CResources.h"
 
-#include "engine/core/World.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/World.h"
+#include "engine/scene/ContentLoader.h"
 
 using engine::GameObject;
 using engine::ObjectTemplate;

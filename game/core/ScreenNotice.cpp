@@ -1,6 +1,6 @@
 #include "game/core/ScreenNotice.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/time/Time.h"

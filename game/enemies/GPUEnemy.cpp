@@ -1,6 +1,6 @@
 #include "game/enemies/GPUEnemy.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/navigation/NavAgent.h"

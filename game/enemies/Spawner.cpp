@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 

@@ -1,9 +1,9 @@
 #include "game/enemies/ZombieTestBed.h"
 
 #include "game/enemies/ShotAtNearest.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/level/GameLevel.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/Navigation.h"

@@ -1,7 +1,7 @@
 #include "game/level/LevelCamera.h"
 
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/characters/Character.h"
 #include "framework/events/CameraEvent.h"

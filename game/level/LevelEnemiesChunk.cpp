@@ -1,6 +1,6 @@
 #include "game/level/LevelEnemiesChunk.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/core/CResources.h"
 #include "game/level/GameLevel.h"

@@ -1,6 +1,6 @@
 #include "game/level/LevelSetSpawnPoint.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/managers/CheckPoint.h"

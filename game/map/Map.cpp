@@ -1,7 +1,7 @@
 #include "game/map/Map.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/graph/PointGraph.h"
 #include "engine/log/Log.h"

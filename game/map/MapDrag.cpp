@@ -1,6 +1,6 @@
 #include "game/map/MapDrag.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"

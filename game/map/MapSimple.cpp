@@ -1,7 +1,7 @@
 #include "game/map/MapSimple.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"

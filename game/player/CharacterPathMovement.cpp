@@ -1,6 +1,6 @@
 #include "game/player/CharacterPathMovement.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/player/CharacterStandInGun.h"
 
 #include "game/enemies/ShotAtNearest.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "framework/feedbacks/FeedbackPlayer.h"

@@ -1,7 +1,7 @@
 #include "game/player/CharacterWeaponAim.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderers.h"
 #include "engine/scene/ComponentRegistry.h"

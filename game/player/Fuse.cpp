@@ -1,6 +1,6 @@
 #include "game/player/Fuse.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 

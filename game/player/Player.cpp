@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #include "game/ui/UICanvas.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogConsole.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 // The results screen, the found-item pop-ups and the praise pop-up of the level canvas.
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"

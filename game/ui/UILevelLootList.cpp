@@ -1,6 +1,6 @@
 #include "game/ui/UILevelLootList.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The player's two inventories as a level has them, for the helper programs.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "framework/inventory/Inventory.h"
 
 struct PlayerInventories {

@@ -1,7 +1,7 @@
 // Saves a known pair of inventories, as a finished level would, for a test to load in
 // another process:   inventory_writer <data dir> <content dir>
 #include "PlayerInventories.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/resources/Resources.h"

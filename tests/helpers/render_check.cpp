@@ -7,7 +7,7 @@
 //     the fog picture has moved towards that fog's colour and away from the plain one.
 // The scene is loaded headless here to find the camera, the ground and the agents.
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/log/Log.h"

@@ -4,7 +4,7 @@
 // is done), then a flush (a backup every third day). It carries on from the stored Level and
 // prints "ready" once the database is open. Stopping is a real SIGKILL sent to itself.
 #include "PlayerInventories.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/SaveDatabase.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePreferenceStore.h"

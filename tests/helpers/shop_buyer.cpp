@@ -4,7 +4,7 @@
 // Goes on from what the store holds. Prints "ready" once set up, and after every purchase how
 // many purchases the store holds by then, a promise the test checks; "done" once nothing is
 // left to buy.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/resources/Resources.h"

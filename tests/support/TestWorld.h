@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/Component.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/core/Routine.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "support/TestWorld.h"
 

@@ -2,7 +2,7 @@
 #include "engine/crowd/CrowdManager.h"
 #include "engine/model/AssetCache.h"
 #include "engine/model/Model.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "support/TestWorld.h"
 
 #include "engine/log/Log.h"

@@ -1,6 +1,6 @@
 #include "PhysicsTestSupport.h"
 
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 
 #include <gtest/gtest.h>
 

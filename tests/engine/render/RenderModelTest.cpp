@@ -2,7 +2,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Shader.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/Transform.h"
 #include "support/TestWorld.h"
 

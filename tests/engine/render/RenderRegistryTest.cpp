@@ -4,7 +4,7 @@
 #include "engine/model/ModelRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderers.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "support/TestWorld.h"

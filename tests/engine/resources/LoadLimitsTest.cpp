@@ -1,4 +1,4 @@
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/JsonLimits.h"
 #include "engine/resources/Resources.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/CallList.h"
 #include "engine/log/Log.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "support/TestWorld.h"
 

@@ -1,6 +1,6 @@
 #include "engine/graph/PointGraph.h"
 #include "engine/log/Log.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/spline/PathGenerator.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"

@@ -2,10 +2,10 @@
 #include "framework/ai/AIBrain.h"
 #include "support/TestWorld.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/random/Random.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 

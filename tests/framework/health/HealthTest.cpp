@@ -4,7 +4,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/log/Log.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "framework/inventory/InventoryDisplay.h"
 #include "framework/inventory/ItemPicker.h"
 #include "support/RecordingAudio.h"

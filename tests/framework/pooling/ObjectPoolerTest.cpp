@@ -1,7 +1,7 @@
 #include "framework/pooling/ObjectPooler.h"
 #include "support/TestWorld.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 

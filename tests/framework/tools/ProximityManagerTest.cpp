@@ -1,8 +1,8 @@
 #include "framework/tools/ProximityManager.h"
 #include "support/TestWorld.h"
 
-#include "engine/core/World.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/World.h"
+#include "engine/scene/ContentLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -309,7 +309,7 @@ TEST_F(ProjectileTest, DestroyingTheWeaponTakesItsPoolAlong) {
 
 } // namespace
 
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 
 namespace {
 

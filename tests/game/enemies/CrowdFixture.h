@@ -1,7 +1,7 @@
 #pragma once
 // A level-like world for the crowd: flat walkable ground with its navigation mesh, the game's
 // crowd manager and zombie templates, a level controller, and a player character to chase.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
 #include "engine/events/EventBus.h"
 #include "engine/haptics/Haptics.h"
@@ -9,7 +9,7 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/random/Random.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "framework/characters/Character.h"
 #include "framework/events/GameEvent.h"
 #include "framework/health/Health.h"

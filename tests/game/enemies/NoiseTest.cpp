@@ -1,5 +1,5 @@
 #include "engine/physics/BoxCollider.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/Layers.h"
 #include "framework/ai/AIBrain.h"
 #include "framework/characters/Character.h"

@@ -1,5 +1,5 @@
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/Navigation.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A map scene built from a small description on top of the real map templates, with the game's
 // statics back at their first-start values.
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Selectable.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "framework/scenes/SceneLoader.h"

@@ -3,7 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/Transform.h"
 #include "framework/weapons/Weapon.h"
 #include "game/enemies/CrowdFixture.h"

@@ -4,7 +4,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "game/presentation/GlobalShaderParams.h"

@@ -3,7 +3,7 @@
 #include "CanvasFixture.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/LogConsole.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/SaveDatabase.h"

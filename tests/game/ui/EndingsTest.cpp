@@ -3,7 +3,7 @@
 // stars and the kill goal follow the level's kills.
 #include "CanvasFixture.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/prefs/SaveDatabase.h"

@@ -3,7 +3,7 @@
 #include "CanvasFixture.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/characters/Character.h"

@@ -4,7 +4,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include "CanvasFixture.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/scene/GameObject.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"

@@ -1,6 +1,6 @@
-#include "engine/resources/ContentLoader.h"
+#include "engine/scene/ContentLoader.h"
 
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/JsonLimits.h"
 #include "engine/scene/ComponentRegistry.h"

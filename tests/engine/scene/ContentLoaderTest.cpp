@@ -1,5 +1,5 @@
-#include "engine/resources/ContentLoader.h"
-#include "engine/core/World.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"

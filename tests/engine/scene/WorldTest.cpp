@@ -1,4 +1,4 @@
-#include "engine/core/World.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "support/TestWorld.h"
 
