@@ -11,7 +11,6 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
-#include "game/ui/UICanvas.h"
 
 using engine::Log;
 
@@ -44,7 +43,6 @@ void GameBase::StartGame() {
     _levelStarted = true;
     _levelFinished = false;
     GameStart.Invoke();
-    if (UICanvas::_instance) UICanvas::_instance->StartGame();
     GameEvents::TrackStartGame(GameOptions::Level());
 }
 

@@ -15,6 +15,7 @@ struct SceneLoadSettings;
 class GameBase {
 public:
     static inline CallbackList ResourcesChange;
+    // Raised when a level starts; the level canvas switches to the in-level display on it.
     static inline CallbackList GameStart;
     static inline CallbackList GameEnd;
 

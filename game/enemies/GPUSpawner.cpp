@@ -13,7 +13,7 @@
 #include "framework/managers/LevelManager.h"
 #include "game/core/GameOptions.h"
 #include "game/enemies/GPUEnemy.h"
-#include "game/level/GameLevel.h"
+#include "game/enemies/CrowdPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ engine::Routine GPUSpawner::SpawnCheck() {
 }
 
 void GPUSpawner::Spawn() {
-    if (GameLevel::LiveZombie > LiveCap) return;
+    if (CrowdPool::LiveZombie > LiveCap) return;
     engine::GameObject* target = _checkTarget.Get();
     if (!VideoMode) {
         // Without a target there is no distance to keep; the waiting phase never lets that happen.
@@ -97,7 +97,7 @@ void GPUSpawner::Spawn() {
     }
     const glm::vec3 place = GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), Radius);
 
-    GPUEnemy* enemy = GameLevel::_instance ? GameLevel::_instance->GetDeadEnemy() : nullptr;
+    GPUEnemy* enemy = CrowdPool::Current() ? CrowdPool::Current()->GetDeadEnemy() : nullptr;
     if (!enemy) enemy = CreateEnemy(place);
     if (!enemy) return; // bad content, logged once; Quantity stays
 
@@ -116,7 +116,7 @@ void GPUSpawner::Spawn() {
     enemy->Reset();
     if (auto* manager = FindManager())
         if (auto* crowd = enemy->Crowd()) manager->RefreshTransform(*crowd);
-    ++GameLevel::LiveZombie;
+    ++CrowdPool::LiveZombie;
     --Quantity;
 }
 
@@ -140,13 +140,13 @@ GPUEnemy* GPUSpawner::CreateEnemy(const glm::vec3& at) {
 }
 
 void GPUSpawner::SpawnForPool() {
-    GameLevel* level = GameLevel::_instance;
+    CrowdPool* pool = CrowdPool::Current();
     for (int i = 0; i < POOL_SIZE; ++i) {
         GPUEnemy* enemy = CreateEnemy(POOL_BUILD_POSITION);
         if (!enemy) return;
         enemy->Parent = this;
         enemy->ParkNew();
-        if (level) level->AddDeadEnemy(enemy);
+        if (pool) pool->AddDeadEnemy(enemy);
     }
 }
 
@@ -155,8 +155,8 @@ void GPUSpawner::EnemyFree(GPUEnemy* enemy) {
     // Only an enemy this spawner placed and has not taken back counts off the live total.
     if (it == _enemies.end()) return;
     _enemies.erase(it);
-    if (GameLevel::_instance) GameLevel::_instance->AddDeadEnemy(enemy);
-    --GameLevel::LiveZombie;
+    if (CrowdPool* pool = CrowdPool::Current()) pool->AddDeadEnemy(enemy);
+    --CrowdPool::LiveZombie;
 }
 
 glm::vec3 GPUSpawner::GetRandomNavMeshPositionNearLocation(engine::World& world, const glm::vec3& origin, float range) {

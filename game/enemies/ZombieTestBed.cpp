@@ -14,7 +14,7 @@
 #include "framework/health/Health.h"
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
-#include "game/level/GameLevel.h"
+#include "game/enemies/CrowdPool.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -28,7 +28,7 @@ void ZombieTestBed::OnStart() {
     auto& nav = GetWorld().EnsureService<engine::Navigation>();
     if (!nav.HasMesh()) nav.Build();
     _spawners = GetWorld().FindObjectsOfType<GPUSpawner>();
-    if (GameLevel::_instance && GameLevel::_instance->DeadEnemyCount() == 0 && !_spawners.empty())
+    if (CrowdPool::Current() && CrowdPool::Current()->DeadEnemyCount() == 0 && !_spawners.empty())
         _spawners.front()->SpawnForPool();
     if (auto* character = Owner().GetComponent<framework::Character>())
         framework::LevelEvent::Trigger(framework::LevelEventType::SpawnComplete, character);
@@ -75,8 +75,8 @@ void ZombieTestBed::Shoot() {
 }
 
 void ZombieTestBed::Report() {
-    const size_t parked = GameLevel::_instance ? GameLevel::_instance->DeadEnemyCount() : 0;
-    engine::Log::Info("[level] zombie test: live " + std::to_string(GameLevel::LiveZombie) + ", parked " +
+    const size_t parked = CrowdPool::Current() ? CrowdPool::Current()->DeadEnemyCount() : 0;
+    engine::Log::Info("[level] zombie test: live " + std::to_string(CrowdPool::LiveZombie) + ", parked " +
                       std::to_string(parked) + ", shots " + std::to_string(_shots));
 }
 

@@ -1,11 +1,12 @@
 #include "game/items/BikeEndAction.h"
 
+#include "engine/events/EventBus.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/characters/Character.h"
 #include "framework/feedbacks/FeedbackPlayer.h"
 #include "game/core/GameBase.h"
-#include "game/player/CharacterPathMovement.h"
+#include "game/items/EndPointReached.h"
 
 DM_REGISTER(BikeEndAction) {
     engine::RegisterComponent<BikeEndAction>("BikeEndAction").Field("UseFeedbacks", &BikeEndAction::UseFeedbacks);
@@ -13,7 +14,7 @@ DM_REGISTER(BikeEndAction) {
 
 void BikeEndAction::OnPlayerEnter(engine::Collider& other) {
     if (auto* character = other.Owner().GetComponentInParent<framework::Character>())
-        if (auto* path = character->FindAbility<CharacterPathMovement>()) path->Wait = true;
+        engine::EventBus::Trigger(EndPointReached{character});
     if (UseFeedbacks) UseFeedbacks->PlayFeedbacks(GetTransform().Position());
     GameBase::LightImpact();
 }

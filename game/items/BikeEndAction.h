@@ -5,7 +5,7 @@ namespace framework {
 class FeedbackPlayer;
 }
 
-// The level's end point: the first player to arrive stops walking the path. The level itself
+// The level's end point: the first player to arrive stops walking the path (EndPointReached). The level itself
 // ends through whatever the content chains to it.
 class BikeEndAction : public PlayerTrigger {
 public:

@@ -17,14 +17,13 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
-#include "game/enemies/GPUEnemy.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/items/BikeEndAction.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/ChunkSpawnArea.h"
+#include "game/level/LevelFinishOffered.h"
 #include "game/level/LevelEnvironment.h"
 #include "game/level/PlayerSpawnArea.h"
-#include "game/ui/UICanvas.h"
 
 #include <glm/geometric.hpp>
 
@@ -34,8 +33,6 @@
 #include <cmath>
 
 namespace {
-// Room for the pool and the enemies spawners create beyond it, so parking never allocates.
-constexpr size_t POOL_RESERVE = 128;
 const char* const CROWD_MANAGER_TEMPLATE = "Crowd/CrowdManager";
 const engine::Color LEVEL_AMBIENT{0.215f, 0.215f, 0.215f, 1.0f};
 
@@ -55,9 +52,8 @@ DM_REGISTER(GameLevel) {
 
 void GameLevel::Register() {
     _instance = this;
-    LiveZombie = 0;
+    RegisterPool(GetTransform());
     Stats = {};
-    _enemiesDead.reserve(POOL_RESERVE);
 }
 
 void GameLevel::OnCreate() {
@@ -106,6 +102,7 @@ void GameLevel::OnDestroy() {
     _loadHook = 0;
     OnDisable();
     if (_instance == this) _instance = nullptr;
+    UnregisterPool();
 }
 
 void GameLevel::OnStart() {
@@ -255,7 +252,7 @@ void GameLevel::OfferFinish() {
     if (_endReachedAt < 0.0) _endReachedAt = now;
     if (now - _endReachedAt < FINISH_AFTER) return;
     _finishOffered = true;
-    if (UICanvas::_instance) UICanvas::_instance->ShowFinishButton();
+    engine::EventBus::Trigger(LevelFinishOffered{});
 }
 
 void GameLevel::OnEvent(const framework::GameEvent& e) {
@@ -291,26 +288,4 @@ void GameLevel::OnEvent(const framework::LevelEvent& e) {
     framework::Character* first = manager && !manager->Players().empty() ? manager->Players().front() : nullptr;
     _player = first;
     InitProgress();
-}
-
-GPUEnemy* GameLevel::GetDeadEnemy() {
-    while (!_enemiesDead.empty()) {
-        GPUEnemy* enemy = _enemiesDead.front().Get();
-        _enemiesDead.erase(_enemiesDead.begin());
-        if (enemy && !enemy->IsDestroyed()) return enemy;
-    }
-    return nullptr;
-}
-
-void GameLevel::AddDeadEnemy(GPUEnemy* enemy) {
-    if (!enemy) return;
-    // Parking twice would hand the same enemy to two spawners.
-    if (std::any_of(_enemiesDead.begin(), _enemiesDead.end(), [enemy](auto& e) { return e.Get() == enemy; })) return;
-    enemy->GetTransform().SetParent(&GetTransform(), true);
-    _enemiesDead.emplace_back(enemy);
-}
-
-size_t GameLevel::DeadEnemyCount() const {
-    return static_cast<size_t>(
-        std::count_if(_enemiesDead.begin(), _enemiesDead.end(), [](auto& e) { return e.Get() != nullptr; }));
 }

@@ -4,13 +4,13 @@
 #include "engine/scene/Component.h"
 #include "framework/events/GameEvent.h"
 #include "framework/events/LevelEvent.h"
+#include "game/enemies/CrowdPool.h"
 #include "game/core/GameLevelFog.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class GPUEnemy;
 class BikeEndAction;
 namespace engine {
 class CrowdManager;
@@ -27,15 +27,15 @@ struct LevelCounters {
 };
 
 // The level controller of a level scene. Its registry is what every enemy shares: the count of
-// live enemies, the controller of the current level, and the pool of parked crowd enemies.
-// It also assembles the level (turn, chunks, player, pool, navigation, fog) and pays for kills
-// and headshots. A level loaded as a scene assembles once its content has loaded, so the
-// navigation mesh is built behind the loading screen; one made in code assembles at start.
+// live enemies (LiveZombie), the controller of the current level, and the pool of parked crowd
+// enemies (GetDeadEnemy, AddDeadEnemy), both of its CrowdPool. It also assembles the level (turn, chunks, player, pool,
+// navigation, fog) and pays for kills and headshots. A level loaded as a scene assembles once its content has loaded,
+// so the navigation mesh is built behind the loading screen; one made in code assembles at start.
 class GameLevel : public engine::Component,
+                  public CrowdPool,
                   public engine::EventListener<framework::GameEvent>,
                   public engine::EventListener<framework::LevelEvent> {
 public:
-    static inline int32_t LiveZombie = 0;
     // The controller created last; cleared when that controller goes with its scene.
     static inline GameLevel* _instance = nullptr;
 
@@ -54,12 +54,6 @@ public:
     void OnLateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
-
-    // The enemy parked longest, taken out of the pool; nullptr when the pool is empty.
-    GPUEnemy* GetDeadEnemy();
-    // Parks enemy under this controller's object (keeping its world pose) at the end of the pool.
-    void AddDeadEnemy(GPUEnemy* enemy);
-    size_t DeadEnemyCount() const;
 
     void OnEvent(const framework::GameEvent& e) override;
     void OnEvent(const framework::LevelEvent& e) override;
@@ -87,8 +81,6 @@ private:
     bool CanMeasureProgress() const;
     void OfferFinish();
 
-    // Held as references so that an enemy destroyed by other code is skipped, not dereferenced.
-    std::vector<engine::Ref<GPUEnemy>> _enemiesDead;
     engine::SeededRandom* _random = nullptr; // owned by the chunk catalogue
     engine::Ref<framework::Character> _player;
     engine::Ref<BikeEndAction> _endPoint;

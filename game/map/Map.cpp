@@ -16,12 +16,12 @@
 #include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
 #include "game/map/MapCenterLimit.h"
+#include "game/map/MapMenu.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
 #include "game/map/MapPlace.h"
 #include "game/core/GameBase.h"
 #include "framework/scenes/SceneLoader.h"
-#include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -78,8 +78,7 @@ void Map::OnStart() {
         inventory->LoadSavedInventory();
         _fuelCount = (FuelItem ? inventory->GetQuantity(FuelItem->ItemID) : 0) + MIN_FUEL;
     }
-    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount)
-        canvas->FuelCount->SetText(std::to_string(_fuelCount));
+    if (MapMenu* menu = MapMenu::Current()) menu->SetFuelCount(_fuelCount);
     if (!AnyDestination() && _current) {
         // Every next place is burnt: the road goes on from here rather than leave the player
         // with nothing to choose.

@@ -14,9 +14,9 @@
 #include "game/core/GameOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/map/MapMenu.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
-#include "game/ui/UICanvas.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -53,7 +53,7 @@ void MapBase::OnCreate() {
 }
 
 void MapBase::OnDestroy() {
-    if (auto* button = dynamic_cast<engine::Button*>(_travelButton.Get())) button->OnClick.Remove(_travelClickId);
+    _travelClick.Reset();
     // Nodes of the next scene must not reach a freed map.
     if (_instance == this) _instance = nullptr;
 }
@@ -79,16 +79,12 @@ void MapBase::StartMap(std::function<void()> onTravel) {
     if (PlayerMan) PlayerMan->SetActive(!isGirl);
     Seed = ChooseSeed();
     _random = engine::SeededRandom(Seed);
-    auto* canvas = UICanvas::_instance;
+    MapMenu* menu = MapMenu::Current();
     // Both maps show the menu panel: the day, the fuel and the travel button live on it.
-    if (canvas) {
-        canvas->SetActive(canvas->Menu);
-        if (canvas->Level) canvas->Level->SetText(GameOptions::LevelText());
-    }
+    if (menu) menu->ShowMenu(GameOptions::LevelText());
     ShowTravel(false);
-    if (!canvas || !canvas->Travel) return;
-    _travelButton = canvas->Travel;
-    _travelClickId = canvas->Travel->OnClick.Add(std::move(onTravel));
+    if (engine::Button* travel = menu ? menu->TravelButton() : nullptr)
+        _travelClick = travel->OnClick.Subscribe(std::move(onTravel));
 }
 
 MapNode* MapBase::CreateNode(const std::string& templatePath, MapNodePlacer* placer, const std::string& kind) {
@@ -125,10 +121,7 @@ bool MapBase::RegisterNode(MapNode* node, bool current) {
 }
 
 void MapBase::ShowTravel(bool shown) {
-    auto* canvas = UICanvas::_instance;
-    if (!canvas) return;
-    if (canvas->Travel) canvas->Travel->Owner().SetActive(shown);
-    if (canvas->TravelBg) canvas->TravelBg->SetActive(shown);
+    if (MapMenu* menu = MapMenu::Current()) menu->ShowTravel(shown);
 }
 
 int MapBase::ChooseSeed() {

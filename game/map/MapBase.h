@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Component.h"
 
@@ -66,7 +67,7 @@ protected:
     bool RegisterNode(MapNode* node, const std::string& current);
     // The same with the current node known: exactly one node is current, whatever the names.
     bool RegisterNode(MapNode* node, bool current);
-    // The canvas's travel button and its backdrop.
+    // The menu's travel button and its backdrop.
     static void ShowTravel(bool shown);
 
     std::vector<MapNode*> _nodes;
@@ -77,6 +78,5 @@ private:
     // The stored seed, or a fresh unstored one when none was stored.
     static int ChooseSeed();
 
-    int _travelClickId = 0;
-    engine::Ref<engine::Component> _travelButton;
+    engine::Subscription _travelClick;
 };

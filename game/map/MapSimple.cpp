@@ -15,10 +15,10 @@
 #include "game/core/GameOptions.h"
 #include "game/core/JsonRecords.h"
 #include "game/map/MapCenterLimit.h"
+#include "game/map/MapMenu.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapNodePlacer.h"
 #include "game/map/MapPlace.h"
-#include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -42,12 +42,7 @@ void MapSimple::OnStart() {
     GameOptions::SetSound(GameOptions::Sound());
     StartMap([this] { OnTravel(); });
     GenerateMap();
-    // No fuel on the linear map: its box goes too, rather than stand there empty.
-    if (auto* canvas = UICanvas::_instance; canvas && canvas->FuelCount) {
-        canvas->FuelCount->SetEnabled(false);
-        if (engine::Transform* box = canvas->FuelCount->GetTransform().Parent(); box && box->Parent())
-            box->Owner().SetActive(false);
-    }
+    if (MapMenu* menu = MapMenu::Current()) menu->HideFuel();
 }
 
 void MapSimple::GenerateMap() {

@@ -10,10 +10,10 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameOptions.h"
 #include "game/map/Map.h"
+#include "game/map/MapMenu.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapPlace.h"
 #include "engine/log/Log.h"
-#include "game/ui/UICanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -52,7 +52,8 @@ void Map::SetSelectedHandle(MapNode* node, bool select) {
         _selected = node;
         ShowTravel(true);
         // The price on show is an earlier destination's until this answer comes.
-        if (auto* canvas = UICanvas::_instance; canvas && canvas->Travel) canvas->Travel->Interactable = false;
+        if (engine::Button* travel = MapMenu::Current() ? MapMenu::Current()->TravelButton() : nullptr)
+            travel->Interactable = false;
     } else {
         _selected = nullptr;
         ShowPath(false);
@@ -72,9 +73,10 @@ void Map::OnPathComplete(const engine::Route& p) {
     _fuelRequire = n <= 2 ? MIN_FUEL : RoutePrice(p.Length, FUEL_FACTOR);
     // The answer may come after a deselection.
     if (_selected) _selected->SetGaz(_fuelRequire, _fuelCount);
-    if (auto* canvas = UICanvas::_instance) {
-        if (canvas->Travel) canvas->Travel->Interactable = !Pricing() && _fuelCount >= _fuelRequire;
-        if (canvas->FuelRequire) canvas->FuelRequire->SetText(std::to_string(_fuelRequire));
+    if (MapMenu* menu = MapMenu::Current()) {
+        if (engine::Button* travel = menu->TravelButton())
+            travel->Interactable = !Pricing() && _fuelCount >= _fuelRequire;
+        menu->SetFuelRequire(_fuelRequire);
     }
     if (_playerPathGenerator) {
         engine::PathGenerator* line = _playerPathGenerator;

@@ -1,16 +1,19 @@
 #include "game/player/CharacterPathMovement.h"
 
 #include "engine/scene/World.h"
+#include "engine/events/EventBus.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/spline/SplineProjector.h"
 #include "engine/time/Time.h"
+#include "framework/characters/Character.h"
 #include "framework/characters/CharacterHandleWeapon.h"
 #include "framework/weapons/WeaponAmmo.h"
 #include "framework/characters/CharacterOrientation3D.h"
 #include "framework/characters/CharacterRun.h"
 #include "framework/weapons/Weapon.h"
+#include "game/items/EndPointReached.h"
 #include "game/level/LevelPath.h"
 
 #include <glm/geometric.hpp>
@@ -59,6 +62,13 @@ glm::quat CharacterPathMovement::FacingTowards(const glm::vec3& point) const {
     glm::vec3 d = FlatDirection(GetCharacter()->GetTransform().Position(), point);
     if (d == glm::vec3(0.0f)) return GetCharacter()->GetTransform().Rotation();
     return engine::Transform::Euler({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
+}
+
+void CharacterPathMovement::OnCreate() {
+    // The end point stops the walk of the character that reaches it; nothing starts it again.
+    _endPointReached = engine::EventBus::Subscribe<EndPointReached>([this](const EndPointReached& e) {
+        if (e.Character && e.Character->FindAbility<CharacterPathMovement>() == this) Wait = true;
+    });
 }
 
 void CharacterPathMovement::Initialization() {

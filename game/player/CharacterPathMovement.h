@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Subscription.h"
 #include "engine/scene/Layers.h"
 #include "framework/characters/CharacterMovement.h"
 
@@ -40,6 +41,7 @@ public:
     float DistanceForWalkBack = 3.0f;
     float RotateToFaceMovementDirectionSpeed = 10.0f;
 
+    void OnCreate() override;
     void Initialization() override;
 
     // State a test or the HUD may read.
@@ -87,4 +89,5 @@ private:
     float _minDistance = 0;
     float _distanceToShoot = 10.0f;
     bool _moveBack = false;
+    engine::Subscription _endPointReached;
 };

@@ -1,6 +1,7 @@
 #include "game/ui/UICanvas.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/events/EventBus.h"
 #include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogConsole.h"
@@ -24,6 +25,7 @@
 #include "game/core/GameBase.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
+#include "game/level/LevelFinishOffered.h"
 #include "game/map/DayEnd.h"
 #include "game/ui/UILevelLootList.h"
 #include "game/ui/UIUpgrade.h"
@@ -142,7 +144,16 @@ template <class C> void Show(C* component, bool show) {
 } // namespace
 
 void UICanvas::OnCreate() {
+    if (_instance) {
+        // The canvas before this one is on its way out with its scene.
+        _instance->_gameStart.Reset();
+        _instance->_finishOffered.Reset();
+    }
     _instance = this;
+    RegisterMenu();
+    _gameStart = GameBase::GameStart.Subscribe([this] { StartGame(); });
+    _finishOffered =
+        engine::EventBus::Subscribe<LevelFinishOffered>([this](const LevelFinishOffered&) { ShowFinishButton(); });
     _rnd.emplace(engine::Random::Range(0, 9999));
     CheckReferences();
     if (Amazing) _amazingText = Amazing->Owner().GetComponentInChildren<engine::Text>(true);
@@ -189,6 +200,7 @@ void UICanvas::OnDestroy() {
     // A scene left in the middle of the death moment must not leave the game slowed.
     EndDeathMoment();
     if (_instance == this) _instance = nullptr;
+    UnregisterMenu();
 }
 
 void UICanvas::CheckReferences() {
@@ -432,6 +444,32 @@ void UICanvas::OnSettingsBack() {
 void UICanvas::OnFinish() { GameBase::EndGame(); }
 
 void UICanvas::ShowFinishButton() { Show(Finish, true); }
+
+void UICanvas::ShowMenu(const std::string& day) {
+    SetActive(Menu);
+    if (Level) Level->SetText(day);
+}
+
+void UICanvas::ShowTravel(bool shown) {
+    Show(Travel, shown);
+    if (TravelBg) TravelBg->SetActive(shown);
+}
+
+void UICanvas::SetFuelCount(int fuel) {
+    if (FuelCount) FuelCount->SetText(std::to_string(fuel));
+}
+
+void UICanvas::HideFuel() {
+    if (!FuelCount) return;
+    // Its box goes too, rather than stand there empty.
+    FuelCount->SetEnabled(false);
+    if (engine::Transform* box = FuelCount->GetTransform().Parent(); box && box->Parent())
+        box->Owner().SetActive(false);
+}
+
+void UICanvas::SetFuelRequire(int fuel) {
+    if (FuelRequire) FuelRequire->SetText(std::to_string(fuel));
+}
 
 void UICanvas::SetTimeProgress(float sec, int secMax, int points) {
     Show(Timer, true);

@@ -1,9 +1,11 @@
 #pragma once
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldKinds.h"
+#include "game/map/MapMenu.h"
 #include "game/ui/UIFoundPool.h"
 
 #include <glm/vec3.hpp>
@@ -28,8 +30,9 @@ class UILevelLootList;
 // The one canvas of map and level scenes: the references to every panel, button and label of
 // the interface, the switch between its seven main panels, and the controls that are not
 // widgets of their own. The map scene uses the menu, shop and settings panels, a level scene
-// the in-level, upgrade and results panels. Every reference is required content.
-class UICanvas : public engine::Component {
+// the in-level, upgrade and results panels; the maps see it as their MapMenu. Every reference
+// is required content.
+class UICanvas : public engine::Component, public MapMenu {
 public:
     using Panel = engine::CanvasGroup;
 
@@ -165,6 +168,14 @@ public:
     void OnFinish();
     void ShowFinishButton();
 
+    // --- the maps' menu
+    void ShowMenu(const std::string& day) override;
+    engine::Button* TravelButton() const override { return Travel; }
+    void ShowTravel(bool shown) override;
+    void SetFuelCount(int fuel) override;
+    void HideFuel() override;
+    void SetFuelRequire(int fuel) override;
+
     // --- display helpers no flow of the game calls
     void SetTimeProgress(float sec, int secMax, int points);
     void SetScoresProgress(int question, int questionMax, int points);
@@ -208,4 +219,7 @@ private:
     Confirm _confirm = Confirm::None;
     std::vector<std::string> _lastOffer;
     std::vector<std::string> _missing;
+    // The level's start and its finish offer reach the canvas created last.
+    engine::Subscription _gameStart;
+    engine::Subscription _finishOffered;
 };

@@ -95,6 +95,10 @@ TEST_F(LevelTriggerTest, TheEndPointStopsThePathWalkOfTheArrivingCharacter) {
     hero->GetTransform().SetPosition({10, 0, 0});
     hero->AddComponent<framework::Character>()->CharacterType = framework::CharacterTypes::Player;
     auto* walk = hero->AddComponent<CharacterPathMovement>();
+    auto* other = Make("Other");
+    other->GetTransform().SetPosition({30, 0, 0});
+    other->AddComponent<framework::Character>();
+    auto* otherWalk = other->AddComponent<CharacterPathMovement>();
     auto* body = Make("Body", hero);
     body->SetTag("Player");
     body->GetTransform().SetLocalPosition({0, 1, 0});
@@ -105,6 +109,7 @@ TEST_F(LevelTriggerTest, TheEndPointStopsThePathWalkOfTheArrivingCharacter) {
     StepSeconds(0.1);
     EXPECT_TRUE(end->Used());
     EXPECT_TRUE(walk->Wait);
+    EXPECT_FALSE(otherWalk->Wait) << "only the arriving character stops";
 }
 
 TEST_F(LevelTriggerTest, StandingTheBikeUpEndsTheLevelInSuccess) {

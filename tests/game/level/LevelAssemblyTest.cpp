@@ -3,6 +3,8 @@
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "framework/characters/Character.h"
 #include "framework/managers/LevelManager.h"
 #include "engine/random/Random.h"
@@ -23,6 +25,7 @@
 #include "game/level/ChunkResourceArea.h"
 #include "game/level/GameLevel.h"
 #include "game/level/LevelEnvironment.h"
+#include "game/level/LevelFinishOffered.h"
 #include "game/level/PlayerSpawnArea.h"
 #include "support/ContentWorldTest.h"
 #include "support/RecordingAudio.h"
@@ -319,6 +322,30 @@ TEST_F(LevelAssemblyTest, ProgressGrowsAsThePlayerNearsTheEndPoint) {
     hero->GetTransform().SetPosition({0, 0, 10.004f});
     Step();
     EXPECT_EQ(GameOptions::LevelProgress, 3000 - 1999);
+}
+
+TEST_F(LevelAssemblyTest, HeldAtItsEndPointARunningLevelOffersTheFinishOnce) {
+    auto* end = Make("End");
+    auto* box = end->AddComponent<engine::BoxCollider>();
+    box->Size = {2, 2, 2};
+    box->IsTrigger = true;
+    end->AddComponent<BikeEndAction>();
+    auto* body = Make("Body");
+    body->SetTag("Player");
+    body->GetTransform().SetPosition({0, 0, 10});
+    body->AddComponent<engine::SphereCollider>()->Radius = 0.4f;
+    int offers = 0;
+    auto offered = engine::EventBus::Subscribe<LevelFinishOffered>([&](const LevelFinishOffered&) { ++offers; });
+    Level(true);
+    Step();
+    GameBase::StartGame();
+    body->GetTransform().SetPosition({0, 0, 0});
+    StepSeconds(GameLevel::FINISH_AFTER - 0.5);
+    EXPECT_EQ(offers, 0);
+    StepSeconds(1.0);
+    EXPECT_EQ(offers, 1);
+    StepSeconds(2.0);
+    EXPECT_EQ(offers, 1);
 }
 
 TEST_F(LevelAssemblyTest, ADarkLevelIsNearlyBlackAndHasNoRays) {

@@ -14,6 +14,7 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LevelManager.h"
 #include "framework/scenes/SceneLoader.h"
+#include "game/level/LevelFinishOffered.h"
 #include "game/ui/UILevelEvents.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -223,6 +224,22 @@ TEST_F(Canvas, TheFinishButtonShowsOnlyWhenAskedAndEndsTheLevelAsASuccessWithout
     EXPECT_TRUE(GameBase::LevelSuccess());
     EXPECT_EQ(canvas->Active(), canvas->End) << "the level end reaches the canvas through its event bridge";
     EXPECT_EQ(Taps(), 0);
+}
+
+// The canvas of a scene on its way out stays as it is; the one made after it takes over.
+TEST_F(Canvas, TheCanvasMadeLastTakesTheLevelStartTheFinishOfferAndTheMapsMenu) {
+    UICanvas* newer = SpawnCanvas();
+    ASSERT_NE(newer, nullptr);
+    EXPECT_EQ(MapMenu::Current(), newer);
+    GameBase::StartGame();
+    EXPECT_EQ(newer->Active(), newer->Game);
+    EXPECT_EQ(canvas->Active(), nullptr);
+    engine::EventBus::Trigger(LevelFinishOffered{});
+    EXPECT_TRUE(ShownSelf(newer->Finish));
+    EXPECT_FALSE(ShownSelf(canvas->Finish));
+    W().Destroy(&newer->Owner());
+    Step();
+    EXPECT_EQ(MapMenu::Current(), nullptr) << "a freed canvas is never the maps' menu";
 }
 
 TEST_F(Canvas, NextDayStoresTheDayAndThePlaceTogetherThenLoadsTheMap) {
