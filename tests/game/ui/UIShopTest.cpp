@@ -2,6 +2,9 @@
 
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIGradient.h"
+#include "framework/inventory/InventoryItem.h"
+#include "framework/weapons/Weapon.h"
+#include "game/core/JsonRecords.h"
 #include "game/ui/UIShop.h"
 #include "game/ui/UIShopWeapon.h"
 #include "support/RefusingStore.h"
@@ -219,6 +222,30 @@ TEST_F(ShopTest, TheRowScrollsToTheEquippedCard) {
     ASSERT_EQ(shop->_shopWeapons.size(), 4u);
     EXPECT_FLOAT_EQ(shop->ShopScroll->HorizontalNormalizedPosition(), 2 * 1.1f / 4);
     EXPECT_TRUE(shop->ShopScroll->Enabled());
+}
+
+// The shop's row, the items and the weapons are written from the weapons table: a weapon of the
+// table without its card, an item that equips another weapon or a template still carrying the
+// id it was copied from would sell, equip or level the wrong gun.
+TEST_F(ShopTest, EveryWeaponOfTheTableHasItsCardItemAndTemplate) {
+    auto* shop = Open(0);
+    const auto table = GameOptions::WeaponsData();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(shop->_shopWeapons.size(), table->data.size() + 1);
+    EXPECT_EQ(shop->_shopWeapons.back()->Id, UIShopWeapon::MORE);
+    for (size_t i = 0; i < table->data.size(); ++i) {
+        const std::string& id = table->data[i].id;
+        EXPECT_EQ(shop->_shopWeapons[i]->Id, id);
+        auto item = framework::InventoryItem::FromID(id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_EQ(item->ItemID, id);
+        ASSERT_TRUE(item->IsWeapon()) << id;
+        auto tmpl = engine::Resources::Template(item->EquippableWeapon.Path);
+        ASSERT_TRUE(tmpl) << item->EquippableWeapon.Path;
+        auto* weapon = engine::ContentLoader::Instantiate(W(), *tmpl)->GetComponent<framework::Weapon>();
+        ASSERT_TRUE(weapon) << id;
+        EXPECT_EQ(weapon->WeaponID, id);
+    }
 }
 
 struct UpgradeTextCase {
