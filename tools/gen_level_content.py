@@ -7,6 +7,7 @@ root (python3 tools/gen_level_content.py); the game never runs it."""
 import json, math, os
 
 import items_content as items  # tools/items_content.py
+import zombies_content as zombies  # tools/zombies_content.py
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 G = 2.0  # world units per grid unit of a chunk footprint
@@ -40,7 +41,7 @@ def deco(name, pos, size, material, rot=None, mesh="Cube"):
     return solid(name, pos, size, material, rot, mesh, nav=False)
 
 
-ZOMBIES = ["Enemies/Zombie_A", "Enemies/Zombie_B", "Enemies/Zombie_C"]
+ZOMBIES = zombies.TEMPLATES
 # Sounds come from tools/synth_sounds.py.
 PICKUP_SOUND = "Sounds/Items/pickup"
 AMBIENCES = [{"Fog": fog, "Clip": f"Sounds/Ambient/{fog.lower()}_loop"} for fog in ("Green", "Blue", "Dark", "Red")]
