@@ -13,79 +13,17 @@ against 1280x720 reference pixels. Run from the repository root after editing:
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-SKIN = "UI/Skin"
+from contentlib import ROOT, TAP, WHITE, image, node, portrait, read, rect, stretch, text, write
+
 LEVEL_SCENES = ["level_test", "level_start", "level_random"]
 
-WHITE = [1, 1, 1, 1]
 DARK = [0.07, 0.08, 0.1, 0.82]
 GREEN = [0.45, 0.9, 0.4, 1]
 RED = [0.95, 0.3, 0.25, 1]
 AMBER = [1.0, 0.72, 0.2, 1]
 # Sounds come from tools/synth_sounds.py.
-TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
 HEADSHOT_SOUND = "Sounds/Zombies/headshot"
 HIT_SOUND = "Sounds/Zombies/hit"
-
-# Anchor presets: (anchor, pivot)
-POINTS = {
-    "top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1),
-    "left": (0, 0.5), "center": (0.5, 0.5), "right": (1, 0.5),
-    "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0),
-}
-
-
-def rect(where="center", pos=(0, 0), size=(100, 100)):
-    a = list(POINTS[where])
-    return {"type": "RectTransform", "AnchorMin": a, "AnchorMax": a, "Pivot": a,
-            "AnchoredPosition": list(pos), "SizeDelta": list(size)}
-
-
-def portrait(obj, where="center", pos=(0, 0), size=(100, 100)):
-    """Gives an element a second box for a screen held upright (720x1280 reference pixels)."""
-    a = list(POINTS[where])
-    obj["components"].append({"type": "PortraitRect", "AnchorMin": a, "AnchorMax": a, "Pivot": a,
-                              "AnchoredPosition": list(pos), "SizeDelta": list(size)})
-    return obj
-
-
-def portrait_stretch(obj, inset=(0, 0, 0, 0)):
-    left, bottom, right, top = inset
-    obj["components"].append({"type": "PortraitRect", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
-                              "AnchoredPosition": [(left - right) / 2, (bottom - top) / 2],
-                              "SizeDelta": [-(left + right), -(bottom + top)]})
-    return obj
-
-
-def stretch(inset=(0, 0, 0, 0)):
-    left, bottom, right, top = inset
-    return {"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
-            "AnchoredPosition": [(left - right) / 2, (bottom - top) / 2], "SizeDelta": [-(left + right), -(bottom + top)]}
-
-
-def node(name, r, comps=(), children=(), active=True):
-    o = {"name": name, "components": [r] + list(comps)}
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(sprite=None, tint=WHITE, sliced=False, raycast=False, **extra):
-    c = {"type": "Image", "Tint": tint, "RaycastTarget": raycast}
-    if sprite:
-        c.update({"Atlas": SKIN, "Sprite": sprite})
-    if sliced:
-        c["Type"] = "Sliced"
-    c.update(extra)
-    return c
-
-
-def text(value, size=28, align="Center", tint=WHITE, bold=False, **extra):
-    c = {"type": "Text", "Text": value, "FontSize": size, "Align": align, "Tint": tint, "Bold": bold}
-    c.update(extra)
-    return c
 
 
 def group(alpha=1.0):
@@ -673,24 +611,17 @@ def resource_row():
 
 
 def upgrade_atlas():
-    skin = json.load(open(os.path.join(ROOT, "UI", "Skin.atlas.json")))
+    skin = read("UI/Skin.atlas.json")
     by_kind = {"damage": "star", "ammo": "ammo", "slow": "pause", "accuracy": "circle", "rate": "arrow",
                "grenade": "grenade", "money": "money", "reload": "ring"}
     return {"texture": skin["texture"], "width": skin["width"], "height": skin["height"],
             "sprites": {k: {"rect": skin["sprites"][v]["rect"]} for k, v in by_kind.items()}}
 
 
-def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def add_to_scene(name):
-    path = os.path.join(ROOT, "scenes", name + ".scene.json")
-    raw = open(path).read()
+    rel = "scenes/%s.scene.json" % name
+    with open(os.path.join(ROOT, rel)) as f:
+        raw = f.read()
     indent = len(raw.split("\n")[1]) - len(raw.split("\n")[1].lstrip(" "))
     doc = json.loads(raw)
     objects = [o for o in doc["objects"] if o.get("template") != "UI/Canvas"]
@@ -700,9 +631,7 @@ def add_to_scene(name):
             if c["type"] == "GameManager":
                 c["PauseMenu"] = "Canvas/PauseMenu"
     doc["objects"] = objects
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=indent)
-        f.write("\n")
+    write(rel, doc, indent)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 """What the content generators share: where content/ is, writing its files, and the pieces
-objects are made of (transforms, interface boxes, images, texts).
+objects are made of (transforms, interface boxes, images, texts, the tap sound).
 
 The generators use each other in one direction only, items -> parts -> scenes: a scene
 generator may build on the item and part generators, never the other way round, and all of
@@ -8,6 +8,10 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+SKIN = "UI/Skin"  # tools/make_ui_skin.py draws it
+WHITE = [1, 1, 1, 1]
+# Sounds come from tools/synth_sounds.py.
+TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
 
 
 def read(rel):
@@ -15,13 +19,21 @@ def read(rel):
         return json.load(f)
 
 
-def write(rel, doc, indent=1, root=ROOT):
-    """Writes doc as JSON under content/ (or root), making the folders it needs."""
-    path = os.path.join(root, rel)
+def write(rel, doc, indent=1):
+    """Writes doc as JSON under content/, making the folders it needs."""
+    path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(doc, f, indent=indent)
         f.write("\n")
+
+
+def write_model(rel, doc):
+    """A blocky model, one part a line, so a diff shows which part changed."""
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write('{"parts": [\n  ' + ",\n  ".join(json.dumps(p) for p in doc["parts"]) + "\n]}\n")
 
 
 # --- scene objects
@@ -68,3 +80,28 @@ def stretch(inset=(0, 0, 0, 0), kind="RectTransform"):
     left, bottom, right, top = inset
     return box((0, 0), (1, 1), (0.5, 0.5), ((left - right) / 2, (bottom - top) / 2),
                (-(left + right), -(bottom + top)), kind)
+
+
+def portrait(obj, where="center", pos=(0, 0), size=(100, 100)):
+    """Gives an element a second box for a screen held upright (720x1280 reference pixels)."""
+    obj["components"].append(rect(where, pos, size, "PortraitRect"))
+    return obj
+
+
+# --- interface components
+
+def image(sprite=None, tint=WHITE, sliced=False, raycast=False, **extra):
+    """A sprite of the default skin, or a plain colour without one; catches no fingers unless raycast."""
+    c = {"type": "Image", "Tint": tint, "RaycastTarget": raycast}
+    if sprite:
+        c.update({"Atlas": SKIN, "Sprite": sprite})
+    if sliced:
+        c["Type"] = "Sliced"
+    c.update(extra)
+    return c
+
+
+def text(value, size=28, align="Center", tint=WHITE, bold=False, **extra):
+    c = {"type": "Text", "Text": value, "FontSize": size, "Align": align, "Tint": tint, "Bold": bold}
+    c.update(extra)
+    return c

@@ -1,31 +1,16 @@
 #!/usr/bin/env python3
 """Writes the level content: chunk templates under content/Parts, the player body and bike,
 the man and girl characters, and the level_test and level_start scenes with their loot piles and
-required-item points (tools/items_content.py); then the scenes of the map's location kinds
-(tools/level_scenes.py), which go through level_scene() below. Run by hand from the repository
-root (python3 tools/gen_level_content.py); the game never runs it."""
-import json, math, os
+required-item points (tools/items_content.py). The scenes of the map's location kinds are
+tools/level_scenes.py's, built on level_scene() below: run it after this one. Run by hand from the
+repository root (python3 tools/gen_level_content.py); the game never runs it."""
+import math
 
 import items_content as items  # tools/items_content.py
 import zombies_content as zombies  # tools/zombies_content.py
+from contentlib import image, read, rect, stretch, t, text, write, write_model
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 G = 2.0  # world units per grid unit of a chunk footprint
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-def t(pos=(0, 0, 0), rot=None, scale=None):
-    tr = {"position": list(pos)}
-    if rot: tr["rotation"] = list(rot)
-    if scale: tr["scale"] = list(scale)
-    return tr
 
 
 def solid(name, pos, size, material, rot=None, mesh="Cube", nav=True):
@@ -275,17 +260,14 @@ def characters():
                 # The small sign the body shows for a moment when it shoots at what its view cone
                 # sees: a red badge with "!" over the head, turned to the camera.
                 {"name": "Canvas", "transform": {"position": [0, 2.75, 0], "scale": [0.003, 0.003, 0.003]},
-                 "components": [items.rect(size=[96, 96]), {"type": "Canvas", "Mode": "World", "DepthTest": False},
+                 "components": [rect(size=(96, 96)), {"type": "Canvas", "Mode": "World", "DepthTest": False},
                                 {"type": "CanvasGroup"}, {"type": "UIBillboard", "Delay": 0}],
-                 "children": [{"name": "Badge", "components": [items.rect(fill=True),
-                               {"type": "Image", "Tint": [0.86, 0.13, 0.1, 0.95], "Atlas": "UI/Skin", "Sprite": "circle"}]},
-                              {"name": "Mark", "components": [items.rect(fill=True),
-                               {"type": "Text", "Text": "!", "FontSize": 72, "Tint": [1, 1, 1, 1], "Align": "Center", "Bold": True}]}]}]})
+                 "children": [{"name": "Badge", "components": [stretch(), image("circle", [0.86, 0.13, 0.1, 0.95], raycast=True)]},
+                              {"name": "Mark", "components": [stretch(), text("!", 72, bold=True)]}]}]})
 
 
 def girl_model():
-    with open(os.path.join(ROOT, "Models/Survivor.json")) as f:
-        doc = json.load(f)
+    doc = read("Models/Survivor.json")
     recolour = {"Trousers": "#3b3b46", "Jacket": "#5d6b3a", "Hair": "#6b3e1f"}
     for p in doc["parts"]:
         if p.get("material") in recolour: p["color"] = recolour[p["material"]]
@@ -294,10 +276,7 @@ def girl_model():
                          "box": {"center": [0, -0.12, -0.03], "size": [0.09, 0.24, 0.08]}, "color": "#6b3e1f", "material": "Hair"})
     for p in doc["parts"]:
         if p["name"] == "Torso": p["box"]["size"] = [0.4, 0.5, 0.25]
-    with open(os.path.join(ROOT, "Models/SurvivorGirl.json"), "w") as f:
-        f.write('{"parts": [\n' + ",\n".join("  " + json.dumps(p) for p in doc["parts"]) + "\n]}\n")
-
-
+    write_model("Models/SurvivorGirl.json", doc)
 
 
 # ---------------------------------------------------------------- level scenes
@@ -332,7 +311,8 @@ def player_cameras(self_aim=False):
     return [
         {"name": "AimCamera", "transform": t((0.6, 2.2, -3.2), (8, 0, 0)),
          "components": [{"type": "VirtualCamera", "Priority": 20, "FieldOfView": 55, "FollowOffset": [0.6, 2.2, -3.2]},
-                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})}, {"type": "TouchRotate", "Speed": 0.2, "Limit": [30, 60, 0]},
+                        {"type": "PlayerAimCamera", **({"AutoAim": True} if self_aim else {})},
+                        {"type": "TouchRotate", "Speed": 0.2, "Limit": [30, 60, 0]},
                         {"type": "GyroCamera", "Power": 0.6, "Speed": 1.5}]},
         {"name": "PlayerLayerCamera", "transform": t((0, 8, -10), (35, 0, 0)),
          "components": [{"type": "Camera", "FieldOfView": 60, "FarClipPlane": 250, "CullingMask": ["Player"]},
@@ -384,7 +364,8 @@ def level_scene(name, path_points, markers_, extras, spawners=(), piles=(), bunk
         # Over the shoulder: the centre of the aim camera's view is the aim.
         *player_cameras(self_aim),
         {"name": "Sun", "transform": t((0, 0, 0), (50, -30, 0)), "components": [{"type": "DirectionalLight", "Intensity": 0.9}]},
-        {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust", "Fog": "Environment/Fog",
+        {"name": "Environment", "components": [{"type": "LevelEnvironment", "Rays": "Environment/Rays", "Dust": "Environment/Dust",
+                                                "Fog": "Environment/Fog",
                                                 "Ambiences": AMBIENCES, "AmbienceVolume": 0.5}],
          "children": [{"name": "Rays"}, {"name": "Dust"}, {"name": "Fog"}]},
         {"name": "LevelManager", "components": [
@@ -463,6 +444,3 @@ if __name__ == "__main__":
     characters()
     girl_model()
     levels()
-    import level_scenes  # tools/level_scenes.py: the scenes of the map's location kinds
-
-    level_scenes.scenes()

@@ -3,40 +3,19 @@
 content/Items/Piles and the loot tables under content/LootTables. tools/gen_level_content.py
 uses the helpers below to put piles, points and the player's inventory parts into the level
 scenes and characters. Run by hand from the repository root; the game never runs it."""
-import json, os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-def rect(size=None, fill=False):
-    r = {"type": "RectTransform"}
-    if fill:
-        r.update({"AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]})
-    if size:
-        r["SizeDelta"] = size
-    return r
+from contentlib import image, rect, stretch, t, text, write
 
 
 # The point's display: a faint amber ring, seen from afar, that fills bright as the search or the next item nears.
 # Small and low: the aim camera stands close behind the character, who stands in the pile.
 def display(y, with_count=False):
-    children = [{"name": "Back", "components": [rect(fill=True),
-                 {"type": "Image", "Tint": [1.0, 0.78, 0.25, 0.35], "Atlas": "UI/Skin", "Sprite": "ring"}]},
-                {"name": "Fill", "components": [rect(fill=True),
-                 {"type": "Image", "Tint": [1.0, 0.78, 0.25, 1.0], "Atlas": "UI/Skin", "Sprite": "ring", "Fill": "Radial"}]}]
+    children = [{"name": "Back", "components": [stretch(), image("ring", [1.0, 0.78, 0.25, 0.35], raycast=True)]},
+                {"name": "Fill", "components": [stretch(), image("ring", [1.0, 0.78, 0.25, 1.0], raycast=True,
+                                                                 Fill="Radial")]}]
     if with_count:
-        children.append({"name": "Count", "components": [rect(fill=True),
-                         {"type": "Text", "Text": "1", "FontSize": 56, "Tint": [1, 1, 1, 1], "Align": "Center", "Bold": True}]})
-    return {"name": "Display", "transform": {"position": [0, y, 0], "scale": [0.006, 0.006, 0.006]},
-            "components": [rect(size=[128, 128]), {"type": "Canvas", "Mode": "World", "DepthTest": False}],
+        children.append({"name": "Count", "components": [stretch(), text("1", 56, bold=True)]})
+    return {"name": "Display", "transform": t((0, y, 0), scale=(0.006, 0.006, 0.006)),
+            "components": [rect(size=(128, 128)), {"type": "Canvas", "Mode": "World", "DepthTest": False}],
             "children": children}
 
 

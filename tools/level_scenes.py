@@ -4,16 +4,19 @@ its own is played), level_bunker (scored by the loot held; the walk ends at a bu
 level_<kind> per location kind below, each with its own path, markers, spawners, loot, end chain,
 colours and a landmark built from boxes and spheres.
 
-Run by hand from the repository root, after or through tools/gen_level_content.py (which writes
+Run by hand from the repository root, after tools/gen_level_content.py (which writes
 the chunk templates, the player and the shared level_scene() these scenes go through):
     python3 tools/level_scenes.py
 The game never runs it. Colours named here live in content/materials.json."""
-import json, math, os
+import json
+import math
+import os
 
 import gen_level_content as gen  # tools/gen_level_content.py
 import items_content as items  # tools/items_content.py
+from contentlib import ROOT, t
 
-deco, solid, marker, spawner, t = gen.deco, gen.solid, gen.marker, gen.spawner, gen.t
+deco, solid, marker, spawner = gen.deco, gen.solid, gen.marker, gen.spawner
 
 
 def blocker(name, pos, size, yaw=0):
@@ -143,7 +146,8 @@ def level_bunker():
              ("Pile5", 62, items.FIXED_FUEL), ("Pile6", 74, {"LootTable": "LootTables/Medical"}), ("Pile7", 86, {})]
     wire = {"name": "Wire", "children": [dict(gen.barbedwire(), name=f"Wire{i}", transform=t((x, 0, z), (0, yaw, 0)))
                                          for i, (x, z, yaw) in enumerate([(9, 92, -20), (-14, 84, 70), (13, 100, 10)])]}
-    gen.level_scene("level_bunker", path, marks, bunker_hill(path[-1][2]) + bunker_approach() + [wire] + gen.pickups((1.5, 0, 28), (-2.5, 0, 68)), spawns,
+    gen.level_scene("level_bunker", path, marks,
+                    bunker_hill(path[-1][2]) + bunker_approach() + [wire] + gen.pickups((1.5, 0, 28), (-2.5, 0, 68)), spawns,
                     piles, bunker_fuel=2, ground="Dirt", fence_material="DarkMetal", fog="Green", end_bike=False,
                     hazards=gen.player_pickups([(2, 14), (-2.5, 42), (2.5, 70)], [(-0.5, 54)]))
 
@@ -303,7 +307,8 @@ def refugee_camp():
                                           (7.5, 30, -90, "TentWhite"), (7, 36, -85, "TentGreen"), (7.5, 46, -92, "TentOrange"),
                                           (-7.5, 52, 88, "TentWhite"), (-12, 30, 90, "TentGreen"), (12, 40, -90, "TentWhite")]):
         kids.append(tent(f"Tent{i}", (x, 0, z), yaw, mat))
-    kids += [camp_fire("Fire0", (-4.5, 0, 34)), camp_fire("Fire1", (5, 0, 42)), crates("Crates0", (-11, 0, 44), 15), crates("Crates1", (11, 0, 26), -30),
+    kids += [camp_fire("Fire0", (-4.5, 0, 34)), camp_fire("Fire1", (5, 0, 42)),
+             crates("Crates0", (-11, 0, 44), 15), crates("Crates1", (11, 0, 26), -30),
              group("Flag", (4.5, 0, 24), [solid("Pole", (0, 2.5, 0), (0.12, 5, 0.12), "DarkMetal"),
                                           deco("Cloth", (0.6, 4.5, 0), (1.2, 0.7, 0.04), "SirenRed")])]
     return [{"name": "Camp", "children": kids}]
@@ -337,7 +342,8 @@ def forest_camp():
                                          deco("RoofL", (0, 3.0, -1.1), (5.4, 0.2, 2.6), "WoodDark", (30, 0, 0)),
                                          deco("RoofR", (0, 3.0, 1.1), (5.4, 0.2, 2.6), "WoodDark", (-30, 0, 0)),
                                          deco("Door", (-2.52, 1.0, 0.6), (0.05, 2.0, 1.0), "WoodDark")], -90)
-    kids = [tent("Tent0", (-6.5, 0, 40), 80, "TentOrange"), tent("Tent1", (-7, 0, 47), 100, "TentGreen"), tent("Tent2", (6.5, 0, 42), -70, "TentGreen"),
+    kids = [tent("Tent0", (-6.5, 0, 40), 80, "TentOrange"), tent("Tent1", (-7, 0, 47), 100, "TentGreen"),
+            tent("Tent2", (6.5, 0, 42), -70, "TentGreen"),
             camp_fire("Fire", (-4, 0, 44)), crates("Crates", (6, 0, 60), 20), cabin,
             group("Bench", (-4.5, 0, 47), [deco("Log", (0, 0.2, 0), (2.2, 0.4, 0.4), "WoodDark", (0, 10, 0))])]
     return [{"name": "Camp", "children": kids}, forest([-16, -12], [8, 20, 32, 56, 68, 80, 92]), forest([12, 16], [14, 26, 70, 84, 96], "ForestR")]
@@ -537,9 +543,11 @@ def level_radio():
 def lake():
     water = [deco("Lake", (-11, 0.015, 42), (16, 0.03, 36), "Water"), deco("Deep", (-13, 0.02, 42), (10, 0.03, 26), "WaterDeep"),
              deco("Shore", (-2.8, 0.012, 42), (1.6, 0.024, 36), "Mud")]
-    pier = group("Pier", (-4, 0, 36), [deco("Deck", (-4, 0.55, 0), (8, 0.15, 1.8), "Wood"), deco("Hut", (-7.2, 1.3, 0), (1.6, 1.5, 1.6), "WoodDark")] +
+    pier = group("Pier", (-4, 0, 36), [deco("Deck", (-4, 0.55, 0), (8, 0.15, 1.8), "Wood"),
+                                       deco("Hut", (-7.2, 1.3, 0), (1.6, 1.5, 1.6), "WoodDark")] +
                  [deco(f"Post{i}", (-1 - i * 2.5, 0.6, s * 0.85), (0.18, 1.2, 0.18), "WoodDark") for i in range(3) for s in (-1, 1)])
-    boat = group("Boat", (-9, 0, 44), [deco("Hull", (0, 0.25, 0), (1.3, 0.5, 3.2), "BoatRed"), deco("Seat", (0, 0.5, 0), (1.2, 0.08, 0.4), "Wood")], 30)
+    boat = group("Boat", (-9, 0, 44), [deco("Hull", (0, 0.25, 0), (1.3, 0.5, 3.2), "BoatRed"),
+                                       deco("Seat", (0, 0.5, 0), (1.2, 0.08, 0.4), "Wood")], 30)
     reeds = [deco(f"Reeds{i}", (x, 0.5, z), (1.2, 1.2, 2.4), "Reed", mesh="Sphere") for i, (x, z) in
              enumerate([(-3.6, 28), (-4, 52), (-3.3, 58), (-5, 31)])]
     # The lake is cut out of the navigation mesh, so nothing wades in from the water.
@@ -821,7 +829,7 @@ KINDS = [level_plane, level_church, level_tank, level_tents, level_camp, level_b
 
 def check_materials():
     """A material missing from content/materials.json draws white without a word: refuse it here."""
-    with open(os.path.join(gen.ROOT, "materials.json")) as f:
+    with open(os.path.join(ROOT, "materials.json")) as f:
         known = set(json.load(f)["materials"])
     missing = set()
 
@@ -833,7 +841,7 @@ def check_materials():
             for v in node: walk(v)
 
     for name in ["level_random", "level_bunker"] + [make.__name__ for make in KINDS]:
-        with open(os.path.join(gen.ROOT, "scenes", name + ".scene.json")) as f:
+        with open(os.path.join(ROOT, "scenes", name + ".scene.json")) as f:
             walk(json.load(f))
     if missing:
         raise SystemExit("level_scenes: materials not in content/materials.json: " + ", ".join(sorted(missing)))

@@ -5,15 +5,11 @@ Run by hand from the repository root after changing a model here: python3 tools/
 Each location is a few boxes (name, centre, size, colour, optional yaw/pitch/roll in degrees),
 about two world units across, standing on y = 0.
 """
-import json
-import os
+from contentlib import TAP, box, write, write_model
 
 GREY, DARK, WOOD, RED = "#8a8a8a", "#3b3b3b", "#8c6b4a", "#b8432f"
 GREEN, LEAF, SAND, WHITE = "#4f7a3a", "#2f5e2a", "#c9b27a", "#e6e6e0"
 BLUE, YELLOW, ORANGE, OLIVE = "#3e6fa8", "#e0b830", "#d9782b", "#5d6b3a"
-
-# Sounds come from tools/synth_sounds.py.
-TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
 
 
 def bike_feedback():
@@ -115,16 +111,10 @@ MODELS = {
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-    os.makedirs(os.path.join(root, "Models", "Map"), exist_ok=True)
-    os.makedirs(os.path.join(root, "Map", "Levels"), exist_ok=True)
     for kind, parts in MODELS.items():
-        with open(os.path.join(root, "Models", "Map", kind + ".json"), "w") as f:
-            f.write('{"parts": [\n  ' + ",\n  ".join(json.dumps(p) for p in parts) + "\n]}\n")
+        write_model("Models/Map/%s.json" % kind, {"parts": parts})
         template = {"name": kind, "components": [{"type": "ModelRenderer", "Model": "Models/Map/" + kind}]}
-        with open(os.path.join(root, "Map", "Levels", kind + ".json"), "w") as f:
-            json.dump(template, f, indent=2)
-            f.write("\n")
+        write("Map/Levels/%s.json" % kind, template, indent=2)
 
 
 # ---------------------------------------------------------------- node templates and scenes
@@ -184,16 +174,7 @@ def node_template(name, priced=True):
 
 
 def ui_rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), at=(0, 0)):
-    return {"type": "RectTransform", "AnchorMin": list(anchor), "AnchorMax": list(anchor), "Pivot": list(pivot),
-            "AnchoredPosition": list(at), "SizeDelta": list(size)}
-
-
-def write(root, rel, doc):
-    path = os.path.join(root, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    return box(anchor, anchor, pivot, at, size)
 
 
 def common_objects(center_limits):
@@ -320,14 +301,13 @@ def linear_scene():
 
 
 def write_scenes():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-    write(root, "Map/MapNode.json", node_template("MapNode"))
+    write("Map/MapNode.json", node_template("MapNode"))
     # The linear map has no fuel: its marker carries no price.
-    write(root, "Map/MapNodeSimple.json", node_template("MapNodeSimple", priced=False))
-    write(root, "Map/MapNodeRoad.json", {"name": "MapNodeRoad", "components": [
+    write("Map/MapNodeSimple.json", node_template("MapNodeSimple", priced=False))
+    write("Map/MapNodeRoad.json", {"name": "MapNodeRoad", "components": [
         {"type": "LineRenderer", "Width": 0.35, "Color": "#5A4A3A"}]})
-    write(root, "scenes/map.scene.json", world_scene())
-    write(root, "scenes/map_linear.scene.json", linear_scene())
+    write("scenes/map.scene.json", world_scene())
+    write("scenes/map_linear.scene.json", linear_scene())
 
 
 if __name__ == "__main__":

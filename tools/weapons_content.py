@@ -16,10 +16,8 @@ Run from the repository root after editing the table: python3 tools/weapons_cont
 import os
 import sys
 
-from contentlib import ROOT, box, read, rect, write
+from contentlib import ROOT, TAP, WHITE, box, image, node, read, rect, stretch, text, write
 
-TAP = {"type": "ButtonSound", "Clip": "Sounds/UI/tap"}
-WHITE = [1, 1, 1, 1]
 AMBER = [1, 0.85, 0.5, 1]
 CARD = [0.16, 0.18, 0.23, 1]
 EQUIPPED = [0.2, 0.45, 0.26, 1]
@@ -27,72 +25,40 @@ VIEWED = [0.85, 0.5, 0.14, 1]
 MORE = {"id": "WeaponMore", "title": "MORE SOON", "tint": [0.8, 0.8, 0.85]}
 
 
-def node(name, r, comps=(), children=(), active=None):
-    o = {"name": name, "components": [r] + list(comps)}
-    if active is not None:
-        o["active"] = active
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(tint, sprite, sliced=False, raycast=True, fit=False):
-    c = {"type": "Image", "Tint": tint, "Atlas": "UI/Skin", "Sprite": sprite}
-    if sliced:
-        c["Type"] = "Sliced"
-    if not raycast:
-        c["RaycastTarget"] = False
-    if fit:
-        c["PreserveAspect"] = True
-    return c
-
-
-def text(value, size, tint=WHITE, align="Center", bold=True, **extra):
-    c = {"type": "Text", "Text": value, "FontSize": size, "Align": align, "Tint": tint}
-    if bold:
-        c["Bold"] = True
-    c.update(extra)
-    return c
-
-
-def fill(size=(0, 0), pos=(0, 0)):
-    return box((0, 0), (1, 1), (0.5, 0.5), pos, size)
-
-
 def card(weapon):
     wid = weapon["id"]
     path = "ShopView/Row/ShopContent/" + wid
     tint = list(weapon.get("tint", [1, 1, 1])) + [1]
     return node(wid, rect("center", (0, 0), (210, 400)), [
-        image(CARD, "panel", sliced=True), {"type": "Button"}, dict(TAP),
+        image("panel", CARD, sliced=True, raycast=True), {"type": "Button"}, dict(TAP),
         {"type": "UIShopWeapon", "Id": wid, "Name": weapon["title"], "Bg": path, "Selector": path,
          "Check": path + "/Check", "Lock": path + "/Lock", "Icon": path + "/Icon", "IconEffect": path + "/Icon",
          "NormalColor": CARD, "CurrentColor": EQUIPPED, "SelectedColor": VIEWED},
     ], [
         node("Icon", rect("center", (0, 36), (150, 150)),
-             [image(tint, wid.lower(), raycast=False, fit=True), {"type": "UIEffect", "Grey": 1.0, "Dim": 0.55}]),
+             [image(wid.lower(), tint, PreserveAspect=True), {"type": "UIEffect", "Grey": 1.0, "Dim": 0.55}]),
         node("Name", box((0, 0), (1, 0), (0.5, 0), (0, 22), (-16, 60)),
-             [text(weapon["title"], 26, AutoSize=True, MinSize=14, Wrap=False)]),
-        node("Check", rect("top-right", (-12, -12), (52, 52)), [image([0.4, 0.95, 0.45, 1], "check", raycast=False)]),
-        node("Lock", rect("center", (0, 36), (168, 52)), [image([0.05, 0.05, 0.07, 0.9], "pill", True, False)],
-             [node("Caption", fill(), [text("LOCKED", 26, AMBER)])]),
+             [text(weapon["title"], 26, bold=True, AutoSize=True, MinSize=14, Wrap=False)]),
+        node("Check", rect("top-right", (-12, -12), (52, 52)), [image("check", [0.4, 0.95, 0.45, 1])]),
+        node("Lock", rect("center", (0, 36), (168, 52)), [image("pill", [0.05, 0.05, 0.07, 0.9], sliced=True)],
+             [node("Caption", stretch(), [text("LOCKED", 26, tint=AMBER, bold=True)])]),
     ])
 
 
-def purchase(name, caption, live, active):
+def purchase(name, caption, live, active=True):
     """A purchase button, or (live False) the grey stand-in shown while the money falls short."""
-    comps = [image([0.35, 0.8, 0.35, 1] if live else [0.32, 0.33, 0.36, 1], "button", sliced=True)]
+    comps = [image("button", [0.35, 0.8, 0.35, 1] if live else [0.32, 0.33, 0.36, 1], sliced=True, raycast=True)]
     if live:
         comps += [{"type": "Button"}, dict(TAP)]
-    return node(name, rect("bottom", (0, 24), (320, 96)), comps,
-                [node("Caption", fill((-16, 0)), [text(caption, 36, WHITE if live else [0.75, 0.75, 0.78, 1])])],
+    caption = text(caption, 36, tint=WHITE if live else [0.75, 0.75, 0.78, 1], bold=True)
+    return node(name, rect("bottom", (0, 24), (320, 96)), comps, [node("Caption", stretch((8, 0, 8, 0)), [caption])],
                 active)
 
 
 def shop_view(weapons):
     d = "ShopView/Detail/"
     row = node("Row", box((0, 0), (0.6, 1), (0.5, 0.5), (-8, 0), (-16, 0)), [
-        image([0, 0, 0, 0.35], "panel", sliced=True),
+        image("panel", [0, 0, 0, 0.35], sliced=True, raycast=True),
         {"type": "ScrollView", "Content": "ShopView/Row/ShopContent", "Vertical": False},
         box((0, 0.55), (1, 1), (0.5, 0.5), (0, -4), (0, -8), "PortraitRect"),
     ], [
@@ -100,19 +66,19 @@ def shop_view(weapons):
             {"type": "LayoutGroup", "Direction": "Horizontal", "Spacing": [16, 0], "Padding": [20, 20, 20, 20],
              "FitContent": True, "ChildAlign": "Left"}], [card(w) for w in weapons + [MORE]]),
         node("ScrollHint", rect("right", (-4, 0), (44, 88)),
-             [image([1.0, 0.72, 0.2, 0.9], "arrow", raycast=False, fit=True)]),
+             [image("arrow", [1.0, 0.72, 0.2, 0.9], PreserveAspect=True)]),
     ])
     detail = node("Detail", box((0.6, 0), (1, 1), (0.5, 0.5), (8, 0), (-16, 0)), [
-        image([0.08, 0.09, 0.12, 0.92], "panel", sliced=True),
+        image("panel", [0.08, 0.09, 0.12, 0.92], sliced=True, raycast=True),
         box((0, 0), (1, 0.55), (0.5, 0.5), (0, 4), (0, -8), "PortraitRect"),
     ], [
         node("WeaponTitle", box((0, 1), (1, 1), (0.5, 1), (0, -16), (-32, 52)),
-             [text("", 38, AMBER, AutoSize=True, MinSize=18, Wrap=False)]),
-        node("WeaponImage", rect("top-left", (20, -84), (150, 150)), [image(WHITE, "white", raycast=False, fit=True)]),
+             [text("", 38, tint=AMBER, bold=True, AutoSize=True, MinSize=18, Wrap=False)]),
+        node("WeaponImage", rect("top-left", (20, -84), (150, 150)), [image("white", PreserveAspect=True)]),
         node("WeaponInfo", box((0, 1), (1, 1), (0, 1), (186, -84), (-202, 220)),
-             [text("", 26, align="TopLeft", bold=False, TabStop=128, LineSpacing=1.15)]),
-        node("WeaponPrice", rect("bottom", (0, 132), (320, 60)), [text("", 46)]),
-        purchase("UnlockButton", "UNLOCK", True, True),
+             [text("", 26, "TopLeft", TabStop=128, LineSpacing=1.15)]),
+        node("WeaponPrice", rect("bottom", (0, 132), (320, 60)), [text("", 46, bold=True)]),
+        purchase("UnlockButton", "UNLOCK", True),
         purchase("UnlockOff", "UNLOCK", False, False),
         purchase("UpgradeButton", "UPGRADE", True, False),
         purchase("UpgradeOff", "UPGRADE", False, False),
@@ -121,9 +87,9 @@ def shop_view(weapons):
         {"type": "UIMoney", "Money": "ShopView/Wallet/Label/Amount"},
         rect("top-right", (0, 166), (240, 64), "PortraitRect"),
     ], [
-        node("Label", fill(), [image([0.07, 0.08, 0.1, 0.82], "pill", True, False)], [
-            node("Icon", rect("left", (12, 0), (44, 44)), [image([0.98, 0.82, 0.25, 1], "money", raycast=False, fit=True)]),
-            node("Amount", fill((-64, 0), (24, 0)), [text("0$", 36)]),
+        node("Label", stretch(), [image("pill", [0.07, 0.08, 0.1, 0.82], sliced=True)], [
+            node("Icon", rect("left", (12, 0), (44, 44)), [image("money", [0.98, 0.82, 0.25, 1], PreserveAspect=True)]),
+            node("Amount", stretch((56, 0, 8, 0)), [text("0$", 36, bold=True)]),
         ]),
     ])
     return node("ShopView", box((0, 0), (1, 1), (0.5, 0.5), (0, -54), (-48, -156)), [
