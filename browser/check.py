@@ -215,12 +215,12 @@ class Run:
                 current = []
         if current:
             sessions.append(current)
-        failures = lambda lines: [l for l in lines if re.match(r'script: /.*: ', l)]
+        failures = lambda lines: [line for line in lines if re.match(r'script: /.*: ', line)]
         names = ['saves: a first session stores money at its end', 'saves: after a reload the handgun is bought',
                  'saves: after a reload right after the purchase the money and the weapon are kept']
         for i, name in enumerate(names):
             lines = sessions[i] if i < len(sessions) else []
-            ended = any(l == 'script: reload' or re.match(r'script: ok, ', l) for l in lines)
+            ended = any(line == 'script: reload' or re.match(r'script: ok, ', line) for line in lines)
             self.expect(name, ended and not failures(lines), '; '.join(failures(lines)) or
                         ('' if ended else 'the session did not end'), page if not ended else None)
         shutil.rmtree(profile, ignore_errors=True)
@@ -237,7 +237,7 @@ class Run:
         profile = tempfile.mkdtemp(prefix='dm-web-profile-')
         page = Page(self.url(script('storage_refused.txt'), nostorage=1), profile, timeout=180)
         self.expect('storage refused: the game runs from memory and says so once',
-                    self.script_passed(page) and sum('refuses storage' in l for l in page.lines) == 1, '', page)
+                    self.script_passed(page) and sum('refuses storage' in line for line in page.lines) == 1, '', page)
         shutil.rmtree(profile, ignore_errors=True)
 
 

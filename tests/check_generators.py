@@ -6,7 +6,13 @@ to generated content would be lost the next time someone runs the generator.
 
 Runs every generator on a copy of tools/ and content/ and compares: JSON files as values
 (formatting may differ), everything else byte for byte."""
-import filecmp, json, os, shutil, subprocess, sys, tempfile
+import filecmp
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
 
 # Every tools/*_content.py and tools/*_scenes.py, and these; in this order, the rest after.
 FIRST = ["make_ui_skin.py", "items_content.py", "gen_level_content.py", "canvas_content.py"]
