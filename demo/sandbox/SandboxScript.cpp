@@ -41,8 +41,8 @@ float HealthOf(const engine::GameObject* target) {
 }
 } // namespace
 
-void SandboxScript::OnEnable() { engine::EventBus::AddListener<LevelEvent>(this); }
-void SandboxScript::OnDisable() { engine::EventBus::RemoveListener<LevelEvent>(this); }
+void SandboxScript::OnEnable() { _levelEvents = engine::EventBus::Subscribe<LevelEvent>(this); }
+void SandboxScript::OnDisable() { _levelEvents.Reset(); }
 
 void SandboxScript::OnEvent(const LevelEvent& event) {
     std::string who = event.OriginCharacter ? " (" + event.OriginCharacter->Owner().Name() + ")" : "";

@@ -50,6 +50,7 @@ private:
     bool _finished = false;
     bool _loadedSave = false;
     int _shots = 0;
+    engine::Subscription _levelEvents;
 };
 
 } // namespace demo

@@ -9,8 +9,8 @@ namespace framework {
 
 void Character::OnCreate() { _abilities.reserve(16); }
 
-void Character::OnEnable() { engine::EventBus::AddListener<LevelEvent>(this); }
-void Character::OnDisable() { engine::EventBus::RemoveListener<LevelEvent>(this); }
+void Character::OnEnable() { _levelEvents = engine::EventBus::Subscribe<LevelEvent>(this); }
+void Character::OnDisable() { _levelEvents.Reset(); }
 
 void Character::OnStart() { Initialization(); }
 
@@ -85,7 +85,6 @@ void Character::OnDestroy() {
         _health->RemoveListener(_deathListener);
         if (_health->OwnerCharacter == this) _health->OwnerCharacter = nullptr;
     }
-    engine::EventBus::RemoveListener<LevelEvent>(this);
 }
 
 DM_REGISTER(Character) {

@@ -90,6 +90,7 @@ private:
     Health* _health = nullptr;
     int _deathListener = 0;
     bool _initialized = false;
+    engine::Subscription _levelEvents;
 };
 
 } // namespace framework

@@ -11,14 +11,10 @@
 
 namespace framework {
 
-void CharacterHandleWeapon::OnEnable() { engine::EventBus::AddListener<InventoryEvent>(this); }
+void CharacterHandleWeapon::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<InventoryEvent>(this); }
 void CharacterHandleWeapon::OnDisable() {
-    engine::EventBus::RemoveListener<InventoryEvent>(this);
+    _inventoryEvents.Reset();
     ShootStop();
-}
-void CharacterHandleWeapon::OnDestroy() {
-    engine::EventBus::RemoveListener<InventoryEvent>(this);
-    CharacterAbility::OnDestroy();
 }
 
 void CharacterHandleWeapon::Initialization() {

@@ -48,7 +48,6 @@ public:
     void OnEvent(const InventoryEvent& event) override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 protected:
     // Runs after every weapon change with the new weapon (none when it was put away):
@@ -58,6 +57,9 @@ protected:
 
     engine::Ref<Weapon> _currentWeapon;
     bool _shooting = false;
+
+private:
+    engine::Subscription _inventoryEvents;
 };
 
 } // namespace framework

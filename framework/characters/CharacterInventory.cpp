@@ -9,8 +9,8 @@
 
 namespace framework {
 
-void CharacterInventory::OnEnable() { engine::EventBus::AddListener<InventoryEvent>(this); }
-void CharacterInventory::OnDisable() { engine::EventBus::RemoveListener<InventoryEvent>(this); }
+void CharacterInventory::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<InventoryEvent>(this); }
+void CharacterInventory::OnDisable() { _inventoryEvents.Reset(); }
 
 void CharacterInventory::Initialization() {
     CharacterAbility::Initialization();

@@ -34,6 +34,9 @@ public:
 
 protected:
     CharacterHandleWeapon* _handleWeapon = nullptr;
+
+private:
+    engine::Subscription _inventoryEvents;
 };
 
 } // namespace framework

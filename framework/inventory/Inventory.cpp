@@ -26,14 +26,14 @@ public:
         int Quantity;
     };
 
-    explicit InventoryRegistry(engine::World&) { engine::EventBus::AddListener<InventoryEvent>(this); }
-    ~InventoryRegistry() override { engine::EventBus::RemoveListener<InventoryEvent>(this); }
+    explicit InventoryRegistry(engine::World&) : _events(engine::EventBus::Subscribe<InventoryEvent>(this)) {}
     InventoryRegistry(const InventoryRegistry&) = delete;
     InventoryRegistry& operator=(const InventoryRegistry&) = delete;
 
     // A bus reset (test fixtures) drops every listener; routing must survive it.
     void Listen() {
-        if (!engine::EventBus::HasListener<InventoryEvent>(this)) engine::EventBus::AddListener<InventoryEvent>(this);
+        if (!engine::EventBus::HasListener<InventoryEvent>(this))
+            _events = engine::EventBus::Subscribe<InventoryEvent>(this);
     }
 
     Inventory* Find(const std::string& inventoryName, const std::string& playerId) const {
@@ -69,6 +69,9 @@ public:
 
     std::vector<Inventory*> Inventories;
     std::vector<UnclaimedPick> Unclaimed;
+
+private:
+    engine::Subscription _events;
 };
 
 InventoryRegistry* Registry() {

@@ -7,11 +7,11 @@ namespace framework {
 
 void InventoryDisplay::OnCreate() { _visible = StartsVisible; }
 
-void InventoryDisplay::OnEnable() { engine::EventBus::AddListener<InventoryEvent>(this); }
+void InventoryDisplay::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<InventoryEvent>(this); }
 
 void InventoryDisplay::OnStart() { Refresh(); }
 
-void InventoryDisplay::OnDisable() { engine::EventBus::RemoveListener<InventoryEvent>(this); }
+void InventoryDisplay::OnDisable() { _inventoryEvents.Reset(); }
 
 Inventory* InventoryDisplay::TargetInventory() const { return Inventory::FindInventory(TargetInventoryName, PlayerID); }
 

@@ -57,6 +57,7 @@ private:
     std::vector<InventorySlot> _slots;
     bool _visible = false;
     int _selected = -1;
+    engine::Subscription _inventoryEvents;
 };
 
 } // namespace framework

@@ -18,11 +18,10 @@ void GameManager::OnStart() {
     if (PauseMenu && !_paused) PauseMenu->SetActive(false);
 }
 
-void GameManager::OnEnable() { engine::EventBus::AddListener<LevelEvent>(this); }
-void GameManager::OnDisable() { engine::EventBus::RemoveListener<LevelEvent>(this); }
+void GameManager::OnEnable() { _levelEvents = engine::EventBus::Subscribe<LevelEvent>(this); }
+void GameManager::OnDisable() { _levelEvents.Reset(); }
 
 void GameManager::OnDestroy() {
-    engine::EventBus::RemoveListener<LevelEvent>(this);
     // The next scene must not start frozen, nor with the effects of this one held.
     if (_paused) {
         engine::Time::SetTimeScale(_timeScaleBeforePause);

@@ -32,6 +32,7 @@ private:
     static inline GameManager* _instance = nullptr;
     bool _paused = false;
     float _timeScaleBeforePause = 1.0f;
+    engine::Subscription _levelEvents;
 };
 
 } // namespace framework

@@ -6,8 +6,8 @@
 
 namespace framework {
 
-void InventorySaver::OnEnable() { engine::EventBus::AddListener<GameEvent>(this); }
-void InventorySaver::OnDisable() { engine::EventBus::RemoveListener<GameEvent>(this); }
+void InventorySaver::OnEnable() { _gameEvents = engine::EventBus::Subscribe<GameEvent>(this); }
+void InventorySaver::OnDisable() { _gameEvents.Reset(); }
 
 void InventorySaver::OnEvent(const GameEvent& event) {
     if (event.EventName == SaveEventName) SaveAll();

@@ -25,6 +25,9 @@ public:
     void OnEvent(const GameEvent& event) override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Subscription _gameEvents;
 };
 
 } // namespace framework

@@ -8,6 +8,7 @@
 #include "framework/events/LevelEvent.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game/core/DayStart.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
@@ -61,7 +62,7 @@ void GameBase::EndGame(bool success, int score) {
     if (success) {
         // What the day began with, so a retry of this win can take its saves back.
         DayStart::Keep(GameOptions::Level());
-        framework::GameEvent::Trigger("Save");
+        framework::GameEvent::Trigger(GameEventNames::SAVE);
     }
     GameEvents::TrackCoinsSource(GameOptions::LevelMoney, "level", "reward");
     GameEvents::TrackEndGame(GameOptions::Level(), success, score);

@@ -58,8 +58,8 @@ ScreenNotice* ScreenNotice::Install(engine::World& world) {
     return notice;
 }
 
-void ScreenNotice::OnEnable() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
-void ScreenNotice::OnDisable() { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+void ScreenNotice::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this); }
+void ScreenNotice::OnDisable() { _inventoryEvents.Reset(); }
 
 void ScreenNotice::OnEvent(const framework::InventoryEvent& event) {
     // A pick-up the inventory had no room for (an error with no slot).

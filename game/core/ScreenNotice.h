@@ -37,4 +37,5 @@ private:
     std::string _shown;
     std::string _refused;
     double _refusedUntil = 0.0;
+    engine::Subscription _inventoryEvents;
 };

@@ -14,6 +14,7 @@
 #include "framework/feedbacks/FeedbackPlayer.h"
 #include "framework/health/Health.h"
 #include "game/core/GameBase.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUSpawner.h"
@@ -335,7 +336,7 @@ void GPUEnemy::Die() {
     _state = ClipIndex(Death);
     PlayClip(_state, -1.0f, AnimationSpeed * 1.5f);
     if (DeathFeedback) DeathFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
-    framework::GameEvent::Trigger("KillNormal");
+    framework::GameEvent::Trigger(GameEventNames::KILL_NORMAL);
     Invoke(engine::Random::Range(2.0f, 3.0f), [this] { SelfDestroy(); });
 }
 

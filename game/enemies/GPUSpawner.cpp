@@ -49,16 +49,12 @@ void GPUSpawner::OnStart() {
 }
 
 void GPUSpawner::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
-    _listening = true;
+    _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this);
     _enabled.push_back(this);
 }
 
 void GPUSpawner::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
-    _listening = false;
+    _levelEvents.Reset();
     _enabled.erase(std::remove(_enabled.begin(), _enabled.end(), this), _enabled.end());
 }
 

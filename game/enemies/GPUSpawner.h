@@ -75,6 +75,6 @@ private:
     engine::Ref<engine::GameObject> _checkTarget;
     float _checkFrequency = 0.3f;
     engine::CrowdManager* _manager = nullptr;
-    bool _listening = false;
+    engine::Subscription _levelEvents;
     bool _reportedContent = false;
 };

@@ -19,17 +19,13 @@ DM_REGISTER(CharacterInventoryCheck) {
 }
 
 void CharacterInventoryCheck::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::InventoryEvent>(this);
-    engine::EventBus::AddListener<framework::CameraEvent>(this);
-    _listening = true;
+    _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this);
+    _cameraEvents = engine::EventBus::Subscribe<framework::CameraEvent>(this);
 }
 
 void CharacterInventoryCheck::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::InventoryEvent>(this);
-    engine::EventBus::RemoveListener<framework::CameraEvent>(this);
-    _listening = false;
+    _inventoryEvents.Reset();
+    _cameraEvents.Reset();
 }
 
 void CharacterInventoryCheck::OnEvent(const framework::InventoryEvent& event) {

@@ -38,6 +38,7 @@ private:
     void SettleFuel(framework::Inventory& main);
 
     bool _loaded = false;
-    bool _listening = false;
+    engine::Subscription _cameraEvents;
+    engine::Subscription _inventoryEvents;
     bool _warnedNoFuelItem = false;
 };

@@ -10,16 +10,10 @@ DM_REGISTER(CharacterInventoryUse) {
 }
 
 void CharacterInventoryUse::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::InventoryEvent>(this);
-    _listening = true;
+    _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this);
 }
 
-void CharacterInventoryUse::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::InventoryEvent>(this);
-    _listening = false;
-}
+void CharacterInventoryUse::OnDisable() { _inventoryEvents.Reset(); }
 
 void CharacterInventoryUse::OnEvent(const framework::InventoryEvent& event) {
     if (event.EventType != framework::InventoryEventType::ItemUsed || !event.EventItem) return;

@@ -15,5 +15,5 @@ public:
     void OnEvent(const framework::InventoryEvent& event) override;
 
 private:
-    bool _listening = false;
+    engine::Subscription _inventoryEvents;
 };

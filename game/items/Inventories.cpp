@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/managers/InventorySaver.h"
+#include "game/core/GameEventNames.h"
 
 DM_REGISTER(Inventories) {
     engine::RegisterComponent<Inventories>("Inventories")
@@ -45,23 +46,15 @@ void Inventories::OnCreate() {
     if (AutoLoad) LoadAll();
 }
 
-void Inventories::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::GameEvent>(this);
-    _listening = true;
-}
+void Inventories::OnEnable() { _gameEvents = engine::EventBus::Subscribe<framework::GameEvent>(this); }
 
-void Inventories::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::GameEvent>(this);
-    _listening = false;
-}
+void Inventories::OnDisable() { _gameEvents.Reset(); }
 
 void Inventories::OnEvent(const framework::GameEvent& event) {
-    if (event.EventName == "Save") {
+    if (event.EventName == GameEventNames::SAVE) {
         engine::Log::Warning("[invs] event: " + event.EventName);
         SaveAll();
-    } else if (event.EventName == "Load") {
+    } else if (event.EventName == GameEventNames::LOAD) {
         engine::Log::Warning("[invs] event: " + event.EventName);
         if (ResetThisInventorySaveOnStart) ResetAll();
         LoadAll();

@@ -31,5 +31,5 @@ public:
     void OnEvent(const framework::GameEvent& event) override;
 
 private:
-    bool _listening = false;
+    engine::Subscription _gameEvents;
 };

@@ -12,18 +12,12 @@ int32_t LevelLootCounter::FoundOf(const std::string& itemId) const {
 }
 
 void LevelLootCounter::OnEnable() {
-    if (_listening) return;
     // Room for every kind of item a level holds, so a first find of a kind does not grow the list.
     _found.reserve(16);
-    engine::EventBus::AddListener<framework::InventoryEvent>(this);
-    _listening = true;
+    _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this);
 }
 
-void LevelLootCounter::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::InventoryEvent>(this);
-    _listening = false;
-}
+void LevelLootCounter::OnDisable() { _inventoryEvents.Reset(); }
 
 void LevelLootCounter::OnEvent(const framework::InventoryEvent& event) {
     if (event.EventType != framework::InventoryEventType::Pick || !event.EventItem) return;

@@ -28,5 +28,5 @@ public:
 
 private:
     FoundList _found;
-    bool _listening = false;
+    engine::Subscription _inventoryEvents;
 };

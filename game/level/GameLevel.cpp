@@ -15,6 +15,7 @@
 #include "framework/managers/LevelManager.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUSpawner.h"
@@ -84,17 +85,13 @@ void GameLevel::AssembleOnLoad() {
 }
 
 void GameLevel::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::GameEvent>(this);
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
-    _listening = true;
+    _gameEvents = engine::EventBus::Subscribe<framework::GameEvent>(this);
+    _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this);
 }
 
 void GameLevel::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::GameEvent>(this);
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
-    _listening = false;
+    _gameEvents.Reset();
+    _levelEvents.Reset();
 }
 
 void GameLevel::OnDestroy() {
@@ -262,9 +259,11 @@ void GameLevel::OnEvent(const framework::GameEvent& e) {
         int progress;
         bool kill;
     };
-    static const Paid PAID[] = {
-        {"Explode", 3, 0, false}, {"KillSmall", 1, 1, true}, {"KillNormal", 3, 1, true}, {"KillBig", 10, 1, true}};
-    if (e.EventName == "Headshot") {
+    static const Paid PAID[] = {{GameEventNames::EXPLODE, 3, 0, false},
+                                {GameEventNames::KILL_SMALL, 1, 1, true},
+                                {GameEventNames::KILL_NORMAL, 3, 1, true},
+                                {GameEventNames::KILL_BIG, 10, 1, true}};
+    if (e.EventName == GameEventNames::HEADSHOT) {
         LevelUpgrades::Pay(GameOptions::LevelHeadshotPrice);
         GameOptions::LevelHeadshot += 1;
         GameOptions::LevelProgress += 2;

@@ -85,7 +85,8 @@ private:
     engine::Ref<framework::Character> _player;
     engine::Ref<BikeEndAction> _endPoint;
     std::string _fogName;
-    bool _listening = false;
+    engine::Subscription _gameEvents;
+    engine::Subscription _levelEvents;
     bool _created = false; // turn, chunks, player and pool are in place
     bool _assembled = false;
     int _loadHook = 0;

@@ -3,17 +3,9 @@
 #include "framework/characters/Character.h"
 #include "framework/managers/LevelManager.h"
 
-void SpawnedPlayerFollower::OnEnable() {
-    if (_listening) return;
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
-    _listening = true;
-}
+void SpawnedPlayerFollower::OnEnable() { _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this); }
 
-void SpawnedPlayerFollower::OnDisable() {
-    if (!_listening) return;
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
-    _listening = false;
-}
+void SpawnedPlayerFollower::OnDisable() { _levelEvents.Reset(); }
 
 void SpawnedPlayerFollower::OnStart() {
     // A level manager that spawned before this component woke has already sent its events.

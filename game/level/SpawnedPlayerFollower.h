@@ -22,5 +22,5 @@ protected:
     virtual void StartFollowing(framework::Character* character) = 0;
 
 private:
-    bool _listening = false;
+    engine::Subscription _levelEvents;
 };

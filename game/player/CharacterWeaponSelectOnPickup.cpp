@@ -17,13 +17,13 @@ void CharacterWeaponSelectOnPickup::OnStart() {
 }
 
 void CharacterWeaponSelectOnPickup::OnEnable() {
-    engine::EventBus::AddListener<framework::PickableItemEvent>(this);
-    engine::EventBus::AddListener<framework::InventoryEvent>(this);
+    _pickableItemEvents = engine::EventBus::Subscribe<framework::PickableItemEvent>(this);
+    _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this);
 }
 
 void CharacterWeaponSelectOnPickup::OnDisable() {
-    engine::EventBus::RemoveListener<framework::PickableItemEvent>(this);
-    engine::EventBus::RemoveListener<framework::InventoryEvent>(this);
+    _pickableItemEvents.Reset();
+    _inventoryEvents.Reset();
 }
 
 void CharacterWeaponSelectOnPickup::AskSwitch() {

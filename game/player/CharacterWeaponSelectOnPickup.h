@@ -31,4 +31,6 @@ private:
 
     framework::CharacterHandleWeapon* _handleWeapon = nullptr;
     framework::CharacterInventory* _characterInventory = nullptr;
+    engine::Subscription _inventoryEvents;
+    engine::Subscription _pickableItemEvents;
 };

@@ -2,8 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-void OnPlayerDeathDisable::OnEnable() { engine::EventBus::AddListener<framework::LevelEvent>(this); }
-void OnPlayerDeathDisable::OnDisable() { engine::EventBus::RemoveListener<framework::LevelEvent>(this); }
+void OnPlayerDeathDisable::OnEnable() { _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this); }
+void OnPlayerDeathDisable::OnDisable() { _levelEvents.Reset(); }
 
 void OnPlayerDeathDisable::OnEvent(const framework::LevelEvent& event) {
     if (event.EventType == framework::LevelEventType::PlayerDeath) Owner().SetActive(false);

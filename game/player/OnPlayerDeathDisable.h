@@ -9,4 +9,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnEvent(const framework::LevelEvent& event) override;
+
+private:
+    engine::Subscription _levelEvents;
 };

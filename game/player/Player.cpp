@@ -42,9 +42,9 @@ void Player::OnCreate() {
         Canvas->Alpha = 0.0f;
         Canvas->Owner().SetActive(false);
     }
-    _gameStartId = GameBase::GameStart.Add([this] { OnGameStart(); });
+    _gameStart = GameBase::GameStart.Subscribe([this] { OnGameStart(); });
     // Nothing to redraw on a resources change yet; the subscription keeps the body's place in the list.
-    _resourcesId = GameBase::ResourcesChange.Add([] {});
+    _resourcesChange = GameBase::ResourcesChange.Subscribe([] {});
     Owner().SetTag("Player");
 }
 
@@ -60,8 +60,7 @@ void Player::OnStart() {
 }
 
 void Player::OnGameStart() {
-    GameBase::GameStart.Remove(_gameStartId);
-    _gameStartId = -1;
+    _gameStart.Reset();
     _cmTarget = GetWorld().FindObjectOfType<engine::TargetGroup>();
     if (!_cmTarget) return;
     engine::Ref<engine::TargetGroup> group = _cmTarget;
@@ -86,9 +85,9 @@ void Player::OnGameStart() {
 }
 
 void Player::OnDestroy() {
-    if (_gameStartId >= 0) GameBase::GameStart.Remove(_gameStartId);
-    GameBase::ResourcesChange.Remove(_resourcesId);
-    _gameStartId = _resourcesId = -1;
+    // Freed only at the end of the frame: a start raised meanwhile must not reach it.
+    _gameStart.Reset();
+    _resourcesChange.Reset();
 }
 
 void Player::Hunted() { _huntedAt = engine::Time::Seconds(); }

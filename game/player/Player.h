@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "game/enemies/LeapTarget.h"
 
@@ -78,8 +79,8 @@ private:
     bool _busy = false;
     engine::TargetGroup* _cmTarget = nullptr;
     float _smTargetRadiusNormal = 10.0f;
-    int _gameStartId = -1;
+    engine::Subscription _gameStart;
     double _huntedAt = -1.0;
     double _badgeUntil = -1.0;
-    int _resourcesId = -1;
+    engine::Subscription _resourcesChange;
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include "framework/weapons/HitscanWeapon.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/JsonRecords.h"
 #include "game/core/LevelUpgrades.h"
 #include "game/player/WeaponLevelValues.h"
@@ -38,11 +39,11 @@ void WeaponLeveling::OnStart() {
     if (_weapon && !_weapon->Initialized()) _weapon->Initialization();
 }
 
-void WeaponLeveling::OnEnable() { engine::EventBus::AddListener<framework::GameEvent>(this); }
-void WeaponLeveling::OnDisable() { engine::EventBus::RemoveListener<framework::GameEvent>(this); }
+void WeaponLeveling::OnEnable() { _gameEvents = engine::EventBus::Subscribe<framework::GameEvent>(this); }
+void WeaponLeveling::OnDisable() { _gameEvents.Reset(); }
 
 void WeaponLeveling::OnEvent(const framework::GameEvent& event) {
-    if (event.EventName == "Boost" && _boostTime <= 0.0f) _boostTime = BOOST_TIME;
+    if (event.EventName == GameEventNames::BOOST && _boostTime <= 0.0f) _boostTime = BOOST_TIME;
 }
 
 void WeaponLeveling::OnLateUpdate() {

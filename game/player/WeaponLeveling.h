@@ -44,4 +44,5 @@ private:
     float _minDamage = 0.0f;
     float _maxDamage = 0.0f;
     float _reach = 0.0f;
+    engine::Subscription _gameEvents;
 };

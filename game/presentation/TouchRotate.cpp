@@ -35,16 +35,15 @@ float TouchRotate::DegreesPerPixel() const { return Speed * GameOptions::AimSens
 
 void TouchRotate::OnEnable() {
     auto& input = engine::Input::Get();
-    _downHandler = input.FingerDown.Add([this](const engine::Finger& f) { FingerDown(f); });
-    _upHandler = input.FingerUp.Add([this](const engine::Finger& f) { FingerUp(f); });
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
+    _fingerDown = input.FingerDown.Subscribe([this](const engine::Finger& f) { FingerDown(f); });
+    _fingerUp = input.FingerUp.Subscribe([this](const engine::Finger& f) { FingerUp(f); });
+    _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this);
 }
 
 void TouchRotate::OnDisable() {
-    auto& input = engine::Input::Get();
-    input.FingerDown.Remove(_downHandler);
-    input.FingerUp.Remove(_upHandler);
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
+    _fingerDown.Reset();
+    _fingerUp.Reset();
+    _levelEvents.Reset();
     _hasFinger = false;
 }
 

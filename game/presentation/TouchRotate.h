@@ -51,6 +51,7 @@ private:
     int _finger = 0; // id of the finger that turns the view, while _hasFinger
     bool _paused = false;
     glm::vec2 _fingerPosition{0.0f};
-    int _downHandler = 0;
-    int _upHandler = 0;
+    engine::Subscription _fingerDown;
+    engine::Subscription _fingerUp;
+    engine::Subscription _levelEvents;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/events/GameEvent.h"
 #include "game/core/GameBase.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
 #include "game/ui/UICanvas.h"
@@ -70,5 +71,5 @@ void UICanvas::CloseUpgrade() {
     SetActive(Game);
     GameBase::LightImpact();
     if (UpgradePanel) UpgradePanel->Alpha = 0.0f;
-    framework::GameEvent::Trigger("upgradeCloses");
+    framework::GameEvent::Trigger(GameEventNames::UPGRADE_CLOSES);
 }

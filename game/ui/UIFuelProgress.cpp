@@ -42,8 +42,8 @@ void UIFuelProgress::Show(float x, bool ceil) {
     Label->SetText(std::to_string(n) + "/" + GameEvents::FormatFloat(Max));
 }
 
-void UIFuelProgress::OnEnable() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
-void UIFuelProgress::OnDisable() { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+void UIFuelProgress::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this); }
+void UIFuelProgress::OnDisable() { _inventoryEvents.Reset(); }
 
 void UIFuelProgress::OnEvent(const framework::InventoryEvent& event) {
     if (!_targetInventory || event.EventType != framework::InventoryEventType::Pick) return;

@@ -32,7 +32,6 @@ public:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
     void OnEvent(const framework::InventoryEvent& event) override;
 
 private:
@@ -42,4 +41,5 @@ private:
     int _count = 0;
     int _shown = 0; // the value the running tween last showed
     engine::Tween _tween;
+    engine::Subscription _inventoryEvents;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/sound/SoundManager.h"
 #include "game/core/GameBase.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
 
@@ -38,13 +39,13 @@ void UIHeadshot::OnCreate() {
 }
 
 void UIHeadshot::OnEnable() {
-    engine::EventBus::AddListener<framework::GameEvent>(this);
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
+    _gameEvents = engine::EventBus::Subscribe<framework::GameEvent>(this);
+    _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this);
 }
 
 void UIHeadshot::OnDisable() {
-    engine::EventBus::RemoveListener<framework::GameEvent>(this);
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
+    _gameEvents.Reset();
+    _levelEvents.Reset();
 }
 
 void UIHeadshot::PlaySound() {
@@ -57,7 +58,7 @@ void UIHeadshot::PlaySound() {
 }
 
 void UIHeadshot::OnEvent(const framework::GameEvent& event) {
-    if (event.EventName != "Headshot") return;
+    if (event.EventName != GameEventNames::HEADSHOT) return;
     PlaySound();
     if (_canvas) {
         engine::Tween::Kill(engine::TweenId(_canvas));
@@ -80,7 +81,7 @@ void UIHeadshot::OnEvent(const framework::GameEvent& event) {
             t.SetLocalScale(glm::vec3(1.0f));
             engine::Tween::ShakeScale(t, 0.7f, 0.5f, 10, 90.0f, true).SetId(engine::TweenId(_canvas));
         }
-        framework::GameEvent::Trigger("Boost");
+        framework::GameEvent::Trigger(GameEventNames::BOOST);
     }
     _lastCombo = Now();
 }

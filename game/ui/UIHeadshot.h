@@ -30,7 +30,6 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
     void OnLateUpdate() override;
     // Pays the running combo now (the level is ending) and closes it.
     void SettleCombo();
@@ -42,4 +41,6 @@ private:
     float _lastPlay = 0.0f;
     int _combo = 0;
     float _lastCombo = 0.0f;
+    engine::Subscription _gameEvents;
+    engine::Subscription _levelEvents;
 };

@@ -3,19 +3,20 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameBase.h"
+#include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/ui/UICanvas.h"
 
 DM_REGISTER(UILevelEvents) { engine::RegisterComponent<UILevelEvents>("UILevelEvents"); }
 
 void UILevelEvents::OnEnable() {
-    engine::EventBus::AddListener<framework::LevelEvent>(this);
-    engine::EventBus::AddListener<framework::GameEvent>(this);
+    _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this);
+    _gameEvents = engine::EventBus::Subscribe<framework::GameEvent>(this);
 }
 
 void UILevelEvents::OnDisable() {
-    engine::EventBus::RemoveListener<framework::LevelEvent>(this);
-    engine::EventBus::RemoveListener<framework::GameEvent>(this);
+    _levelEvents.Reset();
+    _gameEvents.Reset();
 }
 
 void UILevelEvents::OnEvent(const framework::LevelEvent& event) {
@@ -35,6 +36,6 @@ void UILevelEvents::OnEvent(const framework::LevelEvent& event) {
 void UILevelEvents::OnEvent(const framework::GameEvent& event) {
     auto* canvas = UICanvas::_instance;
     if (!canvas) return;
-    if (event.EventName == "upgradeOpens") canvas->ShowUpgrade();
-    else if (event.EventName == "grenadeFound") canvas->GrenadeUpdate();
+    if (event.EventName == GameEventNames::UPGRADE_OPENS) canvas->ShowUpgrade();
+    else if (event.EventName == GameEventNames::GRENADE_FOUND) canvas->GrenadeUpdate();
 }

@@ -11,7 +11,10 @@ class UILevelEvents : public engine::Component,
 public:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override { OnDisable(); }
     void OnEvent(const framework::LevelEvent& event) override;
     void OnEvent(const framework::GameEvent& event) override;
+
+private:
+    engine::Subscription _gameEvents;
+    engine::Subscription _levelEvents;
 };

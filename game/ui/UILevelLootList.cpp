@@ -64,8 +64,8 @@ void UILevelLootList::AddRow(const std::string& icon, int count) {
     _res.emplace_back(row);
 }
 
-void UILevelLootList::OnEnable() { engine::EventBus::AddListener<framework::LevelEvent>(this); }
-void UILevelLootList::OnDisable() { engine::EventBus::RemoveListener<framework::LevelEvent>(this); }
+void UILevelLootList::OnEnable() { _levelEvents = engine::EventBus::Subscribe<framework::LevelEvent>(this); }
+void UILevelLootList::OnDisable() { _levelEvents.Reset(); }
 
 void UILevelLootList::OnEvent(const framework::LevelEvent& event) {
     if (event.EventType == framework::LevelEventType::LevelEnd) Refresh();

@@ -35,4 +35,5 @@ private:
 
     LevelLootCounter* _counter = nullptr;
     std::vector<engine::Ref<engine::GameObject>> _res;
+    engine::Subscription _levelEvents;
 };

@@ -9,8 +9,8 @@
 
 DM_REGISTER(UIPickItem) { engine::RegisterComponent<UIPickItem>("UIPickItem"); }
 
-void UIPickItem::OnEnable() { engine::EventBus::AddListener<framework::InventoryEvent>(this); }
-void UIPickItem::OnDisable() { engine::EventBus::RemoveListener<framework::InventoryEvent>(this); }
+void UIPickItem::OnEnable() { _inventoryEvents = engine::EventBus::Subscribe<framework::InventoryEvent>(this); }
+void UIPickItem::OnDisable() { _inventoryEvents.Reset(); }
 
 void UIPickItem::OnEvent(const framework::InventoryEvent& event) {
     if (event.EventType != framework::InventoryEventType::Pick || !event.EventItem) return;

@@ -10,4 +10,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override { OnDisable(); }
     void OnEvent(const framework::InventoryEvent& event) override;
+
+private:
+    engine::Subscription _inventoryEvents;
 };
