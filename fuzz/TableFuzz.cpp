@@ -1,4 +1,4 @@
-// The game's tables (levels, weapons, upgrades) read into their records.
+// The game's tables (levels, weapons, upgrades, locations) read into their records.
 #include "FuzzSupport.h"
 
 #include "game/core/JsonRecords.h"
@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Read<LevelsJson>(doc);
     Read<WeaponsJson>(doc);
     Read<UpgradesJson>(doc);
+    Read<LocationsJson>(doc);
     return 0;
 }

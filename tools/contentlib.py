@@ -19,6 +19,13 @@ def read(rel):
         return json.load(f)
 
 
+def location_kinds():
+    """Every location kind a map leads to: the world map's pools (content/locations.json), then
+    the linear map's levels (content/levels.json)."""
+    kinds = [row["kind"] for row in read("locations.json")["kinds"]]
+    return kinds + [k for k in read("levels.json")["levels"] if k not in kinds]
+
+
 def write(rel, doc, indent=1):
     """Writes doc as JSON under content/, making the folders it needs."""
     path = os.path.join(ROOT, rel)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the level scenes of the map's location kinds: level_random (where a kind with no scene of
 its own is played), level_bunker (scored by the loot held; the walk ends at a bunker door) and one
-level_<kind> per location kind below, each with its own path, markers, spawners, loot, end chain,
-colours and a landmark built from boxes and spheres.
+level_<kind> for every location kind (content/locations.json, content/levels.json) that has a
+function below, each with its own path, markers, spawners, loot, end chain, colours and a landmark
+built from boxes and spheres.
 
 Run by hand from the repository root, after tools/gen_level_content.py (which writes
 the chunk templates, the player and the shared level_scene() these scenes go through):
@@ -14,7 +15,7 @@ import os
 
 import gen_level_content as gen  # tools/gen_level_content.py
 import items_content as items  # tools/items_content.py
-from contentlib import ROOT, t
+from contentlib import ROOT, location_kinds, t
 
 deco, solid, marker, spawner = gen.deco, gen.solid, gen.marker, gen.spawner
 
@@ -822,11 +823,6 @@ def level_forest():
              [(-1, 26), (1, 58), (-1, 90)], ground="ForestFloor", road="Dirt", fence_material="WoodDark", fog="Dark")
 
 
-KINDS = [level_plane, level_church, level_tank, level_tents, level_camp, level_bridge_broken, level_cars, level_heli, level_city,
-         level_radio, level_water, level_barrels, level_nuke, level_road, level_power, level_sign, level_dinner, level_guard,
-         level_shop, level_pylon, level_farm, level_town, level_gas, level_forest]
-
-
 def check_materials():
     """A material missing from content/materials.json draws white without a word: refuse it here."""
     with open(os.path.join(ROOT, "materials.json")) as f:
@@ -840,17 +836,21 @@ def check_materials():
         elif isinstance(node, list):
             for v in node: walk(v)
 
-    for name in ["level_random", "level_bunker"] + [make.__name__ for make in KINDS]:
+    for name in ["level_random"] + [make.__name__ for make in kind_scenes()]:
         with open(os.path.join(ROOT, "scenes", name + ".scene.json")) as f:
             walk(json.load(f))
     if missing:
         raise SystemExit("level_scenes: materials not in content/materials.json: " + ", ".join(sorted(missing)))
 
 
+def kind_scenes():
+    """level_<kind>() of every location kind that has one; the others are played in level_random."""
+    return [globals()["level_" + kind] for kind in location_kinds() if "level_" + kind in globals()]
+
+
 def scenes():
     level_random()
-    level_bunker()
-    for make in KINDS:
+    for make in kind_scenes():
         make()
     check_materials()
 

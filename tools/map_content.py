@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the world map's location models and their templates into content/.
+"""Writes the world map's location models and their templates into content/: one for every
+location kind of content/locations.json and content/levels.json, and the start and random places.
 
 Run by hand from the repository root after changing a model here: python3 tools/map_content.py
 Each location is a few boxes (name, centre, size, colour, optional yaw/pitch/roll in degrees),
 about two world units across, standing on y = 0.
 """
-from contentlib import TAP, box, write, write_model
+import sys
+
+from contentlib import TAP, box, location_kinds, write, write_model
 
 GREY, DARK, WOOD, RED = "#8a8a8a", "#3b3b3b", "#8c6b4a", "#b8432f"
 GREEN, LEAF, SAND, WHITE = "#4f7a3a", "#2f5e2a", "#c9b27a", "#e6e6e0"
@@ -110,7 +113,15 @@ MODELS = {
 }
 
 
+# Places that are no drawn kind: the first day's house, and a place once the pools are spent.
+PLACES = ["start", "random"]
+
+
 def main():
+    kinds = location_kinds() + PLACES
+    if set(MODELS) != set(kinds):
+        sys.exit("map_content: kinds without a model: %s; models of no kind: %s (content/locations.json, levels.json)"
+                 % (sorted(set(kinds) - set(MODELS)) or "none", sorted(set(MODELS) - set(kinds)) or "none"))
     for kind, parts in MODELS.items():
         write_model("Models/Map/%s.json" % kind, {"parts": parts})
         template = {"name": kind, "components": [{"type": "ModelRenderer", "Model": "Models/Map/" + kind}]}

@@ -53,6 +53,13 @@ const WeaponLevelDataJson* WeaponDataJson::GetLevelData(int level) const {
     return &levels[static_cast<size_t>(std::clamp(level, 0, last))];
 }
 
+std::vector<std::string> LocationsJson::Pool(const std::string& pool) const {
+    std::vector<std::string> out;
+    for (const auto& k : kinds)
+        if (std::find(k.pools.begin(), k.pools.end(), pool) != k.pools.end()) out.push_back(k.kind);
+    return out;
+}
+
 WeaponDataJson* WeaponsJson::GetWeapon(const std::string& id) {
     for (auto& w : data)
         if (w.id == id) return &w;
@@ -109,4 +116,19 @@ void from_json(const nlohmann::json& j, UpgradesJson& r) {
 void to_json(nlohmann::json& j, const UpgradesJson& r) {
     to_json(j, static_cast<const VersionJson&>(r));
     j["upgrades"] = r.upgrades;
+}
+
+void from_json(const nlohmann::json& j, LocationKindJson& r) {
+    Read(j, "kind", r.kind);
+    Read(j, "pools", r.pools);
+}
+void to_json(nlohmann::json& j, const LocationKindJson& r) { j = {{"kind", r.kind}, {"pools", r.pools}}; }
+
+void from_json(const nlohmann::json& j, LocationsJson& r) {
+    from_json(j, static_cast<VersionJson&>(r));
+    Read(j, "kinds", r.kinds);
+}
+void to_json(nlohmann::json& j, const LocationsJson& r) {
+    to_json(j, static_cast<const VersionJson&>(r));
+    j["kinds"] = r.kinds;
 }

@@ -54,6 +54,21 @@ public:
     std::vector<std::string> upgrades;
 };
 
+class LocationKindJson {
+public:
+    std::string kind;
+    std::vector<std::string> pools; // the world map's pools it is drawn from: "land", "forest"
+};
+
+// The location kinds of the world map ("locations").
+class LocationsJson : public VersionJson {
+public:
+    std::vector<LocationKindJson> kinds;
+
+    // The kinds of one pool, in table order.
+    std::vector<std::string> Pool(const std::string& pool) const;
+};
+
 void from_json(const nlohmann::json& j, VersionJson& r);
 void to_json(nlohmann::json& j, const VersionJson& r);
 void from_json(const nlohmann::json& j, LevelsJson& r);
@@ -66,3 +81,7 @@ void from_json(const nlohmann::json& j, WeaponsJson& r);
 void to_json(nlohmann::json& j, const WeaponsJson& r);
 void from_json(const nlohmann::json& j, UpgradesJson& r);
 void to_json(nlohmann::json& j, const UpgradesJson& r);
+void from_json(const nlohmann::json& j, LocationKindJson& r);
+void to_json(nlohmann::json& j, const LocationKindJson& r);
+void from_json(const nlohmann::json& j, LocationsJson& r);
+void to_json(nlohmann::json& j, const LocationsJson& r);

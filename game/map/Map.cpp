@@ -13,6 +13,7 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/inventory/InventoryItem.h"
 #include "game/core/CResources.h"
+#include "game/core/JsonRecords.h"
 #include "game/core/GameLevelFog.h"
 #include "game/core/GameOptions.h"
 #include "game/map/MapCenterLimit.h"
@@ -39,10 +40,20 @@ DM_REGISTER(Map) {
         .Method("OnTravel", &Map::OnTravel);
 }
 
+namespace {
+std::vector<std::string> LocationPool(const std::string& pool) {
+    auto table = CResources::LoadFromJson<LocationsJson>("locations");
+    return table ? table->Pool(pool) : std::vector<std::string>{};
+}
+} // namespace
+
+std::vector<std::string> Map::LandLevels() { return LocationPool("land"); }
+std::vector<std::string> Map::ForestLevels() { return LocationPool("forest"); }
+
 void Map::OnCreate() {
     MapBase::OnCreate();
-    _mapLevelsLand = LAND_LEVELS;
-    _mapLevelsForest = FOREST_LEVELS;
+    _mapLevelsLand = LandLevels();
+    _mapLevelsForest = ForestLevels();
     if (PlayerPath) {
         PlayerPath->Owner().SetActive(false);
         _playerPathGenerator = PlayerPath->Owner().GetComponent<engine::PathGenerator>();
@@ -103,8 +114,8 @@ std::optional<std::string> Map::GetRandomFrom(std::vector<std::string>& data) {
 std::vector<std::string> Map::DrawKinds(const std::vector<MapNodePlacer*>& placers, int seed,
                                         const std::string& entry) {
     _random = engine::SeededRandom(seed);
-    _mapLevelsLand = LAND_LEVELS;
-    _mapLevelsForest = FOREST_LEVELS;
+    _mapLevelsLand = LandLevels();
+    _mapLevelsForest = ForestLevels();
     std::vector<std::string> kinds;
     kinds.reserve(placers.size());
     for (size_t i = 0; i < placers.size(); ++i) {

@@ -34,10 +34,10 @@ public:
     engine::GameObject* Warning = nullptr;
     engine::Spline* PlayerPath = nullptr;
 
-    static inline const std::vector<std::string> LAND_LEVELS = {"plane", "cars",          "radio", "city",   "heli",
-                                                                "tank",  "nuke",          "road",  "church", "tents",
-                                                                "power", "bridge_broken", "sign",  "dinner", "barrels"};
-    static inline const std::vector<std::string> FOREST_LEVELS = {"barrels", "camp", "water", "guard", "shop", "pylon"};
+    // The two pools of location kinds, in the order of the table "locations" (content/locations.json);
+    // empty when it does not read, and every place is then "random".
+    static std::vector<std::string> LandLevels();
+    static std::vector<std::string> ForestLevels();
     static constexpr int NO_ROUTE_PRICE = 99;
     // A ride to a place with fewer places than this ahead of it leaves the map: the road goes on
     // over the linear stretch to the next map, before the player stands at the top with nowhere

@@ -145,10 +145,11 @@ TEST_F(WorldMap, ForestPlacersSpendTheForestPoolThenTheLandPoolThenTakeRandom) {
     auto* map = Build(Empty(23, true), {});
     auto kinds = Names(map->GeneratedNodes());
     ASSERT_EQ(kinds.size(), 23u);
+    const auto forestPool = Map::ForestLevels(), landPool = Map::LandLevels();
     std::set<std::string> forest(kinds.begin(), kinds.begin() + 6);
-    EXPECT_EQ(forest, std::set<std::string>(Map::FOREST_LEVELS.begin(), Map::FOREST_LEVELS.end()));
+    EXPECT_EQ(forest, std::set<std::string>(forestPool.begin(), forestPool.end()));
     std::set<std::string> land(kinds.begin() + 6, kinds.begin() + 21);
-    EXPECT_EQ(land, std::set<std::string>(Map::LAND_LEVELS.begin(), Map::LAND_LEVELS.end()));
+    EXPECT_EQ(land, std::set<std::string>(landPool.begin(), landPool.end()));
     EXPECT_EQ(kinds[21], "random");
     EXPECT_EQ(kinds[22], "random");
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "barrels"), 2) << "barrels stands in both pools";
@@ -157,9 +158,17 @@ TEST_F(WorldMap, ForestPlacersSpendTheForestPoolThenTheLandPoolThenTakeRandom) {
 TEST_F(WorldMap, LandPlacersNeverDrawFromTheForestPool) {
     GameOptions::SetSeed(9);
     auto kinds = Names(Build(Empty(16, false), {})->GeneratedNodes());
+    const auto land = Map::LandLevels();
     for (const auto& k : std::vector<std::string>(kinds.begin(), kinds.begin() + 15))
-        EXPECT_NE(std::find(Map::LAND_LEVELS.begin(), Map::LAND_LEVELS.end(), k), Map::LAND_LEVELS.end()) << k;
+        EXPECT_NE(std::find(land.begin(), land.end(), k), land.end()) << k;
     EXPECT_EQ(kinds[15], "random");
+}
+
+TEST_F(WorldMap, WithoutTheKindsTableEveryPlaceIsRandom) {
+    // What the resource cache keeps for a table that did not read.
+    CResources::ResourceCache["locations"] = nullptr;
+    auto kinds = Names(Build(Empty(3, true), {})->GeneratedNodes());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"random", "random", "random"}));
 }
 
 TEST_F(WorldMap, EachNodeCarriesTheModelOfItsKind) {
