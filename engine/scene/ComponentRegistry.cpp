@@ -132,6 +132,14 @@ nlohmann::json TypeInfo::SaveFields(const void* self) const {
     return out;
 }
 
+std::vector<std::string> TypeInfo::UnsetRequired(const void* self) const {
+    std::vector<std::string> unset;
+    ForEachField(const_cast<void*>(self), [&unset](const FieldInfo& f, void* at) {
+        if (f.IsSet && !f.IsSet(at)) unset.push_back(f.Name);
+    });
+    return unset;
+}
+
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
     case nlohmann::json::value_t::null: return "null";

@@ -45,7 +45,13 @@ struct FieldInfo {
     std::string Kind; // for messages and tools
     std::function<bool(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& error)> Load;
     FieldSaver Save = nullptr;
+    // Only for a field registered as Required: false while content has left it unset.
+    std::function<bool(const void* self)> IsSet;
 };
+
+// Marks a reference or path field that the component cannot do without (TypeInfo::UnsetRequired).
+inline constexpr struct RequiredField {
+} Required{};
 
 // A method content can call by name (see CallList).
 struct MethodInfo {
@@ -79,6 +85,8 @@ struct TypeInfo {
     void ForEachField(void* self, const std::function<void(const FieldInfo&, void* self)>& visit) const;
     // All fields in their content form, as one JSON object.
     nlohmann::json SaveFields(const void* self) const;
+    // The names of the Required fields left unset, those of registered bases first.
+    std::vector<std::string> UnsetRequired(const void* self) const;
 };
 
 class EnumNames {
@@ -379,6 +387,17 @@ public:
             _info.Fields.back().Save = FieldSaver([member](const void* self, nlohmann::json& out) {
                 FieldTraits<M>::Save(static_cast<const T*>(self)->*member, out);
             });
+        return *this;
+    }
+    // A reference (null when unset) or a template or resource path (empty when unset) that the
+    // component needs.
+    template <class M> TypeBuilder& Field(std::string name, M T::*member, RequiredField) {
+        Field(std::move(name), member);
+        _info.Fields.back().IsSet = [member](const void* self) {
+            const M& value = static_cast<const T*>(self)->*member;
+            if constexpr (std::is_pointer_v<M>) return value != nullptr;
+            else return !value.Empty();
+        };
         return *this;
     }
     // A method content can call: void(), void(int), void(float), void(bool) or

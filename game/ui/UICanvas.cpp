@@ -42,69 +42,69 @@ const std::array<const char*, UICanvas::AMAZING_COUNT> UICanvas::AMAZING_TEXTS =
 
 DM_REGISTER(UICanvas) {
     engine::RegisterComponent<UICanvas>("UICanvas")
-        .Field("Menu", &UICanvas::Menu)
-        .Field("Level", &UICanvas::Level)
-        .Field("FuelCount", &UICanvas::FuelCount)
-        .Field("Travel", &UICanvas::Travel)
-        .Field("ShopOpenButton", &UICanvas::ShopOpenButton)
-        .Field("SettingsOpenButton", &UICanvas::SettingsOpenButton)
-        .Field("TravelBg", &UICanvas::TravelBg)
-        .Field("FuelRequire", &UICanvas::FuelRequire)
-        .Field("Debug", &UICanvas::Debug)
-        .Field("Info", &UICanvas::Info)
-        .Field("Game", &UICanvas::Game)
-        .Field("Amazing", &UICanvas::Amazing)
-        .Field("Goal", &UICanvas::Goal)
-        .Field("Restart", &UICanvas::Restart)
-        .Field("Finish", &UICanvas::Finish)
-        .Field("Pause", &UICanvas::Pause)
-        .Field("Inventory", &UICanvas::Inventory)
-        .Field("Grenade", &UICanvas::Grenade)
-        .Field("GrenadeTemplate", &UICanvas::GrenadeTemplate)
+        .Field("Menu", &UICanvas::Menu, engine::Required)
+        .Field("Level", &UICanvas::Level, engine::Required)
+        .Field("FuelCount", &UICanvas::FuelCount, engine::Required)
+        .Field("Travel", &UICanvas::Travel, engine::Required)
+        .Field("ShopOpenButton", &UICanvas::ShopOpenButton, engine::Required)
+        .Field("SettingsOpenButton", &UICanvas::SettingsOpenButton, engine::Required)
+        .Field("TravelBg", &UICanvas::TravelBg, engine::Required)
+        .Field("FuelRequire", &UICanvas::FuelRequire, engine::Required)
+        .Field("Debug", &UICanvas::Debug, engine::Required)
+        .Field("Info", &UICanvas::Info, engine::Required)
+        .Field("Game", &UICanvas::Game, engine::Required)
+        .Field("Amazing", &UICanvas::Amazing, engine::Required)
+        .Field("Goal", &UICanvas::Goal, engine::Required)
+        .Field("Restart", &UICanvas::Restart, engine::Required)
+        .Field("Finish", &UICanvas::Finish, engine::Required)
+        .Field("Pause", &UICanvas::Pause, engine::Required)
+        .Field("Inventory", &UICanvas::Inventory, engine::Required)
+        .Field("Grenade", &UICanvas::Grenade, engine::Required)
+        .Field("GrenadeTemplate", &UICanvas::GrenadeTemplate, engine::Required)
         .Field("GrenadeOffset", &UICanvas::GrenadeOffset)
-        .Field("GrenadeNum", &UICanvas::GrenadeNum)
+        .Field("GrenadeNum", &UICanvas::GrenadeNum, engine::Required)
         .Field("GrenadeForce", &UICanvas::GrenadeForce)
-        .Field("Resources", &UICanvas::Resources)
-        .Field("Upgrade", &UICanvas::Upgrade)
-        .Field("UpgradePanel", &UICanvas::UpgradePanel)
-        .Field("UpgradeIcons", &UICanvas::UpgradeIcons)
-        .Field("Upgrade0", &UICanvas::Upgrade0)
-        .Field("Upgrade1", &UICanvas::Upgrade1)
-        .Field("Upgrade2", &UICanvas::Upgrade2)
-        .Field("Timer", &UICanvas::Timer)
-        .Field("TimerLabel", &UICanvas::TimerLabel)
-        .Field("TimerFill", &UICanvas::TimerFill)
-        .Field("TimerPoints", &UICanvas::TimerPoints)
-        .Field("Heart", &UICanvas::Heart)
-        .Field("HeartLabel", &UICanvas::HeartLabel)
-        .Field("HeartPoints", &UICanvas::HeartPoints)
-        .Field("Scores", &UICanvas::Scores)
-        .Field("ScoresLabel", &UICanvas::ScoresLabel)
-        .Field("ScoresPoints", &UICanvas::ScoresPoints)
-        .Field("Total", &UICanvas::Total)
-        .Field("End", &UICanvas::End)
-        .Field("Fail", &UICanvas::Fail)
-        .Field("EndScore", &UICanvas::EndScore)
-        .Field("Retry", &UICanvas::Retry)
-        .Field("Success", &UICanvas::Success)
-        .Field("EndStar1", &UICanvas::EndStar1)
-        .Field("EndStar2", &UICanvas::EndStar2)
-        .Field("EndStar3", &UICanvas::EndStar3)
-        .Field("Score", &UICanvas::Score)
-        .Field("ScoreBest", &UICanvas::ScoreBest)
-        .Field("Next", &UICanvas::Next)
-        .Field("Reset", &UICanvas::Reset)
-        .Field("LootList", &UICanvas::LootList)
-        .Field("EndLootList", &UICanvas::EndLootList)
+        .Field("Resources", &UICanvas::Resources, engine::Required)
+        .Field("Upgrade", &UICanvas::Upgrade, engine::Required)
+        .Field("UpgradePanel", &UICanvas::UpgradePanel, engine::Required)
+        .Field("UpgradeIcons", &UICanvas::UpgradeIcons, engine::Required)
+        .Field("Upgrade0", &UICanvas::Upgrade0, engine::Required)
+        .Field("Upgrade1", &UICanvas::Upgrade1, engine::Required)
+        .Field("Upgrade2", &UICanvas::Upgrade2, engine::Required)
+        .Field("Timer", &UICanvas::Timer, engine::Required)
+        .Field("TimerLabel", &UICanvas::TimerLabel, engine::Required)
+        .Field("TimerFill", &UICanvas::TimerFill, engine::Required)
+        .Field("TimerPoints", &UICanvas::TimerPoints, engine::Required)
+        .Field("Heart", &UICanvas::Heart, engine::Required)
+        .Field("HeartLabel", &UICanvas::HeartLabel, engine::Required)
+        .Field("HeartPoints", &UICanvas::HeartPoints, engine::Required)
+        .Field("Scores", &UICanvas::Scores, engine::Required)
+        .Field("ScoresLabel", &UICanvas::ScoresLabel, engine::Required)
+        .Field("ScoresPoints", &UICanvas::ScoresPoints, engine::Required)
+        .Field("Total", &UICanvas::Total, engine::Required)
+        .Field("End", &UICanvas::End, engine::Required)
+        .Field("Fail", &UICanvas::Fail, engine::Required)
+        .Field("EndScore", &UICanvas::EndScore, engine::Required)
+        .Field("Retry", &UICanvas::Retry, engine::Required)
+        .Field("Success", &UICanvas::Success, engine::Required)
+        .Field("EndStar1", &UICanvas::EndStar1, engine::Required)
+        .Field("EndStar2", &UICanvas::EndStar2, engine::Required)
+        .Field("EndStar3", &UICanvas::EndStar3, engine::Required)
+        .Field("Score", &UICanvas::Score, engine::Required)
+        .Field("ScoreBest", &UICanvas::ScoreBest, engine::Required)
+        .Field("Next", &UICanvas::Next, engine::Required)
+        .Field("Reset", &UICanvas::Reset, engine::Required)
+        .Field("LootList", &UICanvas::LootList, engine::Required)
+        .Field("EndLootList", &UICanvas::EndLootList, engine::Required)
         .Field("UpgradesTaken", &UICanvas::UpgradesTaken)
         .Field("DeathFade", &UICanvas::DeathFade)
         .Field("DeathMoment", &UICanvas::DeathMoment)
         .Field("Seconds", &UICanvas::Seconds)
-        .Field("Loading", &UICanvas::Loading)
-        .Field("Shop", &UICanvas::Shop)
-        .Field("ShopBackButton", &UICanvas::ShopBackButton)
-        .Field("Settings", &UICanvas::Settings)
-        .Field("SettingsBackButton", &UICanvas::SettingsBackButton)
+        .Field("Loading", &UICanvas::Loading, engine::Required)
+        .Field("Shop", &UICanvas::Shop, engine::Required)
+        .Field("ShopBackButton", &UICanvas::ShopBackButton, engine::Required)
+        .Field("Settings", &UICanvas::Settings, engine::Required)
+        .Field("SettingsBackButton", &UICanvas::SettingsBackButton, engine::Required)
         .Field("PauseConfirm", &UICanvas::PauseConfirm)
         .Field("PauseQuestion", &UICanvas::PauseQuestion)
         .Field("PauseToMap", &UICanvas::PauseToMap)
@@ -204,68 +204,7 @@ void UICanvas::OnDestroy() {
 }
 
 void UICanvas::CheckReferences() {
-    const std::pair<const char*, bool> required[] = {
-        {"Menu", Menu},
-        {"Level", Level},
-        {"FuelCount", FuelCount},
-        {"Travel", Travel},
-        {"ShopOpenButton", ShopOpenButton},
-        {"SettingsOpenButton", SettingsOpenButton},
-        {"TravelBg", TravelBg},
-        {"FuelRequire", FuelRequire},
-        {"Debug", Debug},
-        {"Info", Info},
-        {"Game", Game},
-        {"Amazing", Amazing},
-        {"Goal", Goal},
-        {"Restart", Restart},
-        {"Finish", Finish},
-        {"Pause", Pause},
-        {"Inventory", Inventory},
-        {"Grenade", Grenade},
-        {"GrenadeTemplate", !GrenadeTemplate.Empty()},
-        {"GrenadeNum", GrenadeNum},
-        {"Resources", Resources},
-        {"Upgrade", Upgrade},
-        {"UpgradePanel", UpgradePanel},
-        {"UpgradeIcons", !UpgradeIcons.Empty()},
-        {"Upgrade0", Upgrade0},
-        {"Upgrade1", Upgrade1},
-        {"Upgrade2", Upgrade2},
-        {"Timer", Timer},
-        {"TimerLabel", TimerLabel},
-        {"TimerFill", TimerFill},
-        {"TimerPoints", TimerPoints},
-        {"Heart", Heart},
-        {"HeartLabel", HeartLabel},
-        {"HeartPoints", HeartPoints},
-        {"Scores", Scores},
-        {"ScoresLabel", ScoresLabel},
-        {"ScoresPoints", ScoresPoints},
-        {"Total", Total},
-        {"End", End},
-        {"Fail", Fail},
-        {"EndScore", EndScore},
-        {"Retry", Retry},
-        {"Success", Success},
-        {"EndStar1", EndStar1},
-        {"EndStar2", EndStar2},
-        {"EndStar3", EndStar3},
-        {"Score", Score},
-        {"ScoreBest", ScoreBest},
-        {"Next", Next},
-        {"Reset", Reset},
-        {"LootList", LootList},
-        {"EndLootList", EndLootList},
-        {"Loading", Loading},
-        {"Shop", Shop},
-        {"ShopBackButton", ShopBackButton},
-        {"Settings", Settings},
-        {"SettingsBackButton", SettingsBackButton},
-    };
-    _missing.clear();
-    for (auto& [name, set] : required)
-        if (!set) _missing.emplace_back(name);
+    _missing = engine::ComponentRegistry::Find(typeid(UICanvas))->UnsetRequired(this);
     UIUpgrade* cards[] = {Upgrade0, Upgrade1, Upgrade2};
     for (int i = 0; i < 3; ++i)
         if (cards[i] && !cards[i]->Selector) _missing.push_back("Upgrade" + std::to_string(i) + ".Selector");

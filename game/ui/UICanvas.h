@@ -30,8 +30,8 @@ class UILevelLootList;
 // The one canvas of map and level scenes: the references to every panel, button and label of
 // the interface, the switch between its seven main panels, and the controls that are not
 // widgets of their own. The map scene uses the menu, shop and settings panels, a level scene
-// the in-level, upgrade and results panels; the maps see it as their MapMenu. Every reference
-// is required content.
+// the in-level, upgrade and results panels; the maps see it as their MapMenu. The references it
+// cannot do without are registered Required.
 class UICanvas : public engine::Component, public MapMenu {
 public:
     using Panel = engine::CanvasGroup;
@@ -186,7 +186,7 @@ public:
     engine::Text* AmazingText() const { return _amazingText; }
     // The first three kinds of the last shuffle, in card order.
     const std::vector<std::string>& LastOffer() const { return _lastOffer; }
-    // The names of required references the scene left unset (logged once at creation).
+    // The names of Required references the scene left unset (logged once at creation).
     const std::vector<std::string>& MissingReferences() const { return _missing; }
 
     void OnCreate() override;

@@ -34,7 +34,25 @@ private:
     int _clamped = 0;
 };
 
+// A panel that cannot work without its parts: some required, on it and on its base.
+struct PanelBase {
+    engine::GameObject* Root = nullptr;
+};
+struct Panel : PanelBase {
+    engine::GameObject* Title = nullptr;
+    engine::GameObject* Badge = nullptr; // optional
+    engine::TemplateRef Row;
+    engine::AssetPath Icons;
+};
+
 DM_REGISTER(FieldKindsTestTypes) {
+    engine::RegisterRecord<PanelBase>("TestPanelBase").Field("Root", &PanelBase::Root, engine::Required);
+    engine::RegisterRecord<Panel>("TestPanel")
+        .Base<PanelBase>()
+        .Field("Title", &Panel::Title, engine::Required)
+        .Field("Badge", &Panel::Badge)
+        .Field("Row", &Panel::Row, engine::Required)
+        .Field("Icons", &Panel::Icons, engine::Required);
     engine::EnumNames::Register<Gear>({{"Low", Gear::Low}, {"High", Gear::High}});
     engine::RegisterRecord<Wide>("TestWide")
         .Field("small", &Wide::small)
@@ -117,6 +135,21 @@ TEST_F(FieldKinds, ABadListElementIsNamedAndTheListLoadsAgainFromScratch) {
     EXPECT_EQ(err, "element 1: expected enum name, got a bool");
     ASSERT_TRUE(f->Load(self, nlohmann::json::parse(R"(["Low"])"), ctx, err));
     EXPECT_EQ(w.gears, std::vector<Gear>{Gear::Low}) << "earlier elements do not stay behind";
+}
+
+// Whatever kind a required field is, an unset one is named, its base's first, and a set one is not.
+TEST_F(FieldKinds, RequiredFieldsLeftUnsetAreNamedInOrder) {
+    const engine::TypeInfo* type = engine::ComponentRegistry::Find("TestPanel");
+    ASSERT_NE(type, nullptr);
+    Panel p;
+    EXPECT_EQ(type->UnsetRequired(&p), (std::vector<std::string>{"Root", "Title", "Row", "Icons"}));
+    engine::GameObject* object = Make("Title");
+    p.Title = object;
+    p.Row.Path = "UI/Row";
+    EXPECT_EQ(type->UnsetRequired(&p), (std::vector<std::string>{"Root", "Icons"}));
+    p.Root = object;
+    p.Icons.Path = "UI/Icons";
+    EXPECT_TRUE(type->UnsetRequired(&p).empty()) << "the optional one may stay unset";
 }
 
 } // namespace
