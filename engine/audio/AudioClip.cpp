@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -108,3 +109,5 @@ void FieldTraits<std::shared_ptr<AudioClip>>::Save(const std::shared_ptr<AudioCl
 DM_REGISTER(AudioClip) { Resources::RegisterLoader<AudioClip>(LoadClip); }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::AudioClip::ClearCache);

@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.h"
 
+#include "engine/core/Statics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -97,3 +98,5 @@ DM_REGISTER(Camera) {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Screen::Reset);

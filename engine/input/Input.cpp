@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Statics.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -200,3 +201,6 @@ void ScriptedInput::Poll(Input& input) {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Gyro::Reset);
+DM_RESET_STATICS(&engine::LookStick::Reset);

@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/RotatingFileSink.h"
 #include "engine/log/TerminalSink.h"
 
@@ -226,3 +227,5 @@ void Log::ClearRecent() {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Log::ClearRecent);

@@ -1,4 +1,5 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace engine {
@@ -21,3 +22,5 @@ void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
 void Prefs::Reset() { Install(nullptr); }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Prefs::Reset);

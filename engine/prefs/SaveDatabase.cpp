@@ -1,5 +1,6 @@
 #include "engine/prefs/SaveDatabase.h"
 
+#include "engine/core/Statics.h"
 namespace engine {
 namespace {
 
@@ -23,3 +24,5 @@ void SaveDatabase::Install(std::shared_ptr<SqliteDatabase> database) { Current()
 void SaveDatabase::Reset() { Install(nullptr); }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::SaveDatabase::Reset);

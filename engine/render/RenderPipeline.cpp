@@ -1,5 +1,7 @@
 #include "engine/render/RenderPipeline.h"
 
+#include "engine/core/Statics.h"
+#include "engine/render/RenderSettings.h"
 namespace engine {
 
 namespace {
@@ -57,3 +59,7 @@ void RenderPipeline::Reset() {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::RenderPipeline::Reset);
+DM_RESET_STATICS(&engine::RenderSettings::Reset);
+DM_RESET_STATICS(&engine::RenderPipelineSettings::Reset);

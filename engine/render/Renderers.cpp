@@ -1,5 +1,6 @@
 #include "engine/render/Renderers.h"
 
+#include "engine/core/Statics.h"
 #include "engine/scene/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderRegistry.h"
@@ -155,3 +156,5 @@ DM_REGISTER(Renderers) {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Material::ResetShared);

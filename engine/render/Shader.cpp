@@ -1,4 +1,5 @@
 #include "engine/render/Shader.h"
+#include "engine/core/Statics.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -85,3 +86,5 @@ bool FieldTraits<std::shared_ptr<Texture>>::Load(std::shared_ptr<Texture>& f, co
 DM_REGISTER(Texture) { Resources::RegisterLoader<Texture>(LoadTexture); }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Shader::ResetGlobals);

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/resources/JsonLimits.h"
 
@@ -154,3 +155,5 @@ std::shared_ptr<ObjectTemplate> Resources::Template(std::string_view path) {
 void Resources::ClearTemplateCache() { TemplateCache().clear(); }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Resources::ClearTemplateCache);

@@ -1,5 +1,6 @@
 #include "engine/scene/Layers.h"
 
+#include "engine/core/Statics.h"
 #include <array>
 
 namespace engine {
@@ -47,3 +48,5 @@ void Layers::ResetToDefaults() {
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&engine::Layers::ResetToDefaults);

@@ -1,5 +1,6 @@
 #include "framework/inventory/InventoryItem.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
 #include "engine/model/JsonAsset.h"
@@ -113,3 +114,5 @@ bool FieldTraits<std::shared_ptr<framework::InventoryItem>>::Load(std::shared_pt
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&framework::InventoryItem::ClearCache);

@@ -1,5 +1,6 @@
 #include "framework/sound/SoundManager.h"
 
+#include "engine/core/Statics.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
@@ -232,3 +233,5 @@ DM_REGISTER(SoundTrack) {
 }
 
 } // namespace framework
+
+DM_RESET_STATICS(&framework::SoundManager::Reset);

@@ -1,5 +1,6 @@
 #include "game/core/CResources.h"
 
+#include "engine/core/Statics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/ContentLoader.h"
 
@@ -26,3 +27,5 @@ GameObject* CResources::Instantiate(const std::string& path) {
     if (!tmpl) return nullptr;
     return engine::ContentLoader::Instantiate(engine::World::Current(), *tmpl);
 }
+
+DM_RESET_STATICS(&CResources::ResetCache);

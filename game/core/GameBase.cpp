@@ -1,5 +1,6 @@
 #include "game/core/GameBase.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/RenderSettings.h"
@@ -138,3 +139,5 @@ void GameBase::ResetStatics() {
     DayStart::ResetStatics();
     LevelUpgrades::Reset();
 }
+
+DM_RESET_STATICS(&GameBase::ResetStatics);

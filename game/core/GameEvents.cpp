@@ -1,5 +1,6 @@
 #include "game/core/GameEvents.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 
 #include <charconv>
@@ -64,3 +65,5 @@ void GameEvents::TrackAdsRewardedNoFill() {}
 void GameEvents::TrackAdsInterstitialStart() { Log::Info("[ga] interstitial start"); }
 void GameEvents::TrackAdsInterstitialFail() { Log::Info("[ga] interstitial fail"); }
 void GameEvents::TrackAdsInterstitialNoFill() { Log::Info("[ga] interstitial no fill"); }
+
+DM_RESET_STATICS(&GameEvents::ResetStatics);

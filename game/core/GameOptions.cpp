@@ -1,5 +1,6 @@
 #include "game/core/GameOptions.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/random/Random.h"
@@ -536,3 +537,5 @@ void GameOptions::ActivateOutline(bool on) {
     engine::Log::Info(std::string("<color=#FFA100>[settings]</color> Outline: ") + (on ? "True" : "False"));
     RenderPipelineUtils::SetRendererFeatureActive("Outline", on);
 }
+
+DM_RESET_STATICS(&GameOptions::ResetStatics);

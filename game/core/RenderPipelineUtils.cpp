@@ -1,5 +1,6 @@
 #include "game/core/RenderPipelineUtils.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 
 void RenderPipelineUtils::BuildCache() {
@@ -54,3 +55,5 @@ bool RenderPipelineUtils::IsRendererFeatureActive(std::string_view rendererName,
 void RenderPipelineUtils::SetRendererFeatureActive(std::string_view rendererName, bool active) {
     if (engine::RendererFeature* f = GetRendererFeature(rendererName)) f->SetActive(active);
 }
+
+DM_RESET_STATICS(&RenderPipelineUtils::ResetCache);

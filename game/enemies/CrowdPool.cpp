@@ -1,5 +1,6 @@
 #include "game/enemies/CrowdPool.h"
 
+#include "engine/core/Statics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/enemies/GPUEnemy.h"
@@ -45,3 +46,5 @@ size_t CrowdPool::DeadEnemyCount() const {
     return static_cast<size_t>(
         std::count_if(_enemiesDead.begin(), _enemiesDead.end(), [](auto& e) { return e.Get() != nullptr; }));
 }
+
+DM_RESET_STATICS([] { CrowdPool::LiveZombie = 0; });

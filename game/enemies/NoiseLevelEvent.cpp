@@ -1,5 +1,6 @@
 #include "game/enemies/NoiseLevelEvent.h"
 
+#include "engine/core/Statics.h"
 #include <algorithm>
 
 namespace {
@@ -52,3 +53,5 @@ void NoiseLevelEvent::ResetStatics() {
     _depth = 0;
     _removed = false;
 }
+
+DM_RESET_STATICS(&NoiseLevelEvent::ResetStatics);

@@ -1,5 +1,6 @@
 #include "game/items/InventoryLootTableAsset.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/model/AssetCache.h"
 #include "engine/model/JsonAsset.h"
@@ -64,3 +65,5 @@ bool FieldTraits<std::shared_ptr<InventoryLootTableAsset>>::Load(std::shared_ptr
 }
 
 } // namespace engine
+
+DM_RESET_STATICS(&InventoryLootTableAsset::ClearCache);

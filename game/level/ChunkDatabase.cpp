@@ -1,5 +1,6 @@
 #include "game/level/ChunkDatabase.h"
 
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "game/core/WeightedRandomizer.h"
 
@@ -82,3 +83,5 @@ glm::vec3 ChunkDatabase::GetRandomRotation() {
     int k = _random->Next(0, 100);
     return {0.0f, static_cast<float>(k) * 360.0f / 100.0f, 0.0f};
 }
+
+DM_RESET_STATICS(&ChunkDatabase::ResetStatics);

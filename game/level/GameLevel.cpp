@@ -1,5 +1,6 @@
 #include "game/level/GameLevel.h"
 
+#include "engine/core/Statics.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/crowd/CrowdManager.h"
@@ -288,3 +289,8 @@ void GameLevel::OnEvent(const framework::LevelEvent& e) {
     _player = first;
     InitProgress();
 }
+
+DM_RESET_STATICS([] {
+    GameLevel::_instance = nullptr;
+    GameLevel::Stats = {};
+});

@@ -1,5 +1,6 @@
 #include "game/map/MapBase.h"
 
+#include "engine/core/Statics.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/World.h"
@@ -128,3 +129,5 @@ int MapBase::ChooseSeed() {
     int seed = GameOptions::Seed();
     return seed > 0 ? seed : engine::Random::Range(0, 99999999);
 }
+
+DM_RESET_STATICS([] { MapBase::_instance = nullptr; });

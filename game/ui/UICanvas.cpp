@@ -1,5 +1,6 @@
 #include "game/ui/UICanvas.h"
 
+#include "engine/core/Statics.h"
 #include "engine/camera/Camera.h"
 #include "engine/events/EventBus.h"
 #include "engine/scene/World.h"
@@ -430,3 +431,5 @@ std::string UICanvas::GetTimer() const {
     std::snprintf(buf, sizeof buf, "%02lld:%02lld:%03.0f", s / 60, s % 60, ms);
     return buf;
 }
+
+DM_RESET_STATICS([] { UICanvas::_instance = nullptr; });

@@ -16,17 +16,11 @@ protected:
     ContentWorldTest() : _savedRoot(engine::Resources::Root()) {
         engine::Resources::SetRoot(DM_CONTENT_DIR);
         engine::LayerTable::Load();
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
         auto* ground = Make("Ground");
         ground->GetTransform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->Size = {60, 1, 60};
     }
-    ~ContentWorldTest() override {
-        engine::Resources::SetRoot(_savedRoot);
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
-    }
+    ~ContentWorldTest() override { engine::Resources::SetRoot(_savedRoot); }
 
 private:
     std::filesystem::path _savedRoot;

@@ -1,25 +1,19 @@
 #include "support/TestWorld.h"
 
-#include "engine/events/EventBus.h"
-#include "engine/log/Log.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/scene/Layers.h"
+#include "engine/core/Statics.h"
 #include "engine/time/Time.h"
 
 namespace dmtest {
 
 WorldTest::WorldTest() {
-    engine::EventBus::Reset();
-    engine::Log::ClearRecent();
-    engine::Prefs::Reset();
-    engine::Layers::ResetToDefaults();
+    engine::Statics::ResetAll();
     world = std::make_unique<engine::World>(); // also resets the clock
 }
 
 WorldTest::~WorldTest() {
     world.reset();
     engine::Time::Reset();
-    engine::EventBus::Reset();
+    engine::Statics::ResetAll();
 }
 
 void WorldTest::Step(int frames) { world->RunFrames(frames, FRAME); }

@@ -11,8 +11,8 @@
 
 namespace dmtest {
 
-// A fresh world with the global services (event bus, log ring, prefs, layers,
-// clock) back at their defaults, stepped at a fixed 1/60 s.
+// A fresh world with every process-wide static (event bus, log ring, prefs, layers, the game's
+// statics, ...) and the clock back at their defaults, stepped at a fixed 1/60 s.
 class WorldTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;

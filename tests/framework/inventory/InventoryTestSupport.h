@@ -39,16 +39,8 @@ public:
 // loaded yet.
 class InventoryTest : public WorldTest {
 protected:
-    InventoryTest() : _savedRoot(engine::Resources::Root()) {
-        engine::Resources::SetRoot(DM_CONTENT_DIR);
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
-    }
-    ~InventoryTest() override {
-        engine::Resources::SetRoot(_savedRoot);
-        engine::SaveDatabase::Reset();
-        framework::InventoryItem::ClearCache();
-    }
+    InventoryTest() : _savedRoot(engine::Resources::Root()) { engine::Resources::SetRoot(DM_CONTENT_DIR); }
+    ~InventoryTest() override { engine::Resources::SetRoot(_savedRoot); }
 
     framework::Inventory* MakeInventory(const std::string& name, const std::string& player = "Player1",
                                         int slots = 20) {

@@ -14,14 +14,6 @@ using engine::RenderPipeline;
 
 class FogOutlineTest : public GameCoreTest {
 protected:
-    FogOutlineTest() {
-        RenderPipeline::Reset();
-        RenderPipelineUtils::ResetCache();
-    }
-    ~FogOutlineTest() override {
-        RenderPipeline::Reset();
-        RenderPipelineUtils::ResetCache();
-    }
     static bool On(const char* name) { return RenderPipelineUtils::IsRendererFeatureActive(name, false); }
     // "G.D." style: which of Green, Blue, Dark, Red are on.
     static std::string FogState() {

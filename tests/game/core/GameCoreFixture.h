@@ -68,24 +68,7 @@ public:
 
 class GameCoreTest : public dmtest::WorldTest {
 protected:
-    GameCoreTest() : haptics(&engine::Haptics::InstallRecorder()) {
-        engine::Resources::SetRoot(DM_CONTENT_DIR);
-        engine::Resources::ClearTemplateCache();
-        engine::RenderSettings::Reset();
-        engine::RenderPipelineSettings::Reset();
-        framework::SoundManager::Reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        GameEvents::ResetStatics();
-        CResources::ResetCache();
-        UICanvas::_instance = nullptr;
-    }
-    ~GameCoreTest() override {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        CResources::ResetCache();
-        engine::Prefs::Reset();
-    }
+    GameCoreTest() : haptics(&engine::Haptics::InstallRecorder()) { engine::Resources::SetRoot(DM_CONTENT_DIR); }
 
     static engine::PreferenceStore& Prefs() { return engine::Prefs::Get(); }
 

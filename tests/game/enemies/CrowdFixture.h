@@ -44,12 +44,7 @@ protected:
     static constexpr const char* ZOMBIE = "Enemies/Zombie_A";
 
     CrowdWorld() : haptics(&engine::Haptics::InstallRecorder()) {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        NoiseLevelEvent::ResetStatics();
-        engine::Resources::ClearTemplateCache();
         engine::Random::InitState(7);
-        GameLevel::_instance = nullptr;
 
         auto* ground = W().CreateObject("NavGround");
         ground->GetTransform().SetPosition({0, -0.5f, 0});
@@ -75,13 +70,7 @@ protected:
         player->Initialization();
         Step();
     }
-    ~CrowdWorld() override {
-        world.reset();
-        NoiseLevelEvent::ResetStatics();
-        GameLevel::_instance = nullptr;
-        GameLevel::LiveZombie = 0;
-        GameOptions::ResetStatics();
-    }
+    ~CrowdWorld() override { world.reset(); }
 
     void PlayerAt(glm::vec3 at, glm::vec3 facing = {0, 0, 1}) {
         player->GetTransform().SetPosition(at);

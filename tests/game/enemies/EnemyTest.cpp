@@ -47,16 +47,11 @@ private:
 class EnemyWorld : public dmtest::ContentWorldTest {
 protected:
     EnemyWorld() {
-        GameBase::ResetStatics();
-        GameOptions::ResetStatics();
         engine::Random::InitState(11);
         playerLayer = engine::Layers::NameToLayer("Player");
         obstacleLayer = engine::Layers::NameToLayer("Obstacle");
     }
-    ~EnemyWorld() override {
-        world.reset();
-        GameBase::ResetStatics();
-    }
+    ~EnemyWorld() override { world.reset(); }
 
     // A view at `at` looking along +z, as content sets it up.
     FieldOfView* MakeView(glm::vec3 at, float radius = 10.0f, float angle = 90.0f) {

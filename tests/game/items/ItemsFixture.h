@@ -17,17 +17,10 @@ namespace itemstest {
 class ItemsFixture : public dmtest::ContentWorldTest {
 protected:
     ItemsFixture() {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        engine::Log::ClearRecent();
         main = AddInventory("VantrelMainInventory", 24);
         weapons = AddInventory("VantrelWeaponInventory", 1);
     }
-    ~ItemsFixture() override {
-        world.reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-    }
+    ~ItemsFixture() override { world.reset(); }
 
     framework::Inventory* AddInventory(const std::string& name, int slots) {
         auto* inventory = Make(name)->AddComponent<framework::Inventory>();

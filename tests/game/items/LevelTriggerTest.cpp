@@ -29,16 +29,8 @@ public:
 
 class LevelTriggerTest : public dmtest::ContentWorldTest {
 protected:
-    LevelTriggerTest() {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        GameBase::ResetGame();
-    }
-    ~LevelTriggerTest() override {
-        world.reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-    }
+    LevelTriggerTest() { GameBase::ResetGame(); }
+    ~LevelTriggerTest() override { world.reset(); }
     template <class T> T* Place(glm::vec3 at) {
         auto* o = Make("Trigger");
         o->GetTransform().SetPosition(at);

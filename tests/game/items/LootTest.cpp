@@ -14,8 +14,6 @@ namespace {
 
 class LootTest : public itemstest::ItemsFixture {
 protected:
-    LootTest() { InventoryLootTableAsset::ClearCache(); }
-    ~LootTest() override { InventoryLootTableAsset::ClearCache(); }
     void Pick(const std::string& id, int quantity,
               framework::InventoryEventType type = framework::InventoryEventType::Pick) {
         framework::InventoryEvent::Trigger(type, nullptr, "VantrelMainInventory", Item(id), quantity, 0, "Player1");

@@ -1,3 +1,4 @@
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "game/level/ChunkDatabase.h"
@@ -14,8 +15,8 @@ namespace {
 
 class ChunkDatabaseTest : public ::testing::Test {
 protected:
-    ChunkDatabaseTest() { ChunkDatabase::ResetStatics(); }
-    ~ChunkDatabaseTest() override { ChunkDatabase::ResetStatics(); }
+    ChunkDatabaseTest() { engine::Statics::ResetAll(); }
+    ~ChunkDatabaseTest() override { engine::Statics::ResetAll(); }
 };
 
 struct SizeCase {

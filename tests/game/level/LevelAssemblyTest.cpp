@@ -40,21 +40,8 @@ namespace {
 // A level root with the game's statics fresh and the real chunk templates.
 class LevelAssemblyTest : public dmtest::ContentWorldTest {
 protected:
-    LevelAssemblyTest() {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        CResources::ResetCache();
-        ChunkDatabase::ResetStatics();
-        engine::RenderSettings::Reset();
-        root = Make("Level");
-    }
-    ~LevelAssemblyTest() override {
-        world.reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        ChunkDatabase::ResetStatics();
-        GameLevel::_instance = nullptr;
-    }
+    LevelAssemblyTest() { root = Make("Level"); }
+    ~LevelAssemblyTest() override { world.reset(); }
 
     ChunkSpawnArea* Marker(glm::vec3 size, glm::vec3 at, bool randomRotation = false, float yaw = 0) {
         auto* o = Make("Chunk", root);

@@ -25,11 +25,6 @@ namespace {
 class LevelMarkersTest : public dmtest::ContentWorldTest {
 protected:
     LevelMarkersTest() {
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        CResources::ResetCache();
-        GameLevel::_instance = nullptr;
-        GameLevel::LiveZombie = 0;
         player = Make("Hero");
         player->SetTag("Player");
         Make("Proximity")->AddComponent<framework::ProximityManager>()->EvaluationFrequency = 0;
@@ -44,13 +39,7 @@ protected:
         group->SpawnProperties.MinimumSphereRadius = 1;
         group->SpawnProperties.MaximumSphereRadius = 2;
     }
-    ~LevelMarkersTest() override {
-        world.reset();
-        GameLevel::_instance = nullptr;
-        GameLevel::LiveZombie = 0;
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-    }
+    ~LevelMarkersTest() override { world.reset(); }
     engine::GameObject* player = nullptr;
     LevelEnemiesChunk* group = nullptr;
 };

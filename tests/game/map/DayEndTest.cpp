@@ -1,3 +1,4 @@
+#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqliteDatabase.h"
@@ -24,14 +25,8 @@ namespace fs = std::filesystem;
 
 class DayEndTest : public ::testing::Test {
 protected:
-    DayEndTest() {
-        engine::Prefs::Reset();
-        GameOptions::ResetStatics();
-    }
-    ~DayEndTest() override {
-        GameOptions::ResetStatics();
-        engine::Prefs::Reset();
-    }
+    DayEndTest() { engine::Statics::ResetAll(); }
+    ~DayEndTest() override { engine::Statics::ResetAll(); }
 };
 
 TEST_F(DayEndTest, StoresTheNextDayAtThePlaceRiddenTo) {

@@ -35,11 +35,7 @@ struct PlacerSpec {
 class MapFixture : public dmtest::ContentWorldTest {
 protected:
     MapFixture() { ResetGame(); }
-    ~MapFixture() override {
-        world.reset();
-        ResetGame();
-        engine::Prefs::Reset();
-    }
+    ~MapFixture() override { world.reset(); }
     static void ResetGame() {
         GameOptions::ResetStatics();
         GameBase::ResetStatics();

@@ -27,15 +27,6 @@ int LevelEnds(const dmtest::LevelEventLog& log) {
 // the camera focus object and the small canvas, on flat ground.
 class PlayerBodyTest : public dmtest::ContentWorldTest {
 protected:
-    PlayerBodyTest() {
-        GameBase::ResetStatics();
-        GameOptions::ResetStatics();
-    }
-    ~PlayerBodyTest() override {
-        GameBase::ResetStatics();
-        GameOptions::ResetStatics();
-    }
-
     Player* Body(glm::vec3 at = {0, 0, 0}) {
         auto* o = W().CreateObjectAsleep("Body");
         o->GetTransform().SetPosition(at);

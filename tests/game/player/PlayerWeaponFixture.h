@@ -27,15 +27,6 @@ class PlayerWeaponTest : public dmtest::CharacterTest {
 protected:
     static constexpr float EYE = 1.5f;
 
-    PlayerWeaponTest() {
-        GameOptions::ResetStatics();
-        CResources::ResetCache();
-    }
-    ~PlayerWeaponTest() override {
-        GameOptions::ResetStatics();
-        CResources::ResetCache();
-    }
-
     static int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
 
     framework::Character* Armed(bool withCamera = true) {

@@ -21,9 +21,6 @@ namespace {
 
 class UpgradeEffects : public PlayerWeaponTest {
 protected:
-    UpgradeEffects() { LevelUpgrades::Reset(); }
-    ~UpgradeEffects() override { LevelUpgrades::Reset(); }
-
     framework::HitscanWeapon* Gun() {
         auto* o = Make("Gun");
         auto* gun = o->AddComponent<framework::HitscanWeapon>();

@@ -22,18 +22,7 @@ namespace {
 
 using engine::Gyro;
 
-class CameraHelpersTest : public dmtest::WorldTest {
-protected:
-    CameraHelpersTest() {
-        Gyro::Reset();
-        GameOptions::ResetStatics();
-    }
-    ~CameraHelpersTest() override {
-        Gyro::Reset();
-        engine::LookStick::Reset();
-        GameOptions::ResetStatics();
-    }
-};
+class CameraHelpersTest : public dmtest::WorldTest {};
 
 // ---------------------------------------------------------------- gyro camera
 

@@ -30,6 +30,7 @@ namespace ui_test {
 
 class CanvasTest : public dmtest::ContentWorldTest {
 public:
+    // The game's statics as a new run of the program finds them, in the middle of a test.
     static void ResetGame() {
         GameOptions::ResetStatics();
         GameBase::ResetStatics();
@@ -41,7 +42,6 @@ public:
 protected:
     explicit CanvasTest(const std::string& sceneName = "level_test") : haptics(&engine::Haptics::InstallRecorder()) {
         engine::Screen::SetSize(1280, 720);
-        ResetGame();
         GameOptions::Init();
         auto& scene = W().CreateScene(sceneName);
         W().SetActiveScene(&scene);
@@ -50,12 +50,7 @@ protected:
         if (canvas) canvas->DeathMoment = 0.0f;
         haptics->Log.clear();
     }
-    ~CanvasTest() override {
-        world.reset();
-        ResetGame();
-        engine::Prefs::Reset();
-        engine::Screen::Reset();
-    }
+    ~CanvasTest() override { world.reset(); }
     UICanvas* SpawnCanvas() {
         engine::GameObject* o = CResources::Instantiate("UI/Canvas");
         EXPECT_NE(o, nullptr);

@@ -22,21 +22,8 @@ namespace menutest {
 
 class MenuFixture : public dmtest::ContentWorldTest {
 protected:
-    MenuFixture() : haptics(&engine::Haptics::InstallRecorder()) {
-        engine::Resources::ClearTemplateCache();
-        framework::SoundManager::Reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        CResources::ResetCache();
-    }
-    ~MenuFixture() override {
-        world.reset();
-        GameOptions::ResetStatics();
-        GameBase::ResetStatics();
-        CResources::ResetCache();
-        framework::SoundManager::Reset();
-        engine::Prefs::Reset();
-    }
+    MenuFixture() : haptics(&engine::Haptics::InstallRecorder()) {}
+    ~MenuFixture() override { world.reset(); }
 
     static engine::PreferenceStore& Prefs() { return engine::Prefs::Get(); }
 
