@@ -116,11 +116,11 @@ public:
     // Whether a stored Map could be a place of this game's content (lower-case words).
     static bool ValidMapName(const std::string& map);
 
-    // The settings screen's values beyond the three toggles, each under its own key:
-    // "MusicVolume" and "EffectsVolume" (0..100), "AimSensitivity" (a factor, 0.2..3),
-    // "AimInvert" and "AimHelp" (0/1), "FrameRateCap" (30 or 60), "Language" (a code).
-    // A stored value out of range is clamped and one that is no number read as the default,
-    // with one warning each.
+    // The settings screen's values beyond the three toggles, each under its own key (their keys,
+    // ranges and defaults are one table in GameOptionsSettings.cpp): music and effects volume
+    // (0..100), aim sensitivity (a factor, 0.2..3), aim invert and aim help (0/1), the frame rate
+    // cap (30 or 60) and "Language" (a code). A stored value out of range is clamped and one that
+    // is no number read as the default, with one warning each.
     static constexpr int VOLUME_MAX = 100;
     static constexpr int MUSIC_VOLUME_DEFAULT = 70;
     static constexpr int EFFECTS_VOLUME_DEFAULT = 100;

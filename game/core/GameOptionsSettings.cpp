@@ -63,6 +63,24 @@ std::string SensitivityText(float v) {
 
 int NearestCap(int fps) { return fps <= 45 ? 30 : 60; }
 
+// Each stored number of the settings screen once: its key, its range and a fresh install's value.
+struct Setting {
+    const char* Key;
+    double Min, Max, Default;
+};
+constexpr Setting MUSIC_VOLUME{"MusicVolume", 0, GameOptions::VOLUME_MAX, GameOptions::MUSIC_VOLUME_DEFAULT};
+constexpr Setting EFFECTS_VOLUME{"EffectsVolume", 0, GameOptions::VOLUME_MAX, GameOptions::EFFECTS_VOLUME_DEFAULT};
+constexpr Setting AIM_SENSITIVITY{"AimSensitivity", GameOptions::AIM_SENSITIVITY_MIN, GameOptions::AIM_SENSITIVITY_MAX,
+                                  GameOptions::AIM_SENSITIVITY_DEFAULT};
+constexpr Setting AIM_INVERT{"AimInvert", 0, 1, 0};
+constexpr Setting AIM_HELP{"AimHelp", 0, 1, 1};
+constexpr Setting FRAME_RATE_CAP{"FrameRateCap", 30, 60, 60};
+
+double Read(const Setting& s) { return ReadRanged(s.Key, s.Min, s.Max, s.Default); }
+int ReadInt(const Setting& s) { return static_cast<int>(std::lround(Read(s))); }
+bool ReadSwitch(const Setting& s) { return Read(s) >= 0.5; }
+int Clamped(const Setting& s, int value) { return std::clamp(value, static_cast<int>(s.Min), static_cast<int>(s.Max)); }
+
 } // namespace
 
 const std::vector<std::pair<std::string, std::string>>& GameOptions::Languages() {
@@ -72,15 +90,14 @@ const std::vector<std::pair<std::string, std::string>>& GameOptions::Languages()
 
 void GameOptions::LoadSettings() {
     auto& prefs = Prefs::Get();
-    _musicVolume = static_cast<int>(std::lround(ReadRanged("MusicVolume", 0, VOLUME_MAX, MUSIC_VOLUME_DEFAULT)));
-    _effectsVolume = static_cast<int>(std::lround(ReadRanged("EffectsVolume", 0, VOLUME_MAX, EFFECTS_VOLUME_DEFAULT)));
-    _aimSensitivity = static_cast<float>(
-        ReadRanged("AimSensitivity", AIM_SENSITIVITY_MIN, AIM_SENSITIVITY_MAX, AIM_SENSITIVITY_DEFAULT));
-    _aimInvert = ReadRanged("AimInvert", 0, 1, 0) >= 0.5;
-    _aimHelp = ReadRanged("AimHelp", 0, 1, 1) >= 0.5;
-    int cap = static_cast<int>(std::lround(ReadRanged("FrameRateCap", 30, 60, 60)));
+    _musicVolume = ReadInt(MUSIC_VOLUME);
+    _effectsVolume = ReadInt(EFFECTS_VOLUME);
+    _aimSensitivity = static_cast<float>(Read(AIM_SENSITIVITY));
+    _aimInvert = ReadSwitch(AIM_INVERT);
+    _aimHelp = ReadSwitch(AIM_HELP);
+    int cap = ReadInt(FRAME_RATE_CAP);
     if (cap != 30 && cap != 60) {
-        engine::Log::Warning(std::string(TAG) + "FrameRateCap " + std::to_string(cap) +
+        engine::Log::Warning(std::string(TAG) + FRAME_RATE_CAP.Key + " " + std::to_string(cap) +
                              " is neither 30 nor 60: " + std::to_string(NearestCap(cap)) + " is used");
         cap = NearestCap(cap);
     }
@@ -100,12 +117,12 @@ void GameOptions::LoadSettings() {
 }
 
 void GameOptions::ResetSettings() {
-    _musicVolume = MUSIC_VOLUME_DEFAULT;
-    _effectsVolume = EFFECTS_VOLUME_DEFAULT;
-    _aimSensitivity = AIM_SENSITIVITY_DEFAULT;
-    _aimInvert = false;
-    _aimHelp = true;
-    _frameRateCap = 60;
+    _musicVolume = static_cast<int>(MUSIC_VOLUME.Default);
+    _effectsVolume = static_cast<int>(EFFECTS_VOLUME.Default);
+    _aimSensitivity = static_cast<float>(AIM_SENSITIVITY.Default);
+    _aimInvert = AIM_INVERT.Default >= 0.5;
+    _aimHelp = AIM_HELP.Default >= 0.5;
+    _frameRateCap = static_cast<int>(FRAME_RATE_CAP.Default);
     _language = LANGUAGE_DEFAULT;
 }
 
@@ -123,39 +140,39 @@ void GameOptions::ApplyVolumes() {
 }
 
 void GameOptions::SetMusicVolume(int value) {
-    value = std::clamp(value, 0, VOLUME_MAX);
+    value = Clamped(MUSIC_VOLUME, value);
     if (value == _musicVolume) return;
     _musicVolume = value;
     ApplyVolumes();
-    Prefs::Get().SetInt("MusicVolume", value);
+    Prefs::Get().SetInt(MUSIC_VOLUME.Key, value);
 }
 
 void GameOptions::SetEffectsVolume(int value) {
-    value = std::clamp(value, 0, VOLUME_MAX);
+    value = Clamped(EFFECTS_VOLUME, value);
     if (value == _effectsVolume) return;
     _effectsVolume = value;
     ApplyVolumes();
-    Prefs::Get().SetInt("EffectsVolume", value);
+    Prefs::Get().SetInt(EFFECTS_VOLUME.Key, value);
 }
 
 void GameOptions::SetAimSensitivity(float value) {
     if (!std::isfinite(value)) return;
-    value = std::clamp(value, AIM_SENSITIVITY_MIN, AIM_SENSITIVITY_MAX);
+    value = std::clamp(value, static_cast<float>(AIM_SENSITIVITY.Min), static_cast<float>(AIM_SENSITIVITY.Max));
     // Kept to the hundredth it is stored with, so a restart reads back the same value.
     value = std::round(value * 100.0f) / 100.0f;
     if (value == _aimSensitivity) return;
     _aimSensitivity = value;
-    Prefs::Get().SetString("AimSensitivity", SensitivityText(value));
+    Prefs::Get().SetString(AIM_SENSITIVITY.Key, SensitivityText(value));
 }
 
 void GameOptions::SetAimInvert(bool value) {
     _aimInvert = value;
-    Prefs::Get().SetInt("AimInvert", value ? 1 : 0);
+    Prefs::Get().SetInt(AIM_INVERT.Key, value ? 1 : 0);
 }
 
 void GameOptions::SetAimHelp(bool value) {
     _aimHelp = value;
-    Prefs::Get().SetInt("AimHelp", value ? 1 : 0);
+    Prefs::Get().SetInt(AIM_HELP.Key, value ? 1 : 0);
 }
 
 void GameOptions::SetFrameRateCap(int value) {
@@ -163,7 +180,7 @@ void GameOptions::SetFrameRateCap(int value) {
     _frameRateCap = value;
     engine::RenderSettings::TargetFrameRate = value;
     engine::Log::Info(std::string(TAG) + "frame rate cap " + std::to_string(value));
-    Prefs::Get().SetInt("FrameRateCap", value);
+    Prefs::Get().SetInt(FRAME_RATE_CAP.Key, value);
 }
 
 void GameOptions::SetLanguage(const std::string& code) {
