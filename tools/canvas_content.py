@@ -74,6 +74,9 @@ def menu():
     return node("Menu", stretch(), [group()], [
         # The places' name tags (UIMapPlaces), under every button of the menu.
         node("Places", stretch()),
+        # The part of the screen the map's shot is framed into (UIMapFrame): below the top
+        # bar and the day, above the ride row.
+        node("View", stretch((0, 160, 0, 120)), [stretch((0, 310, 0, 190), "PortraitRect")]),
         label("Level", "DAY 1", "top", (0, -18), (420, 70), size=52, bold=True),
         node("Fuel", rect("top-left", (24, -24), (200, 64)), [image("panel", DARK, sliced=True)], [
             icon("Icon", "fuel", "left", (10, 0), (48, 48), AMBER),

@@ -188,13 +188,16 @@ def ui_rect(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), at=(0, 0)):
     return box(anchor, anchor, pivot, at, size)
 
 
-def common_objects(center_limits):
+def common_objects(center_limits, frame=None):
+    frame = frame or {}
     return [
         {"name": "Main Camera", "transform": {"position": [0, 19, -14], "rotation": [53, 0, 0]},
          "components": [{"type": "Camera", "IsMain": True, "FieldOfView": 50, "FarClipPlane": 300},
                         {"type": "CameraBrain", "DefaultBlend": 0.0}]},
         {"name": "MapRig", "components": [{"type": "VirtualCamera", "Follow": "Center", "FollowOffset": [0, 19, -14],
-                                           "LookAt": "Center", "FieldOfView": 50}]},
+                                           "LookAt": "Center", "FieldOfView": 50},
+                                          dict({"type": "UIMapFrame", "Rig": "MapRig", "Places": "Canvas",
+                                                "View": "Canvas/Menu/View", "UprightPitch": 68}, **frame)]},
         {"name": "Sun", "transform": {"rotation": [55, -35, 0]}, "components": [{"type": "DirectionalLight", "Intensity": 1.0}]},
         {"name": "Ground", "transform": {"position": [0, -0.05, 30], "scale": [12, 1, 14]},
          "components": [{"type": "MeshRenderer", "Mesh": "Plane", "Material": "MapGround", "CastShadows": False}]},
@@ -288,6 +291,8 @@ def level_row():
     return {"name": "LevelRow", "components": [{"type": "RectTransform"}, {"type": "Canvas", "SortOrder": -1}],
             "children": [{"name": "Badges", "components": [
                 ui_rect([BADGES * 100, 90], [0.5, 1], [0.5, 1], [0, -100]),
+                # Upright, the day label sits lower (under the money row): the badges go under it.
+                dict(ui_rect([BADGES * 100, 90], [0.5, 1], [0.5, 1], [0, -196]), type="PortraitRect"),
                 {"type": "UIMap", "Levels": ["LevelRow/Badges/Badge%d" % i for i in range(BADGES)]},
                 {"type": "LayoutGroup", "Direction": "Horizontal", "Spacing": [16, 0], "ChildAlign": "Center"}],
                 "children": [badge(i) for i in range(BADGES)]}]}
@@ -297,7 +302,9 @@ def linear_scene():
     placers = [{"name": "Chain%02d" % i, "transform": {"position": [x, 0, z]},
                 "components": [{"type": "MapNodePlacer", "Id": i, "Name": "start" if i == 0 else ""}]}
                for i, (x, z) in enumerate(LINEAR_PLACERS)]
-    objects = common_objects({"ClampX": True, "MinX": -6, "MaxX": 6, "ClampZ": True, "MinZ": 0, "MaxZ": 14})
+    # The row of coming days hangs under the day label: the shot keeps below it too.
+    objects = common_objects({"ClampX": True, "MinX": -6, "MaxX": 6, "ClampZ": True, "MinZ": 0, "MaxZ": 14},
+                             {"Over": ["LevelRow/Badges"]})
     objects += [
         canvas(),
         level_row(),

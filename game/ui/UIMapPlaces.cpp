@@ -61,6 +61,14 @@ void UIMapPlaces::OnCreate() {
     if (Legend) Legend->SetActive(false);
 }
 
+MapNode* UIMapPlaces::PlaceAt(int i) const {
+    return i >= 0 && i < Labelled() ? _tags[static_cast<size_t>(i)].Node.Get() : nullptr;
+}
+
+engine::GameObject* UIMapPlaces::TagAt(int i) const {
+    return i >= 0 && i < Labelled() ? _tags[static_cast<size_t>(i)].Object.Get() : nullptr;
+}
+
 bool UIMapPlaces::LegendShown() const { return Legend && Legend->ActiveSelf(); }
 
 void UIMapPlaces::OpenLegend() {
@@ -99,6 +107,8 @@ void UIMapPlaces::OnLateUpdate() {
         if (!nodes.empty()) {
             _made = true;
             for (MapNode* node : nodes) {
+                // The places of a scene on its way out go with it; a tag would outlive them.
+                if (node->Owner().InUnloadingScene()) continue;
                 engine::GameObject* tag = CResources::Instantiate(Label.Path, &Container->GetTransform());
                 if (!tag) break;
                 tag->SetName(node->Owner().Name());

@@ -28,6 +28,9 @@ public:
     void CloseLegend();
     bool LegendShown() const;
     int Labelled() const { return static_cast<int>(_tags.size()); }
+    // The i-th place and its name tag (either may be gone with its scene).
+    MapNode* PlaceAt(int i) const;
+    engine::GameObject* TagAt(int i) const;
 
     void OnCreate() override;
     void OnLateUpdate() override;

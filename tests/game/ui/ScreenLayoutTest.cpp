@@ -11,6 +11,13 @@
 #include "framework/managers/GameManager.h"
 #include "game/core/JsonRecords.h"
 #include "game/ui/UIControlsHelp.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIScreenAnchor.h"
+#include "game/map/Map.h"
+#include "game/map/MapNode.h"
+#include "game/map/MapPlace.h"
+#include "engine/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +32,19 @@ struct Shape {
 };
 const Shape SHAPES[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {1080, 1920}};
 
+float Alpha(engine::GameObject& o) {
+    float a = 1.0f;
+    for (engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (auto* g = t->Owner().GetComponent<engine::CanvasGroup>(); g && g->Enabled()) a *= g->Alpha;
+    return a;
+}
+
+void Walk(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
+    if (!o.ActiveSelf()) return;
+    fn(o);
+    for (engine::Transform* c : o.GetTransform().Children()) Walk(c->Owner(), fn);
+}
+
 struct Figures {
     float smallestText = 1e9f, smallestButton = 1e9f;
     std::string smallestTextAt, smallestButtonAt;
@@ -36,19 +56,6 @@ protected:
     ScreenLayout() {
         gm = Make("GameManager")->AddComponent<framework::GameManager>();
         gm->PauseMenu = W().FindByPath("Canvas/PauseMenu");
-    }
-
-    float Alpha(engine::GameObject& o) const {
-        float a = 1.0f;
-        for (engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
-            if (auto* g = t->Owner().GetComponent<engine::CanvasGroup>(); g && g->Enabled()) a *= g->Alpha;
-        return a;
-    }
-
-    static void Walk(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
-        if (!o.ActiveSelf()) return;
-        fn(o);
-        for (engine::Transform* c : o.GetTransform().Children()) Walk(c->Owner(), fn);
     }
 
     // Inside a scroll view a row may run past the screen: it scrolls (its view must not).
@@ -230,6 +237,162 @@ TEST_F(ScreenLayout, OddWindowSizesLayOutWithoutFailing) {
         engine::UiRect r = canvas->Owner().GetComponent<engine::RectTransform>()->WorldRect();
         EXPECT_NEAR(r.Max.x - r.Min.x, static_cast<float>(s.w), 0.5f) << "the root covers the screen";
         EXPECT_NEAR(r.Max.y - r.Min.y, static_cast<float>(s.h), 0.5f);
+    }
+}
+
+// The map screens: every place within reach of the next ride (the one stood on, the pulsing
+// ones, the chosen one), its ring, its name tag and, once chosen, its price marker must lie on
+// the screen and under none of the menu's bars, whatever the shape and wherever the player stands.
+class MapLayout : public dmtest::ContentWorldTest {
+protected:
+    static constexpr int RUN = 4242;
+    MapLayout() { ResetGame(); }
+    ~MapLayout() override {
+        world.reset();
+        ResetGame();
+        engine::Prefs::Reset();
+        engine::Screen::Reset();
+    }
+    static void ResetGame() {
+        CanvasTest::ResetGame();
+        MapBase::_instance = nullptr;
+    }
+
+    // The scene as the next start would show it, with the place and the day stored.
+    void Open(const std::string& scene, const Shape& s, int level, const std::string& map, const std::string& place) {
+        ResetGame();
+        GameOptions::Init();
+        GameOptions::SetSeed(RUN);
+        GameOptions::SetLevel(level);
+        GameOptions::SetMap(map);
+        if (!place.empty()) EXPECT_TRUE(GameOptions::Change().MapPlace(place).Commit());
+        engine::Screen::SetSize(s.w, s.h);
+        ASSERT_NE(engine::SceneManager::Load(scene), nullptr);
+        Step(40);
+        Settle();
+    }
+    void Settle() {
+        auto& ui = W().EnsureService<engine::UiSystem>();
+        ui.Layout();
+        Step();
+        ui.Layout();
+        engine::UiDrawList list;
+        ui.BuildDrawList(list);
+    }
+
+    // Screen boxes of what the menu draws over the map (its bars, buttons and the day's row).
+    std::vector<std::pair<std::string, engine::UiRect>> Bars() {
+        std::vector<std::pair<std::string, engine::UiRect>> out;
+        for (const char* root : {"Canvas/Menu", "LevelRow"}) {
+            engine::GameObject* o = W().FindByPath(root);
+            if (!o || !o->ActiveInHierarchy()) continue;
+            Walk(*o, [&](engine::GameObject& e) {
+                if (e.Name() == "Places" || e.Name() == "View" || Alpha(e) < 0.05f) return;
+                auto* g = e.GetComponent<engine::Graphic>();
+                auto* rt = e.GetComponent<engine::RectTransform>();
+                if (!g || !g->Enabled() || !rt) return;
+                for (engine::Transform* t = &e.GetTransform(); t; t = t->Parent())
+                    if (t->Owner().Name() == "Places") return;
+                out.emplace_back(e.Path(), rt->WorldRect());
+            });
+        }
+        return out;
+    }
+
+    // The screen box of a flat element standing in the scene (a ring, a marker).
+    static engine::UiRect OnScreen(engine::RectTransform& rt) {
+        engine::Camera* cam = engine::Camera::Main();
+        engine::UiRect r = rt.LocalRect(), out{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (glm::vec2 c : {r.Min, r.Max, glm::vec2(r.Min.x, r.Max.y), glm::vec2(r.Max.x, r.Min.y)}) {
+            glm::vec3 p = cam->WorldToScreenPoint(glm::vec3(rt.WorldMatrix() * glm::vec4(c, 0.0f, 1.0f)));
+            out.Min = glm::min(out.Min, glm::vec2(p));
+            out.Max = glm::max(out.Max, glm::vec2(p));
+        }
+        return out;
+    }
+
+    // What is wrong with one box: off the screen, or under a bar.
+    static void Judge(const std::string& what, engine::UiRect r, const Shape& s,
+                      const std::vector<std::pair<std::string, engine::UiRect>>& bars, std::vector<std::string>& out) {
+        if (r.Min.x < -1.0f || r.Min.y < -1.0f || r.Max.x > s.w + 1.0f || r.Max.y > s.h + 1.0f)
+            out.push_back(what + " off the screen");
+        for (const auto& [path, b] : bars) {
+            float dx = std::min(r.Max.x, b.Max.x) - std::max(r.Min.x, b.Min.x);
+            float dy = std::min(r.Max.y, b.Max.y) - std::max(r.Min.y, b.Min.y);
+            if (dx > 1.0f && dy > 1.0f) out.push_back(what + " under " + path);
+        }
+    }
+
+    static bool InReach(const MapNode& n) { return n.Current || ((n.IsPossible() || n.IsSelected()) && !n.IsBurned()); }
+
+    engine::GameObject* TagOf(const MapNode& node) {
+        for (auto* a : W().FindObjectsOfType<engine::UIScreenAnchor>(true))
+            if (a->Target == &node.GetTransform()) return &a->Owner();
+        return nullptr;
+    }
+
+    // Every place in reach as it shows, and each one's marker once it is chosen.
+    std::vector<std::string> Problems(const Shape& s) {
+        std::vector<std::string> out;
+        std::vector<MapNode*> reach;
+        for (MapNode* n : W().FindObjectsOfType<MapNode>())
+            if (InReach(*n)) reach.push_back(n);
+        if (reach.size() < 2) out.push_back("fewer than two places in reach");
+        auto bars = Bars();
+        for (MapNode* n : reach) {
+            const std::string name = n->Owner().Name();
+            engine::GameObject* tag = TagOf(*n);
+            auto* tagRect = tag ? tag->GetComponent<engine::RectTransform>() : nullptr;
+            if (!tagRect || !tag->ActiveInHierarchy() || tagRect->Culled()) out.push_back(name + ": no name shown");
+            else Judge(name + "'s name", tagRect->WorldRect(), s, bars, out);
+            if (auto* ring = n->Circle ? n->Circle->Owner().GetComponent<engine::RectTransform>() : nullptr)
+                Judge(name + "'s ring", OnScreen(*ring), s, bars, out);
+        }
+        for (MapNode* n : reach) {
+            if (n->Current || !n->Point) continue;
+            if (!n->IsSelected() && !n->Press()) continue;
+            Step(50); // the marker fades in; RIDE shows
+            Settle();
+            Judge(n->Owner().Name() + "'s price marker",
+                  OnScreen(*n->Point->Owner().GetComponent<engine::RectTransform>()), s, Bars(), out);
+        }
+        return out;
+    }
+};
+
+TEST_F(MapLayout, EveryPlaceInReachShowsWithItsNameAndPriceClearOfTheBarsAtEveryShape) {
+    // The world map seen from places across its field: the start, both sides, the middle and
+    // high up; then the linear map on a few days.
+    std::vector<std::string> kinds;
+    int seed = 0;
+    Open("map", SHAPES[0], 1, "start", "");
+    if (auto* map = dynamic_cast<Map*>(MapBase::_instance)) {
+        seed = map->Seed;
+        for (MapNode* n : map->GeneratedNodes()) kinds.push_back(n->Owner().Name());
+    }
+    ASSERT_GT(kinds.size(), 20u);
+    struct Case {
+        std::string scene;
+        int level, node;
+    };
+    std::vector<Case> cases;
+    for (int node : {0, 1, 2, 3, 5, 6, 9, 12, 16, 18}) cases.push_back({"map", 3, node});
+    for (int level : {1, 6, 15}) cases.push_back({"map_linear", level, -1});
+    for (const Case& c : cases) {
+        for (const Shape& s : SHAPES) {
+            std::string at = c.scene + (c.node >= 0 ? " from place " + std::to_string(c.node) : "") + " on day " +
+                             std::to_string(c.level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            SCOPED_TRACE(at);
+            if (c.node >= 0)
+                Open(c.scene, s, c.level, kinds[static_cast<size_t>(c.node)],
+                     MapPlace{RUN, seed, c.node, 0, ""}.Format());
+            else Open(c.scene, s, c.level, "start", "");
+            if (auto* map = dynamic_cast<Map*>(MapBase::_instance); map && c.node >= 0)
+                EXPECT_EQ(map->CurrentNode(), map->GeneratedNodes()[static_cast<size_t>(c.node)]) << "stands there";
+            auto problems = Problems(s);
+            std::printf("map layout: %-40s problems %zu\n", at.c_str(), problems.size());
+            EXPECT_TRUE(problems.empty()) << Join(problems);
+        }
     }
 }
 
