@@ -205,6 +205,7 @@ struct Client::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     Resized();
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) input.QueuePointerGone();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -251,6 +252,7 @@ struct Client::Impl {
             }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueuePointer(MousePoint(e.motion.x, e.motion.y)); // hover, pressed or not
                 if (MouseDown) input.QueueFingerMove(FingerIds::MOUSE, MousePoint(e.motion.x, e.motion.y));
                 if ((RightDrag && OrbitOverride) || (LeftDrag && !engine::Camera::Main()))
                     Orbit.Drag(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));

@@ -100,10 +100,13 @@ def menu():
 
 def place_label():
     """A place's name tag on the map, kept under its node by a screen anchor."""
-    return node("PlaceLabel", rect("center", (0, 0), (196, 46)), [
+    # The kind's picture (UI/Places, drawn by make_ui_skin.py) sits left of the name.
+    return node("PlaceLabel", rect("center", (0, 0), (236, 46)), [
         group(), image("pill", [0.07, 0.08, 0.1, 0.72], sliced=True),
         {"type": "UIScreenAnchor", "WorldOffset": [0, 0, -1.5], "ScreenOffset": [0, 0]}], [
-        node("Name", stretch((8, 1, 8, 1)), [text("", 18, bold=True, AutoSize=True, MinSize=18, LineSpacing=1.0)])])
+        node("Icon", rect("left", (10, 0), (34, 34)),
+             [image(None, AMBER, PreserveAspect=True, Atlas="UI/Places", Sprite="random")]),
+        node("Name", stretch((46, 1, 10, 1)), [text("", 18, bold=True, AutoSize=True, MinSize=18, LineSpacing=1.0)])])
 
 
 # What the map's marks mean, as the legend card shows them: (sprite, tint, words).
@@ -112,7 +115,7 @@ LEGEND = [
     ("ring", [1.0, 0.82, 0.25, 1], "A pulsing yellow ring: within reach for your next ride"),
     ("ring", [0.78, 0.78, 0.78, 1], "A grey ring: farther on, for the days to come"),
     (None, [0.9, 0.2, 0.15, 1], "The red line is the fire: it moves on every day and burns what lies behind"),
-    ("fuel", AMBER, "Tap a place: its fuel price shows over it, then RIDE takes you there"),
+    ("fuel", AMBER, "Point at a place or tap it: its fuel price shows over it; chosen, RIDE takes you there"),
 ]
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the default interface skin: content/UI/Skin.png and content/UI/Skin.atlas.json.
+"""Draws the default interface skin: content/UI/Skin.png and content/UI/Skin.atlas.json, and the
+map's place pictures: content/UI/Places.png and content/UI/Places.atlas.json.
 
 Every shape is a signed distance field rendered with a one-pixel soft edge, so the sprites
 look like vector art at their size and tint cleanly (they are white; the game colours them).
@@ -65,8 +66,9 @@ def cut(a, b):
     return max(a, -b)
 
 
-def draw(name, x, y, w, h, sdf, shade=None, border=None):
+def draw(name, x, y, w, h, sdf, shade=None, border=None, sheet=None):
     """Fills a cell of the atlas with white of the shape's coverage; shade(px, py) dims it."""
+    buf, width, table = sheet or (pixels, W, sprites)
     for j in range(h):
         for i in range(w):
             px, py = i + 0.5, j + 0.5
@@ -74,12 +76,12 @@ def draw(name, x, y, w, h, sdf, shade=None, border=None):
             if a <= 0:
                 continue
             v = shade(px, py) if shade else 1.0
-            o = ((y + j) * W + x + i) * 4
-            pixels[o:o + 4] = bytes((round(255 * v), round(255 * v), round(255 * v), round(255 * a)))
+            o = ((y + j) * width + x + i) * 4
+            buf[o:o + 4] = bytes((round(255 * v), round(255 * v), round(255 * v), round(255 * a)))
     entry = {"rect": [x, y, w, h]}
     if border:
         entry["border"] = border
-    sprites[name] = entry
+    table[name] = entry
 
 
 def icon(name, col, row, sdf):
@@ -221,8 +223,112 @@ icon("star", 1, 3, lambda px, py: min(
                       (32, 34)]) for t in range(5)))
 
 
-def write_png(path):
-    raw = b"".join(b"\x00" + bytes(pixels[y * W * 4:(y + 1) * W * 4]) for y in range(H))
+# --- the map's place kinds (a sheet of their own, content/UI/Places): one picture per location
+# kind, by the kind's name, shown beside the place's name on the map.
+def wave(px, py, y0):
+    return max(abs(py - (y0 + 3.5 * math.sin(px / 5.0))) - 3, abs(px - 32) - 26)
+
+
+def house(px, py, cx, base, half, roof):
+    body = round_box(px, py, cx, base - half * 0.7, half, half * 0.7, 1)
+    top = triangle(px, py, [(cx - half - 5, base - half * 1.4), (cx + half + 5, base - half * 1.4), (cx, base - half * 1.4 - roof)])
+    return union(body, top)
+
+
+def tree_shape(px, py, cx, top, bottom, half):
+    crown = triangle(px, py, [(cx, top), (cx - half, bottom), (cx + half, bottom)])
+    return union(crown, round_box(px, py, cx, bottom + 5, 3, 5, 1))
+
+
+def trefoil(px, py):
+    a = math.atan2(py - 32, px - 32)
+    r = math.hypot(px - 32, py - 32)
+    blade = max(abs(r - 19) - 9, (0.5 - math.cos(3 * a + math.pi / 2)) * r * 0.6)
+    return union(blade, circle(px, py, 32, 32, 6))
+
+
+def question(px, py):
+    arc = abs(circle(px, py, 32, 22, 11)) - 4.5
+    if px < 32 and py > 22:
+        arc = 99
+    return union(arc, capsule(px, py, 34, 33, 32, 40, 4.5), circle(px, py, 32, 52, 5))
+
+
+PLACES = [
+    ("plane", lambda px, py: union(capsule(px, py, 32, 6, 32, 58, 5), triangle(px, py, [(4, 36), (60, 36), (32, 20)]),
+                                   round_box(px, py, 32, 54, 12, 3, 1.5))),
+    ("cars", lambda px, py: union(round_box(px, py, 32, 38, 27, 9, 4), round_box(px, py, 29, 25, 15, 7, 4),
+                                  circle(px, py, 18, 48, 7), circle(px, py, 46, 48, 7))),
+    ("radio", lambda px, py: union(capsule(px, py, 32, 20, 20, 58, 3), capsule(px, py, 32, 20, 44, 58, 3),
+                                   capsule(px, py, 25, 42, 39, 42, 2.5), circle(px, py, 32, 16, 5),
+                                   max(abs(circle(px, py, 32, 16, 12)) - 2.5, py - 12),
+                                   max(abs(circle(px, py, 32, 16, 20)) - 2.5, py - 8))),
+    ("city", lambda px, py: cut(union(round_box(px, py, 12, 40, 8, 20, 1), round_box(px, py, 32, 32, 9, 28, 1),
+                                      round_box(px, py, 52, 44, 8, 16, 1)),
+                                min(round_box(px, py, x, y, 2.2, 2.2, 0) for x in (28, 36) for y in (14, 26, 38, 50)))),
+    ("heli", lambda px, py: union(circle(px, py, 24, 36, 13), capsule(px, py, 30, 34, 58, 28, 3.5),
+                                  capsule(px, py, 4, 16, 46, 16, 3), capsule(px, py, 24, 16, 24, 24, 2.5),
+                                  capsule(px, py, 10, 55, 40, 55, 2.5), capsule(px, py, 58, 20, 58, 36, 2.5))),
+    ("tank", lambda px, py: union(round_box(px, py, 32, 44, 28, 9, 8), round_box(px, py, 28, 30, 13, 7, 3),
+                                  capsule(px, py, 36, 28, 60, 22, 3))),
+    ("nuke", trefoil),
+    ("road", lambda px, py: cut(triangle(px, py, [(24, 6), (40, 6), (60, 58), (4, 58)]),
+                                min(round_box(px, py, 32, y, 1.5 + y / 40, 4, 0) for y in (14, 30, 48)))),
+    ("church", lambda px, py: cut(union(round_box(px, py, 32, 45, 15, 14, 1), triangle(px, py, [(12, 32), (52, 32), (32, 16)]),
+                                        capsule(px, py, 32, 2, 32, 16, 2.5), capsule(px, py, 26, 8, 38, 8, 2.5)),
+                                  round_box(px, py, 32, 52, 5, 8, 3))),
+    ("tents", lambda px, py: union(cut(triangle(px, py, [(4, 56), (34, 56), (19, 22)]), triangle(px, py, [(14, 57), (24, 57), (19, 42)])),
+                                   cut(triangle(px, py, [(30, 56), (62, 56), (46, 14)]), triangle(px, py, [(40, 57), (52, 57), (46, 38)])))),
+    ("power", lambda px, py: union(triangle(px, py, [(40, 4), (14, 36), (32, 36)]), triangle(px, py, [(24, 60), (50, 28), (32, 28)]))),
+    ("bridge_broken", lambda px, py: union(round_box(px, py, 15, 26, 13, 4, 1), round_box(px, py, 13, 42, 4, 13, 1),
+                                           capsule(px, py, 38, 26, 58, 34, 4), round_box(px, py, 52, 46, 4, 10, 1),
+                                           wave(px, py, 58))),
+    ("sign", lambda px, py: union(round_box(px, py, 22, 44, 3.5, 18, 1),
+                                  triangle(px, py, [(6, 10), (46, 10), (58, 20), (46, 30), (6, 30)]))),
+    ("dinner", lambda px, py: union(cut(round_box(px, py, 28, 40, 17, 14, 5), round_box(px, py, 28, 34, 11, 6, 3)),
+                                    abs(circle(px, py, 47, 40, 7)) - 3, capsule(px, py, 6, 57, 50, 57, 3),
+                                    capsule(px, py, 22, 8, 22, 18, 2.5), capsule(px, py, 34, 6, 34, 18, 2.5))),
+    ("barrels", lambda px, py: cut(union(round_box(px, py, 19, 38, 12, 19, 4), round_box(px, py, 45, 38, 12, 19, 4)),
+                                   union(round_box(px, py, 32, 30, 30, 1.5, 0), round_box(px, py, 32, 46, 30, 1.5, 0)))),
+    ("camp", lambda px, py: union(capsule(px, py, 10, 56, 54, 46, 3.5), capsule(px, py, 10, 46, 54, 56, 3.5),
+                                  circle(px, py, 32, 34, 10), triangle(px, py, [(22, 32), (42, 32), (32, 6)]))),
+    ("water", lambda px, py: union(wave(px, py, 18), wave(px, py, 32), wave(px, py, 46))),
+    ("guard", lambda px, py: union(round_box(px, py, 32, 20, 14, 7, 1), triangle(px, py, [(12, 14), (52, 14), (32, 2)]),
+                                   capsule(px, py, 22, 26, 14, 60, 3), capsule(px, py, 42, 26, 50, 60, 3),
+                                   capsule(px, py, 18, 44, 46, 44, 2.5))),
+    # The looted store: a storefront with its window boarded up (the menu's shop has a clean one).
+    ("shop", lambda px, py: union(cut(union(round_box(px, py, 32, 42, 25, 17, 2), round_box(px, py, 32, 17, 28, 6, 2)),
+                                      round_box(px, py, 32, 42, 17, 10, 1)),
+                                  capsule(px, py, 17, 35, 47, 49, 3), capsule(px, py, 17, 49, 47, 35, 3))),
+    ("pylon", lambda px, py: union(capsule(px, py, 30, 4, 16, 60, 2.5), capsule(px, py, 34, 4, 48, 60, 2.5),
+                                   capsule(px, py, 8, 16, 56, 16, 2.5), capsule(px, py, 12, 30, 52, 30, 2.5),
+                                   capsule(px, py, 22, 36, 44, 56, 2), capsule(px, py, 42, 36, 20, 56, 2))),
+    ("random", question),
+    ("start", lambda px, py: cut(house(px, py, 32, 58, 20, 16), round_box(px, py, 32, 52, 5, 7, 1))),
+    ("farm", lambda px, py: cut(triangle(px, py, [(8, 58), (8, 28), (32, 10), (56, 28), (56, 58)]),
+                                cut(round_box(px, py, 32, 46, 10, 12, 1),
+                                    union(capsule(px, py, 22, 34, 42, 58, 2), capsule(px, py, 42, 34, 22, 58, 2))))),
+    ("town", lambda px, py: union(house(px, py, 18, 58, 12, 10), house(px, py, 44, 58, 14, 12))),
+    ("gas", lambda px, py: union(cut(round_box(px, py, 26, 38, 15, 22, 3), round_box(px, py, 26, 28, 9, 6, 1)),
+                                 capsule(px, py, 41, 22, 52, 28, 2.5), capsule(px, py, 52, 28, 52, 50, 2.5),
+                                 capsule(px, py, 6, 60, 46, 60, 2.5))),
+    ("forest", lambda px, py: union(tree_shape(px, py, 22, 6, 44, 16), tree_shape(px, py, 44, 14, 50, 14))),
+    ("bunker", lambda px, py: union(cut(max(circle(px, py, 32, 54, 27), py - 54), round_box(px, py, 32, 46, 7, 9, 2)),
+                                    capsule(px, py, 2, 57, 62, 57, 2.5), round_box(px, py, 46, 22, 3, 6, 1))),
+]
+
+PW, PH = 512, 256
+
+
+def draw_places():
+    buf, table = bytearray(PW * PH * 4), {}
+    for k, (name, fn) in enumerate(PLACES):
+        draw(name, (k % 8) * 64, (k // 8) * 64, 64, 64, fn, sheet=(buf, PW, table))
+    return buf, table
+
+
+def write_png(path, buf=pixels, w=W, h=H):
+    raw = b"".join(b"\x00" + bytes(buf[y * w * 4:(y + 1) * w * 4]) for y in range(h))
 
     def chunk(kind, data):
         c = kind + data
@@ -230,7 +336,7 @@ def write_png(path):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))
 
@@ -243,3 +349,9 @@ if __name__ == "__main__":
         json.dump({"texture": "UI/Skin", "width": W, "height": H, "sprites": sprites}, f, indent=1, sort_keys=True)
         f.write("\n")
     print("wrote content/UI/Skin.png and content/UI/Skin.atlas.json with %d sprites" % len(sprites))
+    buf, table = draw_places()
+    write_png(os.path.join(out, "Places.png"), buf, PW, PH)
+    with open(os.path.join(out, "Places.atlas.json"), "w") as f:
+        json.dump({"texture": "UI/Places", "width": PW, "height": PH, "sprites": table}, f, indent=1, sort_keys=True)
+        f.write("\n")
+    print("wrote content/UI/Places.png and content/UI/Places.atlas.json with %d sprites" % len(table))

@@ -253,7 +253,8 @@ def world_scene():
                                         "FuelItem": "Items/ItemFuel", "Camera": "Main Camera", "CameraRig": "MapRig",
                                         "Player": "Player", "PlayerMan": "Player/Man", "PlayerGirl": "Player/Girl",
                                         "Center": "Center", "Warning": "Warning", "PlayerPath": "PlayerPath",
-                                        "BikeFeedback": "Map/BikeFeedback"}],
+                                        "BikeFeedback": "Map/BikeFeedback"},
+                                       {"type": "UIMapHover", "Map": "Map"}],
          "children": placers + [bike_feedback()]},
     ]
     return {"objects": objects}

@@ -46,6 +46,8 @@ Input& Input::Get() { return World::Current().EnsureService<Input>(); }
 void Input::QueueFingerDown(int id, glm::vec2 screen) { _queue.push_back({RawKind::Down, id, screen, {}}); }
 void Input::QueueFingerMove(int id, glm::vec2 screen) { _queue.push_back({RawKind::Move, id, screen, {}}); }
 void Input::QueueFingerUp(int id, glm::vec2 screen) { _queue.push_back({RawKind::Up, id, screen, {}}); }
+void Input::QueuePointer(glm::vec2 screen) { _queue.push_back({RawKind::Pointer, 0, screen, {}}); }
+void Input::QueuePointerGone() { _queue.push_back({RawKind::PointerGone, 0, {}, {}}); }
 void Input::QueueAction(std::string_view name, bool pressed) {
     _queue.push_back({pressed ? RawKind::Press : RawKind::Release, 0, {}, std::string(name)});
 }
@@ -135,6 +137,11 @@ void Input::Update() {
         }
         case RawKind::Press:
         case RawKind::Release: Action(raw.Action).Set(raw.Kind == RawKind::Press, frame); break;
+        case RawKind::Pointer:
+            _pointer = raw.Position;
+            _hasPointer = true;
+            break;
+        case RawKind::PointerGone: _hasPointer = false; break;
         }
     }
     _applying.clear();

@@ -115,6 +115,10 @@ public:
     void QueueFingerMove(int id, glm::vec2 screen);
     void QueueFingerUp(int id, glm::vec2 screen);
     void QueueAction(std::string_view name, bool pressed);
+    // Where a mouse points, pressed or not, and that it left the window; a touch screen has no
+    // pointer, so nothing can be hovered there.
+    void QueuePointer(glm::vec2 screen);
+    void QueuePointerGone();
     void SetSource(InputSource* source) { _source = source; }
     InputSource* Source() const { return _source; }
 
@@ -123,6 +127,8 @@ public:
     const std::vector<Finger>& Fingers() const { return _fingers; }
     const Finger* FindFinger(int id) const;
     int ActiveFingerCount() const;
+    bool HasPointer() const { return _hasPointer; }
+    glm::vec2 Pointer() const { return _pointer; }
 
     // The named action, made on first use; the reference stays valid.
     InputAction& Action(std::string_view name);
@@ -137,7 +143,7 @@ public:
     void Update();
 
 private:
-    enum class RawKind { Down, Move, Up, Press, Release };
+    enum class RawKind { Down, Move, Up, Press, Release, Pointer, PointerGone };
     struct Raw {
         RawKind Kind;
         int Id;
@@ -152,6 +158,8 @@ private:
     std::vector<Raw> _queue;
     std::vector<Raw> _applying;
     std::vector<Finger> _fingers;
+    glm::vec2 _pointer{0.0f};
+    bool _hasPointer = false;
     std::map<std::string, std::unique_ptr<InputAction>, std::less<>> _actions;
 };
 

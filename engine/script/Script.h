@@ -33,6 +33,7 @@ enum class CommandKind {
     SetField,
     Press,
     Tap,
+    Hover,
     Drag,
     Fire,
     Key,

@@ -107,6 +107,9 @@ public:
         if (name == "tap")
             return Arity(2, 2, "tap X Y") && Screen(1, _cmd.Numbers[0]) && Screen(2, _cmd.Numbers[1]) &&
                    Is(CommandKind::Tap);
+        if (name == "hover")
+            return Arity(2, 2, "hover X Y") && Screen(1, _cmd.Numbers[0]) && Screen(2, _cmd.Numbers[1]) &&
+                   Is(CommandKind::Hover);
         if (name == "drag") {
             if (!Arity(5, 5, "drag X1 Y1 X2 Y2 SECONDS")) return false;
             for (int i = 0; i < 4; ++i)

@@ -205,6 +205,7 @@ bool ScriptRunner::Start(const Command& cmd) {
         _framesLeft = 2;
         _wait = Wait::Tap;
         return true;
+    case CommandKind::Hover: input.QueuePointer(ToScreen(cmd.Numbers[0], cmd.Numbers[1])); return false;
     case CommandKind::Drag: StartDrag(cmd); return true;
     case CommandKind::Fire: input.QueueAction("Fire", cmd.On); return false;
     case CommandKind::Key:

@@ -58,6 +58,10 @@ public:
 
     void SetSelectedHandle(MapNode* node, bool select) override;
     void OnPathComplete(const engine::Route& p);
+    // The fuel a ride along the route costs, and along the route to a place now (what hovering
+    // over it shows before it is chosen).
+    int PriceOf(const engine::Route& route) const;
+    int PriceTo(const MapNode& node) const;
     void OnTravel();
     void OnClickHandle(MapNode* node) override;
     void OnPlayerReach(double percent);

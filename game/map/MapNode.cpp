@@ -92,26 +92,36 @@ void MapNode::SetPointShown(bool shown) {
     if (Point) Point->Owner().SetActive(shown);
 }
 
+void MapNode::FadePoint(bool in) {
+    if (!Point) return;
+    // A fade still running the other way would undo this one.
+    engine::Tween::Kill(static_cast<const void*>(Point));
+    if (in) {
+        SetPointShown(true);
+        engine::Tween::Fade(*Point, 1.0f, LOOK_TIME).SetId(static_cast<const void*>(Point));
+        return;
+    }
+    engine::CanvasGroup* point = Point;
+    engine::Tween::Fade(*Point, 0.0f, LOOK_TIME).SetId(static_cast<const void*>(Point)).OnComplete([point] {
+        point->Owner().SetActive(false);
+    });
+}
+
+void MapNode::Preview(bool shown, int require, int total) {
+    if (_selected || _burned || Current) return; // a chosen place keeps its marker
+    if (shown) SetGaz(require, total);
+    FadePoint(shown);
+}
+
 void MapNode::SetSelected(bool select) {
     if (_burned) return;
     if (select) {
-        SetPointShown(true);
-        // A fade-out still running would hide the marker of the new selection.
-        if (Point) {
-            engine::Tween::Kill(static_cast<const void*>(Point));
-            engine::Tween::Fade(*Point, 1.0f, LOOK_TIME).SetId(static_cast<const void*>(Point));
-        }
+        FadePoint(true);
         TweenCircle(ActiveColor);
         MapBase::SetSelected(this, true);
     } else {
         TweenCircle(_possible ? PossibleColor : NormalColor);
-        if (Point) {
-            engine::CanvasGroup* point = Point;
-            engine::Tween::Kill(static_cast<const void*>(Point));
-            engine::Tween::Fade(*Point, 0.0f, LOOK_TIME).SetId(static_cast<const void*>(Point)).OnComplete([point] {
-                point->Owner().SetActive(false);
-            });
-        }
+        FadePoint(false);
         MapBase::SetSelected(this, false);
         if (_selectable) _selectable->Deselect();
     }

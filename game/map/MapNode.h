@@ -62,6 +62,8 @@ public:
     void Possible();
     void Burn();
     void SetGaz(int require, int total);
+    // The marker with a price over a place not chosen (a pointer over it), or gone again.
+    void Preview(bool shown, int require, int total);
     void SetActive(bool active);
     // The marker rises and shrinks away as the ride starts.
     void RaisePoint();
@@ -73,6 +75,7 @@ private:
     void SetCircleColor(engine::Color c);
     void TweenCircle(engine::Color to);
     void SetPointShown(bool shown);
+    void FadePoint(bool in);
 
     engine::Selectable* _selectable = nullptr;
     bool _possible = false;

@@ -61,6 +61,16 @@ void Map::SetSelectedHandle(MapNode* node, bool select) {
     }
 }
 
+int Map::PriceOf(const engine::Route& route) const {
+    return route.Nodes.size() <= 2 ? MIN_FUEL : RoutePrice(route.Length, FUEL_FACTOR);
+}
+
+int Map::PriceTo(const MapNode& node) const {
+    if (!_graph) return NO_ROUTE_PRICE;
+    glm::vec3 from = Player ? Player->GetTransform().Position() : glm::vec3(0.0f);
+    return PriceOf(_graph->Search(from, node.GetTransform().Position()));
+}
+
 void Map::OnPathComplete(const engine::Route& p) {
     if (_busy) return;
     const size_t n = p.Nodes.size();
@@ -70,7 +80,7 @@ void Map::OnPathComplete(const engine::Route& p) {
         for (size_t i = 0; i < n && i < p.Positions.size(); ++i) points.push_back({p.Positions[i], {0, 1, 0}, 1.0f});
         PlayerPath->SetPoints(points, engine::Space::World);
     }
-    _fuelRequire = n <= 2 ? MIN_FUEL : RoutePrice(p.Length, FUEL_FACTOR);
+    _fuelRequire = PriceOf(p);
     // The answer may come after a deselection.
     if (_selected) _selected->SetGaz(_fuelRequire, _fuelCount);
     if (MapMenu* menu = MapMenu::Current()) {

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreenAnchor.h"
 #include "game/core/CResources.h"
@@ -69,6 +71,14 @@ engine::GameObject* UIMapPlaces::TagAt(int i) const {
     return i >= 0 && i < Labelled() ? _tags[static_cast<size_t>(i)].Object.Get() : nullptr;
 }
 
+const engine::SpriteAtlas* UIMapPlaces::PlaceIcons() { return engine::SpriteAtlas::Get(ICONS); }
+
+std::string UIMapPlaces::IconOf(const std::string& kind) {
+    const engine::SpriteAtlas* atlas = PlaceIcons();
+    // A kind without a picture of its own shows the unknown place's.
+    return atlas && atlas->Find(kind) ? kind : std::string("random");
+}
+
 bool UIMapPlaces::LegendShown() const { return Legend && Legend->ActiveSelf(); }
 
 void UIMapPlaces::OpenLegend() {
@@ -91,6 +101,9 @@ void UIMapPlaces::Refresh(Tag& tag) {
     if (shown == tag.Shown) return;
     tag.Shown = shown;
     std::string name = PlaceName(node->Owner().Name());
+    if (engine::Transform* icon = object->GetTransform().Find("Icon"))
+        if (auto* image = icon->Owner().GetComponent<engine::Image>())
+            image->SetSprite(PlaceIcons(), IconOf(node->Owner().Name()));
     if (auto* text = object->GetComponentInChildren<engine::Text>(true))
         text->SetText(shown == 2   ? name + "\n<size=75%>YOU ARE HERE</size>"
                       : shown == 1 ? name + "\n<size=75%>BURNT</size>"

@@ -8,10 +8,11 @@
 
 namespace engine {
 class GameObject;
+class SpriteAtlas;
 } // namespace engine
 class MapNode;
 
-// Names every place of the map under its ring (its kind in words, "BURNT" once the fire has
+// Names every place of the map under its ring (its kind's picture and its kind in words, "BURNT" once the fire has
 // passed, "YOU ARE HERE" on the current one), on the screen canvas so the names stay legible
 // whatever the map's zoom; leaves the menu's RIDE the only ride button (the marker over a chosen
 // place shows its price); and opens the legend card from the menu's "?" box.
@@ -23,6 +24,10 @@ public:
 
     // The words a place's kind is shown with ("bridge_broken" reads BROKEN BRIDGE).
     static std::string PlaceName(const std::string& kind);
+    // The picture of a place's kind in the place atlas (the unknown place's for a new kind).
+    static constexpr const char* ICONS = "UI/Places";
+    static const engine::SpriteAtlas* PlaceIcons();
+    static std::string IconOf(const std::string& kind);
 
     void OpenLegend();
     void CloseLegend();

@@ -93,6 +93,23 @@ TEST_F(InputTest, UnknownFingersAndRepeatedDownsAreHarmless) {
     EXPECT_EQ(input.FindFinger(5)->ScreenPosition, glm::vec2(20, 10));
 }
 
+TEST_F(InputTest, ThePointerIsKnownFromTheNextFrameWithoutAPressAndGoneWhenItLeaves) {
+    EXPECT_FALSE(input.HasPointer()) << "a touch screen has none";
+    input.QueuePointer({120, 80});
+    EXPECT_FALSE(input.HasPointer()) << "applied in the next frame's input phase";
+    Step();
+    EXPECT_TRUE(input.HasPointer());
+    EXPECT_EQ(input.Pointer(), glm::vec2(120, 80));
+    EXPECT_EQ(input.ActiveFingerCount(), 0) << "a hover is no finger";
+    input.QueuePointer({130, 90});
+    input.QueuePointer({140, 95});
+    Step();
+    EXPECT_EQ(input.Pointer(), glm::vec2(140, 95)) << "the last move of the frame";
+    input.QueuePointerGone();
+    Step();
+    EXPECT_FALSE(input.HasPointer());
+}
+
 TEST_F(InputTest, ActionsRaisePerformedAndCancelledOncePerChange) {
     auto& fire = input.Action("Fire");
     EXPECT_EQ(&fire, &input.Action("Fire")); // one action per name

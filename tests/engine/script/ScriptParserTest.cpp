@@ -69,6 +69,8 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirLineBeforeAnythingRuns) {
         {"set colour red", "set needs 'pref' or 'field'"},
         {"tap 0.5", "too few arguments (tap X Y)"},
         {"tap 1.5 0", "outside the screen"},
+        {"hover 0.5", "too few arguments (hover X Y)"},
+        {"hover 0 -1", "outside the screen"},
         {"drag 0 0 1 1", "too few arguments"},
         {"fire maybe", "needs on or off"},
         {"key", "too few arguments (key NAME)"},

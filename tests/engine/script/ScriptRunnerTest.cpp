@@ -348,6 +348,15 @@ TEST_F(ScriptRunnerTest, TapAndDragArriveAsFingers) {
     EXPECT_NEAR(static_cast<double>(o.Frames), 2.0 + 31.0, 1.0); // the drag takes its half second
 }
 
+TEST_F(ScriptRunnerTest, AHoverMovesThePointerWithNoFingerDown) {
+    auto o = Run("hover 0.25 0.5\nframes 1\n");
+    ASSERT_EQ(o.Status, 0) << o.Output;
+    auto& input = engine::Input::Get();
+    EXPECT_TRUE(input.HasPointer());
+    EXPECT_EQ(input.Pointer(), glm::vec2(320, 360));
+    EXPECT_EQ(input.ActiveFingerCount(), 0);
+}
+
 TEST_F(ScriptRunnerTest, FireAndGyroActAsThePlayerWould) {
     auto o = Run("fire on\nframes 1\n");
     EXPECT_TRUE(engine::Input::Get().Action("Fire").IsPressed());

@@ -3,6 +3,7 @@
 // smallest text and button in screen pixels, texts cut or outside the screen, and buttons
 // that overlap. Window sizes a player can drag to must lay out without failing.
 #include "CanvasFixture.h"
+#include "MapSceneFixture.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -243,43 +244,8 @@ TEST_F(ScreenLayout, OddWindowSizesLayOutWithoutFailing) {
 // The map screens: every place within reach of the next ride (the one stood on, the pulsing
 // ones, the chosen one), its ring, its name tag and, once chosen, its price marker must lie on
 // the screen and under none of the menu's bars, whatever the shape and wherever the player stands.
-class MapLayout : public dmtest::ContentWorldTest {
+class MapLayout : public MapSceneTest {
 protected:
-    static constexpr int RUN = 4242;
-    MapLayout() { ResetGame(); }
-    ~MapLayout() override {
-        world.reset();
-        ResetGame();
-        engine::Prefs::Reset();
-        engine::Screen::Reset();
-    }
-    static void ResetGame() {
-        CanvasTest::ResetGame();
-        MapBase::_instance = nullptr;
-    }
-
-    // The scene as the next start would show it, with the place and the day stored.
-    void Open(const std::string& scene, const Shape& s, int level, const std::string& map, const std::string& place) {
-        ResetGame();
-        GameOptions::Init();
-        GameOptions::SetSeed(RUN);
-        GameOptions::SetLevel(level);
-        GameOptions::SetMap(map);
-        if (!place.empty()) EXPECT_TRUE(GameOptions::Change().MapPlace(place).Commit());
-        engine::Screen::SetSize(s.w, s.h);
-        ASSERT_NE(engine::SceneManager::Load(scene), nullptr);
-        Step(40);
-        Settle();
-    }
-    void Settle() {
-        auto& ui = W().EnsureService<engine::UiSystem>();
-        ui.Layout();
-        Step();
-        ui.Layout();
-        engine::UiDrawList list;
-        ui.BuildDrawList(list);
-    }
-
     // Screen boxes of what the menu draws over the map (its bars, buttons and the day's row).
     std::vector<std::pair<std::string, engine::UiRect>> Bars() {
         std::vector<std::pair<std::string, engine::UiRect>> out;
@@ -365,7 +331,7 @@ TEST_F(MapLayout, EveryPlaceInReachShowsWithItsNameAndPriceClearOfTheBarsAtEvery
     // high up; then the linear map on a few days.
     std::vector<std::string> kinds;
     int seed = 0;
-    Open("map", SHAPES[0], 1, "start", "");
+    Open("map", SHAPES[0].w, SHAPES[0].h, 1, "start", "");
     if (auto* map = dynamic_cast<Map*>(MapBase::_instance)) {
         seed = map->Seed;
         for (MapNode* n : map->GeneratedNodes()) kinds.push_back(n->Owner().Name());
@@ -384,9 +350,9 @@ TEST_F(MapLayout, EveryPlaceInReachShowsWithItsNameAndPriceClearOfTheBarsAtEvery
                              std::to_string(c.level) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
             SCOPED_TRACE(at);
             if (c.node >= 0)
-                Open(c.scene, s, c.level, kinds[static_cast<size_t>(c.node)],
-                     MapPlace{RUN, seed, c.node, 0, ""}.Format());
-            else Open(c.scene, s, c.level, "start", "");
+                Open(c.scene, s.w, s.h, c.level, kinds[static_cast<size_t>(c.node)],
+                     MapPlace{MapSceneTest::RUN, seed, c.node, 0, ""}.Format());
+            else Open(c.scene, s.w, s.h, c.level, "start", "");
             if (auto* map = dynamic_cast<Map*>(MapBase::_instance); map && c.node >= 0)
                 EXPECT_EQ(map->CurrentNode(), map->GeneratedNodes()[static_cast<size_t>(c.node)]) << "stands there";
             auto problems = Problems(s);
