@@ -75,20 +75,46 @@ void UIMapFrame::OnCreate() {
     Rig->GetTransform().SetRotation(_rotation);
 }
 
-void UIMapFrame::HideOutside() {
+void UIMapFrame::ShowTags() {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera || !Places || _key == 0) return;
-    for (int i = 0; i < Places->Labelled(); ++i) {
-        engine::GameObject* tag = Places->TagAt(i);
+    const int n = Places->Labelled();
+    _tags.resize(static_cast<size_t>(n));
+    _order.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        TagSpot& t = _tags[static_cast<size_t>(i)];
+        _order[static_cast<size_t>(i)] = i;
+        t.Fits = false;
         glm::vec3 at;
         glm::vec2 half, shift;
-        if (!TagBox(tag, at, half, shift)) continue;
+        MapNode* node = Places->PlaceAt(i);
+        if (!node || !TagBox(Places->TagAt(i), at, half, shift)) continue;
         glm::vec3 p = camera->WorldToScreenPoint(at);
-        const float x = p.x + shift.x, y = p.y + shift.y;
+        glm::vec2 c(p.x + shift.x, p.y + shift.y);
+        t.Box = {c - half, c + half};
+        t.Rank = node->Current ? 0 : (node->IsPossible() || node->IsSelected()) && !node->IsBurned() ? 1 : 2;
         // Half a tag of slack below: a tag under the ride row still names a place one can see.
-        bool inside = p.z > 0.0f && x - half.x >= _freeMin.x - Margin && x + half.x <= _freeMax.x + Margin &&
-                      y + half.y <= _freeMax.y + Margin && y - half.y >= 0.0f;
-        if (tag->ActiveSelf() != inside) tag->SetActive(inside);
+        t.Fits = p.z > 0.0f && t.Box.Min.x >= _freeMin.x - Margin && t.Box.Max.x <= _freeMax.x + Margin &&
+                 t.Box.Max.y <= _freeMax.y + Margin && t.Box.Min.y >= 0.0f;
+    }
+    // The places in reach first, then the nearer rows: a tag that would lie on one already shown
+    // waits until a drag or the next day moves them apart.
+    std::sort(_order.begin(), _order.end(), [this](int a, int b) {
+        const TagSpot &x = _tags[static_cast<size_t>(a)], &y = _tags[static_cast<size_t>(b)];
+        return x.Rank != y.Rank ? x.Rank < y.Rank : x.Box.Min.y < y.Box.Min.y;
+    });
+    constexpr float GAP = 2.0f;
+    for (size_t k = 0; k < _order.size(); ++k) {
+        TagSpot& t = _tags[static_cast<size_t>(_order[k])];
+        bool shown = t.Fits;
+        for (size_t j = 0; shown && j < k; ++j) {
+            const TagSpot& o = _tags[static_cast<size_t>(_order[j])];
+            shown = !o.Shown || t.Box.Min.x >= o.Box.Max.x + GAP || o.Box.Min.x >= t.Box.Max.x + GAP ||
+                    t.Box.Min.y >= o.Box.Max.y + GAP || o.Box.Min.y >= t.Box.Max.y + GAP;
+        }
+        t.Shown = shown;
+        engine::GameObject* tag = Places->TagAt(_order[k]);
+        if (tag && tag->ActiveSelf() != shown) tag->SetActive(shown);
     }
 }
 
@@ -241,5 +267,5 @@ void UIMapFrame::Frame() {
 
 void UIMapFrame::OnLateUpdate() {
     if (Key() != _key) Frame();
-    HideOutside();
+    ShowTags();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/UiRect.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -57,8 +58,16 @@ private:
     float Slide(float pull) const;
     bool Fits(float pull, float slide) const;
 
-    // The tags of places outside the free box are hidden: their places are off the map's view.
-    void HideOutside();
+    // Shows the tags that lie inside the free box and clear of each other (those of the places
+    // in reach first); the rest wait until their places come into the view.
+    void ShowTags();
+    struct TagSpot {
+        engine::UiRect Box;
+        int Rank = 2; // 0 the current place, 1 in reach, 2 the rest
+        bool Fits = false, Shown = false;
+    };
+    std::vector<TagSpot> _tags;
+    std::vector<int> _order;
 
     glm::vec3 _rigOffset{0.0f}, _base{0.0f}, _home{0.0f};
     glm::quat _rigRotation{1.0f, 0.0f, 0.0f, 0.0f}, _rotation{1.0f, 0.0f, 0.0f, 0.0f};

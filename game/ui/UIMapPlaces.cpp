@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreenAnchor.h"
 #include "game/core/CResources.h"
@@ -104,10 +105,21 @@ void UIMapPlaces::Refresh(Tag& tag) {
     if (engine::Transform* icon = object->GetTransform().Find("Icon"))
         if (auto* image = icon->Owner().GetComponent<engine::Image>())
             image->SetSprite(PlaceIcons(), IconOf(node->Owner().Name()));
-    if (auto* text = object->GetComponentInChildren<engine::Text>(true))
+    auto* text = object->GetComponentInChildren<engine::Text>(true);
+    if (text)
         text->SetText(shown == 2   ? name + "\n<size=75%>YOU ARE HERE</size>"
                       : shown == 1 ? name + "\n<size=75%>BURNT</size>"
                                    : name);
+    // As wide as its words, up to the template's width: short names of neighbouring places
+    // keep apart on a narrow screen.
+    auto* rt = object->GetComponent<engine::RectTransform>();
+    auto* words = text ? text->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    if (rt && words) {
+        if (tag.Width <= 0.0f) tag.Width = rt->SizeDelta.x;
+        text->LayoutFor({WIDE, rt->SizeDelta.y}, 1.0f);
+        const float inset = -words->SizeDelta.x; // the words' box is the tag's less its insets
+        rt->SizeDelta.x = std::clamp(text->Metrics().Width + inset + 4.0f, inset, tag.Width);
+    }
     if (auto* group = object->GetComponent<engine::CanvasGroup>()) group->Alpha = shown == 1 ? 0.55f : 1.0f;
 }
 

@@ -44,10 +44,12 @@ private:
     struct Tag {
         engine::Ref<MapNode> Node;
         engine::Ref<engine::GameObject> Object;
-        int Shown = -1; // which words it shows: 0 name, 1 burnt, 2 here
+        int Shown = -1;     // which words it shows: 0 name, 1 burnt, 2 here
+        float Width = 0.0f; // the widest it may be (its template's width)
     };
     void Refresh(Tag& tag);
     static constexpr int SEARCH_FRAMES = 30;
+    static constexpr float WIDE = 4000.0f; // a box no name fills, to measure its words
     std::vector<Tag> _tags;
     bool _made = false;
     int _tries = 0;
