@@ -18,6 +18,7 @@
 #include "game/map/Map.h"
 #include "game/map/MapNode.h"
 #include "game/map/MapPlace.h"
+#include "game/ui/UIMapFrame.h"
 #include "engine/camera/Camera.h"
 
 #include <algorithm>
@@ -355,8 +356,21 @@ TEST_F(MapLayout, EveryPlaceInReachShowsWithItsNameAndPriceClearOfTheBarsAtEvery
             else Open(c.scene, s.w, s.h, c.level, "start", "");
             if (auto* map = dynamic_cast<Map*>(MapBase::_instance); map && c.node >= 0)
                 EXPECT_EQ(map->CurrentNode(), map->GeneratedNodes()[static_cast<size_t>(c.node)]) << "stands there";
+            // The figures of bench/README: the names' smallest text, the shot's pull-back, the tags shown.
+            float smallest = 1e9f;
+            int shown = 0;
+            for (auto* t : W().FindObjectsOfType<engine::UIScreenAnchor>())
+                if (auto* text = t->Owner().GetComponentInChildren<engine::Text>();
+                    text && !t->Owner().GetComponent<engine::RectTransform>()->Culled()) {
+                    ++shown;
+                    smallest = std::min(
+                        smallest, text->AppliedSize() *
+                                      t->Owner().GetComponent<engine::RectTransform>()->GetCanvas()->ScaleFactor());
+                }
+            auto* frame = W().FindObjectOfType<UIMapFrame>();
             auto problems = Problems(s);
-            std::printf("map layout: %-40s problems %zu\n", at.c_str(), problems.size());
+            std::printf("map layout: %-40s names %2d, smallest %4.1f px, pull-back %.2f, problems %zu\n", at.c_str(),
+                        shown, smallest, frame ? frame->PullBack() : 0.0f, problems.size());
             EXPECT_TRUE(problems.empty()) << Join(problems);
         }
     }
