@@ -382,7 +382,7 @@ public:
                                 [member](void* self, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
                                     return FieldTraits<M>::Load(static_cast<T*>(self)->*member, j, ctx, err);
                                 },
-                                nullptr});
+                                nullptr, nullptr});
         if constexpr (SavedField<M>)
             _info.Fields.back().Save = FieldSaver([member](const void* self, nlohmann::json& out) {
                 FieldTraits<M>::Save(static_cast<const T*>(self)->*member, out);
@@ -431,7 +431,7 @@ public:
                                     (static_cast<T*>(self)->*setter)(value);
                                     return true;
                                 },
-                                nullptr});
+                                nullptr, nullptr});
         if constexpr (SavedField<V>)
             _info.Fields.back().Save = FieldSaver([getter](const void* self, nlohmann::json& out) {
                 FieldTraits<V>::Save((static_cast<const T*>(self)->*getter)(), out);

@@ -35,7 +35,9 @@ protected:
         GameOptions::SetSeed(RUN);
         GameOptions::SetLevel(level);
         GameOptions::SetMap(map);
-        if (!place.empty()) EXPECT_TRUE(GameOptions::Change().MapPlace(place).Commit());
+        if (!place.empty()) {
+            EXPECT_TRUE(GameOptions::Change().MapPlace(place).Commit());
+        }
         engine::Screen::SetSize(w, h);
         ASSERT_NE(engine::SceneManager::Load(scene), nullptr);
         Step(40);

@@ -354,8 +354,9 @@ TEST_F(MapLayout, EveryPlaceInReachShowsWithItsNameAndPriceClearOfTheBarsAtEvery
                 Open(c.scene, s.w, s.h, c.level, kinds[static_cast<size_t>(c.node)],
                      MapPlace{MapSceneTest::RUN, seed, c.node, 0, ""}.Format());
             else Open(c.scene, s.w, s.h, c.level, "start", "");
-            if (auto* map = dynamic_cast<Map*>(MapBase::_instance); map && c.node >= 0)
+            if (auto* map = dynamic_cast<Map*>(MapBase::_instance); map && c.node >= 0) {
                 EXPECT_EQ(map->CurrentNode(), map->GeneratedNodes()[static_cast<size_t>(c.node)]) << "stands there";
+            }
             // The figures of bench/README: the names' smallest text, the shot's pull-back, the tags shown.
             float smallest = 1e9f;
             int shown = 0;
