@@ -57,7 +57,12 @@ private:
     }
 
     static std::vector<std::function<void()>>& Clearers() {
-        static std::vector<std::function<void()>> clearers;
+        // Room for every event type up front: the first of a kind may be sent in a fight.
+        static std::vector<std::function<void()>> clearers = [] {
+            std::vector<std::function<void()>> list;
+            list.reserve(64);
+            return list;
+        }();
         return clearers;
     }
 };

@@ -9,6 +9,8 @@ std::shared_ptr<HapticBackend>& Current() {
     static std::shared_ptr<HapticBackend> backend = std::make_shared<RecordingHaptics>();
     return backend;
 }
+// Made at start rather than by the first hit of a fight.
+[[maybe_unused]] const bool g_backendMade = (Current(), true);
 } // namespace
 
 DM_REGISTER(HapticPreset) {

@@ -33,6 +33,8 @@ public:
 class RecordingHaptics : public HapticBackend {
 public:
     static constexpr size_t MAX_KEPT = 1024;
+    // The whole log up front: a fight's hits would otherwise grow it mid-frame.
+    RecordingHaptics() { Log.reserve(MAX_KEPT); }
     struct Played {
         bool Emphasis;
         HapticPreset Preset;

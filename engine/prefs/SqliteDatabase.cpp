@@ -779,7 +779,8 @@ sqlite3_stmt* SqliteDatabase::Prepared(std::string_view sql, int& rc) {
 
 bool SqliteDatabase::Execute(std::span<const Operation> ops, bool kept) {
     if (!_db) return false;
-    auto exec = [&](const char* sql) { return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    // Prepared once and kept: sqlite3_exec would compile the text again for every write.
+    auto exec = [&](const char* sql) { return Statement(*this, sql).Run(); };
     const bool began = exec("BEGIN IMMEDIATE");
 
     uint64_t sum = _checksum;

@@ -26,7 +26,13 @@ public:
     float LineSpacing = 1.1f;
     float TabStop = 0.0f; // 0: four times FontSize
 
-    Text() { RaycastTarget = false; }
+    // Room for a label's longest changing text, so HUD figures and pop-ups that change it in
+    // a fight do not grow it.
+    static constexpr size_t TEXT_ROOM = 64;
+    Text() {
+        RaycastTarget = false;
+        _text.reserve(TEXT_ROOM);
+    }
 
     const std::string& Value() const { return _text; }
     void SetText(std::string_view text);

@@ -42,6 +42,10 @@ UiSystem::UiSystem(World& world) : _world(world) {
     world.EnsureService<Input>(); // its input hook runs before ours
     _inputHook = world.AddPhaseHook(Phase::Input, [this] { RouteInput(); });
     _renderHook = world.AddPhaseHook(Phase::Render, [this] { Layout(); });
+    // Hidden canvases too: a sign over an enemy's head may first show in a fight.
+    _readyHook = world.AddPhaseHook(Phase::SceneReady, [this] {
+        for (Canvas* c : _world.FindLoadedObjectsOfType<Canvas>(true)) Prepare(c->Owner());
+    });
     _canvases.reserve(8);
     _order.reserve(8);
     _presses.reserve(10);
@@ -52,6 +56,7 @@ UiSystem::~UiSystem() {
     EventSystem::ClearUiProbe(this);
     _world.RemovePhaseHook(_inputHook);
     _world.RemovePhaseHook(_renderHook);
+    _world.RemovePhaseHook(_readyHook);
 }
 
 void UiSystem::Add(Canvas* canvas) {
@@ -98,6 +103,23 @@ void UiSystem::SortParts(RectTransform& rect) {
         if (!rect._fit && dynamic_cast<LayoutGroup*>(comp)) rect._fit = comp;
         if (!rect._portrait && dynamic_cast<PortraitRect*>(comp)) rect._portrait = comp;
     }
+}
+
+void UiSystem::Prepare(GameObject& object) {
+    Canvas* canvas = nullptr;
+    for (Transform* t = &object.GetTransform(); t && !canvas; t = t->Parent())
+        canvas = t->Owner().GetComponent<Canvas>();
+    if (!canvas) return;
+    size_t elements = 0;
+    auto visit = [&](auto& self, Transform& t) -> void {
+        if (auto* rect = t.Owner().GetComponent<RectTransform>()) {
+            SortParts(*rect);
+            ++elements;
+        }
+        for (Transform* child : t.Children()) self(self, *child);
+    };
+    visit(visit, canvas->GetTransform());
+    canvas->_elements.reserve(elements);
 }
 
 void UiSystem::Layout() {

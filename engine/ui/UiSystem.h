@@ -41,6 +41,10 @@ public:
 
     // Lays out every enabled canvas for the current screen size now.
     void Layout();
+    // Sorts out the parts of every element of the canvas at or above object, shown or hidden,
+    // and makes room for all of them in its draw order, so a panel or a pooled pop-up shown
+    // later allocates nothing at its first layout. Every canvas gets this once its scene loaded.
+    void Prepare(GameObject& object);
     // The topmost element that catches fingers at this screen point, or nullptr: screen canvases
     // first, then the world canvas nearest the main camera along its ray through the point.
     RectTransform* Raycast(glm::vec2 screen) const;
@@ -77,7 +81,7 @@ private:
     void EndPress(Press& p, const glm::vec2* releasedAt);
 
     World& _world;
-    int _inputHook = 0, _renderHook = 0;
+    int _inputHook = 0, _renderHook = 0, _readyHook = 0;
     std::vector<Canvas*> _canvases, _order;
     std::vector<Press> _presses;
     bool _portrait = false; // the canvas being laid out is on a screen held upright

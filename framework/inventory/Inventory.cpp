@@ -184,7 +184,7 @@ bool Inventory::AddItem(const std::shared_ptr<InventoryItem>& item, int quantity
     for (auto& slot : Content) {
         if (rest == 0) break;
         if (slot) continue;
-        slot = item->Copy();
+        slot = item->NewStack();
         slot->Quantity = std::min(rest, slot->StackLimit());
         rest -= slot->Quantity;
     }
@@ -192,7 +192,7 @@ bool Inventory::AddItem(const std::shared_ptr<InventoryItem>& item, int quantity
         engine::Log::Info("[inv] " + Who(InventoryName, PlayerID) + " is full: " + std::to_string(rest) + " of " +
                           item->ItemID + " go into an extra slot");
         while (rest > 0) {
-            auto& slot = Content.emplace_back(item->Copy());
+            auto& slot = Content.emplace_back(item->NewStack());
             slot->Quantity = std::min(rest, slot->StackLimit());
             rest -= slot->Quantity;
         }

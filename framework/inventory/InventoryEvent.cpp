@@ -7,6 +7,10 @@
 
 namespace framework {
 
+namespace {
+constexpr size_t NAME_ROOM = 48;
+} // namespace
+
 void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot, const std::string& targetInventoryName,
                              std::shared_ptr<InventoryItem> item, int quantity, int index,
                              const std::string& playerId) {
@@ -14,7 +18,15 @@ void InventoryEvent::Trigger(InventoryEventType type, InventorySlot* slot, const
     // Events are sent from inside listeners too: one kept event per depth of sending, whose
     // names keep their room, so a reload or a pick-up in the middle of a fight copies no text
     // onto the heap. Deeper than that, a fresh event.
-    static std::array<InventoryEvent, 8> kept;
+    static std::array<InventoryEvent, 8> kept = [] {
+        std::array<InventoryEvent, 8> events;
+        // Room for the names of this game's inventories and players before the first send.
+        for (auto& e : events) {
+            e.TargetInventoryName.reserve(NAME_ROOM);
+            e.PlayerID.reserve(NAME_ROOM);
+        }
+        return events;
+    }();
     static size_t depth = 0;
     if (depth >= kept.size()) {
         engine::EventBus::Trigger(

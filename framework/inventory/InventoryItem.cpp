@@ -57,6 +57,19 @@ bool InventoryItem::UnEquip(const std::string& playerId) {
     return true;
 }
 
+std::shared_ptr<InventoryItem> InventoryItem::NewStack() const {
+    if (auto item = std::move(_ahead.Item)) {
+        // Equal fields copy into the strings' own room.
+        *item = *this;
+        return item;
+    }
+    return Copy();
+}
+
+void InventoryItem::MakeStackAhead() const {
+    if (!_ahead.Item) _ahead.Item = Copy();
+}
+
 std::shared_ptr<InventoryItem> InventoryItem::Load(std::string_view path) {
     return engine::AssetCache<InventoryItem>::Get(path);
 }
@@ -110,6 +123,8 @@ bool FieldTraits<std::shared_ptr<framework::InventoryItem>>::Load(std::shared_pt
         err = "no item '" + path + "'";
         return false;
     }
+    // Content loads before play: the stack a pick-up of this item will start is made now.
+    f->MakeStackAhead();
     return true;
 }
 

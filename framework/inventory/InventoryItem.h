@@ -43,11 +43,17 @@ public:
 
     InventoryItem() = default;
     InventoryItem(const InventoryItem&) = default;
-    InventoryItem& operator=(const InventoryItem&) = delete;
+    InventoryItem& operator=(const InventoryItem&) = default;
     ~InventoryItem() override = default;
 
     // A slot's own instance; subclasses return their own type.
     virtual std::shared_ptr<InventoryItem> Copy() const { return std::make_shared<InventoryItem>(*this); }
+    // A new stack's item: the copy made ahead when there is one, brought up to date, else a new
+    // Copy. Content that names an item makes one ahead as it loads, so the first pick-up of a
+    // kind in a level allocates nothing.
+    std::shared_ptr<InventoryItem> NewStack() const;
+    // Makes the copy the next NewStack hands out, unless one is waiting.
+    void MakeStackAhead() const;
 
     // Sends ItemUsed for this item and player; false (and nothing sent) when not Usable.
     virtual bool Use(const std::string& playerId);
@@ -68,6 +74,16 @@ public:
 protected:
     // This very instance when it is shared, else a copy: events hand items on by pointer.
     std::shared_ptr<InventoryItem> Shared();
+
+private:
+    // Belongs to this very item: copies and assignments leave it behind.
+    struct StackAhead {
+        std::shared_ptr<InventoryItem> Item;
+        StackAhead() = default;
+        StackAhead(const StackAhead&) {}
+        StackAhead& operator=(const StackAhead&) { return *this; }
+    };
+    mutable StackAhead _ahead;
 };
 
 } // namespace framework

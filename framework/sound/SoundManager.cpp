@@ -66,6 +66,10 @@ PooledSound* SoundPool::AddOne() {
     return sound;
 }
 
+void SoundPool::Prepare() {
+    while (static_cast<int>(_sounds.size()) < MAX_SIZE) AddOne();
+}
+
 bool SoundPool::OnTrack(const PooledSound& s, SoundTrack track) {
     return track == SoundTrack::Master || s.Options.Track == track;
 }
@@ -188,6 +192,10 @@ engine::AudioSource* SoundManager::PlaySound(const std::shared_ptr<engine::Audio
                                              const SoundOptions& options) {
     auto* pool = CurrentPool();
     return pool ? pool->Play(clip, options) : nullptr;
+}
+
+void SoundManager::Prepare() {
+    if (auto* pool = CurrentPool()) pool->Prepare();
 }
 
 void SoundManager::StopSound(engine::AudioSource* source) {

@@ -69,6 +69,8 @@ public:
     SoundPool(const SoundPool&) = delete;
     SoundPool& operator=(const SoundPool&) = delete;
 
+    // Makes every source the pool may hold (MAX_SIZE), so none is made while sounds play.
+    void Prepare();
     engine::AudioSource* Play(const std::shared_ptr<engine::AudioClip>& clip, const SoundOptions& options);
     void Stop(engine::AudioSource* source);
     void StopAll(SoundTrack track);
@@ -111,6 +113,8 @@ public:
     // with more important sounds. The source is the pool's: keep it only while it plays.
     static engine::AudioSource* PlaySound(const std::shared_ptr<engine::AudioClip>& clip,
                                           const SoundOptions& options = {});
+    // The current world's pool with all its sources made (a level's load, before its fights).
+    static void Prepare();
     // Stops a pooled source and hands it back to the pool; other sources are just stopped.
     static void StopSound(engine::AudioSource* source);
     // Master stops every track.

@@ -4,8 +4,32 @@
 #include "engine/log/Log.h"
 
 #include <charconv>
+#include <cstdarg>
+#include <cstdio>
 
 using engine::Log;
+
+namespace {
+// Formatted in place: the level's end writes its report lines in the middle of a frame.
+[[gnu::format(printf, 1, 2)]] void Report(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n >= 0 && static_cast<size_t>(n) < sizeof line) {
+        Log::Info(std::string_view(line, static_cast<size_t>(n)));
+    } else if (n > 0) {
+        std::string longer(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        longer.pop_back();
+        Log::Info(longer);
+    }
+    va_end(again);
+}
+} // namespace
 
 std::string GameEvents::FormatFloat(float value) {
     char buf[32];
@@ -18,15 +42,15 @@ void GameEvents::Init() { Log::Info("[events] init"); }
 void GameEvents::TrackStartGame(int) { Log::Info("[events] TrackStartGame"); }
 
 void GameEvents::TrackEndGame(int level, bool success, int) {
-    Log::Info("[events] TrackEndGame: " + std::to_string(level) + " is: " + (success ? "True" : "False"));
+    Report("[events] TrackEndGame: %d is: %s", level, success ? "True" : "False");
 }
 
 void GameEvents::TrackCoinsSource(int amount, const std::string& itemType, const std::string& itemId) {
-    Log::Info("[ga] +coins source: " + std::to_string(amount) + " from:" + itemType + "/" + itemId);
+    Report("[ga] +coins source: %d from:%s/%s", amount, itemType.c_str(), itemId.c_str());
 }
 
 void GameEvents::TrackCoinsSink(int amount, const std::string& itemType, const std::string& itemId) {
-    Log::Info("[ga] -coins sink: " + std::to_string(amount) + " from:" + itemType + "/" + itemId);
+    Report("[ga] -coins sink: %d from:%s/%s", amount, itemType.c_str(), itemId.c_str());
 }
 
 void GameEvents::TrackDesignEvent(const std::string& name) { Log::Info("[ga] design: " + name); }

@@ -135,15 +135,23 @@ GPUEnemy* GPUSpawner::CreateEnemy(const glm::vec3& at) {
     return enemy;
 }
 
-void GPUSpawner::SpawnForPool() {
+void GPUSpawner::SpawnForPool(int size) {
     CrowdPool* pool = CrowdPool::Current();
-    for (int i = 0; i < POOL_SIZE; ++i) {
+    for (int i = 0; i < size; ++i) {
         GPUEnemy* enemy = CreateEnemy(POOL_BUILD_POSITION);
         if (!enemy) return;
         enemy->Parent = this;
         enemy->ParkNew();
         if (pool) pool->AddDeadEnemy(enemy);
     }
+}
+
+int GPUSpawner::PoolSizeFor(const std::vector<GPUSpawner*>& spawners) {
+    long long placed = 0;
+    for (const GPUSpawner* s : spawners) placed += std::max<int32_t>(s->Quantity, 0);
+    // Placement stops once more than LiveCap are live, so LiveCap + 1 are out at most.
+    const long long most = std::min<long long>(placed, static_cast<long long>(LiveCap) + 1);
+    return static_cast<int>(std::max<long long>(most, POOL_SIZE));
 }
 
 void GPUSpawner::EnemyFree(GPUEnemy* enemy) {

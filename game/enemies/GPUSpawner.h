@@ -45,7 +45,10 @@ public:
     void OnEvent(const framework::LevelEvent& event) override;
 
     // Builds the level's pool of parked enemies from this spawner's templates.
-    void SpawnForPool();
+    void SpawnForPool(int size = POOL_SIZE);
+    // The pool with which these spawners never create an enemy while the level plays: all they
+    // will place, up to as many as can be live at once, and at least POOL_SIZE.
+    static int PoolSizeFor(const std::vector<GPUSpawner*>& spawners);
     // One placement attempt.
     virtual void Spawn();
     // Takes back an enemy this spawner placed, into the level's pool.

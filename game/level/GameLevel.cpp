@@ -14,6 +14,7 @@
 #include "framework/characters/Character.h"
 #include "framework/managers/CheckPoint.h"
 #include "framework/managers/LevelManager.h"
+#include "framework/sound/SoundManager.h"
 #include "game/core/CResources.h"
 #include "game/core/GameBase.h"
 #include "game/core/GameEventNames.h"
@@ -215,7 +216,10 @@ void GameLevel::RecordNavigation() {
 }
 
 void GameLevel::SpawnPool() {
-    if (auto* spawner = GetWorld().FindLoadedObjectOfType<GPUSpawner>()) spawner->SpawnForPool();
+    auto spawners = GetWorld().FindLoadedObjectsOfType<GPUSpawner>();
+    if (!spawners.empty()) spawners.front()->SpawnForPool(GPUSpawner::PoolSizeFor(spawners));
+    // A fight's sounds overlap; their sources are made now rather than as the first ones play.
+    framework::SoundManager::Prepare();
 }
 
 std::string GameLevel::StatsText() {

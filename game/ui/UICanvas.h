@@ -190,12 +190,15 @@ public:
     const std::vector<std::string>& MissingReferences() const { return _missing; }
 
     void OnCreate() override;
+    void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
 private:
     void BeginDeathMoment();
     void EndDeathMoment();
+    // Shows the results once and hides them again before the first frame is drawn.
+    void PrepareResults();
     void ShowResults(bool success);
     void CheckReferences();
     void Listen(engine::Button* button, void (UICanvas::*handler)());

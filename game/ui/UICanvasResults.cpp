@@ -25,6 +25,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 using engine::Log;
 
 namespace {
@@ -34,6 +38,18 @@ template <class C> void Show(C* component, bool show) {
 }
 
 std::string Str(long long n) { return std::to_string(n); }
+
+// The TOTAL panel's text, formatted in place: the results show in the middle of a frame.
+std::string_view TotalText(char (&out)[320], long long headshots, long long price, long long money) {
+    int n = headshots <= 0 ? std::snprintf(out, sizeof out, "<size=130%%>Headshots\n%lld</size>\n", headshots)
+                           : std::snprintf(out, sizeof out,
+                                           "<size=130%%>Headshots\n%lldx%lld = <color=green>%lld</color>$</size>\n",
+                                           headshots, price, headshots * price);
+    n += std::snprintf(out + n, sizeof out - static_cast<size_t>(n),
+                       "Zombie Kills\t%lld$\n<size=160%%>TOTAL\t<color=green>%lld</color>$</size>",
+                       money - headshots * price, money);
+    return {out, std::min(static_cast<size_t>(n), sizeof out - 1)};
+}
 
 const engine::Color STAR_ON{1.0f, 0.72f, 0.2f, 1.0f};
 const engine::Color STAR_OFF{0.25f, 0.25f, 0.28f, 0.6f};
@@ -93,21 +109,36 @@ void UICanvas::OnUpdate() {
     }
 }
 
+void UICanvas::OnStart() { PrepareResults(); }
+
+void UICanvas::PrepareResults() {
+    // Its components are made and its texts laid out now, with room for the longest figures,
+    // so the level's end only switches it on and rewrites them.
+    if (!End) return;
+    ShowHide(End, true, false);
+    for (Panel* part : {Success, Fail, EndScore}) Show(part, true);
+    char text[320];
+    constexpr long long LONGEST = -999999999;
+    if (Total) Total->SetText(TotalText(text, -LONGEST, -LONGEST, LONGEST));
+    GetWorld().EnsureService<engine::UiSystem>().Layout();
+    for (Panel* part : {Success, Fail, EndScore}) Show(part, false);
+    ShowHide(End, _active == End, false);
+}
+
 void UICanvas::ShowResults(bool success) {
     if (Goal && Game) Goal->GetTransform().SetParent(&Game->GetTransform(), true);
     Show(Finish, false);
     SetActive(End);
     LevelUpgrades::CloseLevelPay();
     long long h = GameOptions::LevelHeadshot, p = GameOptions::LevelHeadshotPrice, m = GameOptions::LevelMoney;
-    std::string text = h <= 0 ? "<size=130%>Headshots\n" + Str(h) + "</size>\n"
-                              : "<size=130%>Headshots\n" + Str(h) + "x" + Str(p) + " = <color=green>" + Str(h * p) +
-                                    "</color>$</size>\n";
-    text += "Zombie Kills\t" + Str(m - h * p) + "$\n";
-    text += "<size=160%>TOTAL\t<color=green>" + Str(m) + "</color>$</size>";
-    if (Total) Total->SetText(text);
+    char text[320];
+    if (Total) Total->SetText(TotalText(text, h, p, m));
     // What the screen promises against what the store holds; they differ only by a fault.
     const long long paid = static_cast<long long>(GameOptions::Money()) - GameBase::MoneyAtLevelStart();
-    Log::Info("[ui] results: " + std::string(success ? "won" : "lost") + " total " + Str(m) + ", paid " + Str(paid));
+    char line[128];
+    const int n =
+        std::snprintf(line, sizeof line, "[ui] results: %s total %lld, paid %lld", success ? "won" : "lost", m, paid);
+    Log::Info(std::string_view(line, std::min(static_cast<size_t>(std::max(n, 0)), sizeof line - 1)));
     if (paid != m) Log::Warning("[ui] results: the total " + Str(m) + " is not the " + Str(paid) + " paid");
     int stars = Stars(success, GameLevel::Stats.Kills, static_cast<int>(h));
     engine::Image* starImages[] = {EndStar1, EndStar2, EndStar3};

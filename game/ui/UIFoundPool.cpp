@@ -2,7 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/CResources.h"
 #include "game/ui/ItemIcon.h"
 
@@ -26,6 +28,7 @@ void UIFoundPool::Prepare(engine::GameObject& home, int count) {
         popup->SetActive(false);
         _waiting.emplace_back(popup);
     }
+    if (auto* ui = home.GetWorld().GetService<engine::UiSystem>()) ui->Prepare(home);
 }
 
 engine::GameObject* UIFoundPool::Take(engine::Transform& parent) {

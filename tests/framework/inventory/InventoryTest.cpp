@@ -152,6 +152,27 @@ TEST_F(InventorySlotsTest, SlotsHoldTheirOwnCopies) {
     EXPECT_EQ(item->Quantity, 1);
 }
 
+TEST_F(InventorySlotsTest, AStackMadeAheadStartsTheNextSlotAndIsBroughtUpToDate) {
+    auto item = Stackable("Thing", 2);
+    item->MakeStackAhead();
+    // A copy of the item never shares the stack waiting on it.
+    auto twin = item->Copy();
+    twin->MakeStackAhead();
+    item->ItemName = "Renamed after the stack was made";
+    auto* a = MakeInventory("A");
+    auto* b = MakeInventory("B");
+    a->AddItem(item, 3); // two stacks: the one made ahead, then a new one
+    b->AddItem(twin, 1);
+    ASSERT_TRUE(a->Content[0] && a->Content[1] && b->Content[0]);
+    EXPECT_NE(a->Content[0], a->Content[1]);
+    EXPECT_NE(a->Content[0], b->Content[0]);
+    EXPECT_NE(a->Content[0], item);
+    EXPECT_EQ(a->Content[0]->ItemName, "Renamed after the stack was made");
+    EXPECT_EQ(a->Content[0]->Quantity, 2);
+    EXPECT_EQ(a->Content[1]->Quantity, 1);
+    EXPECT_EQ(item->Quantity, 1);
+}
+
 TEST_F(InventorySlotsTest, QuantityContainsAndRemoveByID) {
     auto* inv = MakeInventory("Main", "Player1", 6);
     inv->AddItem(Stackable("Fuel", 3), 7); // slots 0,1,2: 3,3,1

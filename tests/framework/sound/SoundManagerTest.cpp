@@ -92,6 +92,15 @@ TEST_F(SoundManagerTest, SimultaneousSoundsUseDistinctSourcesAndThePoolStopsAtIt
     EXPECT_EQ(Pool().PlayingCount(), SoundPool::MAX_SIZE);
 }
 
+TEST_F(SoundManagerTest, APreparedPoolHoldsEverySourceItMayNeed) {
+    SoundManager::Prepare();
+    EXPECT_EQ(Pool().PooledCount(), SoundPool::MAX_SIZE);
+    auto clip = Clip(10);
+    for (int i = 0; i < SoundPool::MAX_SIZE; ++i) ASSERT_NE(SoundManager::PlaySound(clip), nullptr);
+    EXPECT_EQ(Pool().PooledCount(), SoundPool::MAX_SIZE);
+    EXPECT_EQ(Pool().PlayingCount(), SoundPool::MAX_SIZE);
+}
+
 TEST_F(SoundManagerTest, AFullPoolGivesWayOnlyToSoundsAtLeastAsImportant) {
     auto clip = Clip(10);
     SoundOptions low;

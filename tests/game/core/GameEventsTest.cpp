@@ -14,8 +14,12 @@ TEST_F(GameEventsTest, EachReportWritesItsLine) {
         std::function<void()> call;
         const char* line; // nullptr: the report writes nothing
     };
+    // Longer than the line formatted in place: written whole all the same.
+    static const std::string longId(300, 'x');
+    static const std::string longLine = "[ga] -coins sink: 7 from:unlock/" + longId;
     const std::vector<Case> cases = {
         {[] { GameEvents::Init(); }, "[events] init"},
+        {[] { GameEvents::TrackCoinsSink(7, "unlock", longId); }, longLine.c_str()},
         {[] { GameEvents::TrackStartGame(7); }, "[events] TrackStartGame"},
         {[] { GameEvents::TrackEndGame(3, true, 999); }, "[events] TrackEndGame: 3 is: True"},
         {[] { GameEvents::TrackEndGame(0, false, 5); }, "[events] TrackEndGame: 0 is: False"},

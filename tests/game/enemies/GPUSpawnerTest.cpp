@@ -60,6 +60,27 @@ TEST_F(GPUSpawnerTest, PoolHoldsThirtyParkedEnemiesAndLeavesTheCountAlone) {
     EXPECT_TRUE(a->Enemies().empty()) << "pool members are nobody's live enemies";
 }
 
+// The pool a level builds at load: enough that no placement creates an enemy mid-fight.
+TEST_F(GPUSpawnerTest, PoolSizeCoversWhatTheSpawnersPlaceUpToTheLiveCap) {
+    struct Case {
+        std::vector<int> quantities;
+        int want;
+    };
+    const int most = GPUSpawner::LiveCap + 1;
+    for (const Case& c : {Case{{}, GPUSpawner::POOL_SIZE}, Case{{10}, GPUSpawner::POOL_SIZE}, Case{{20, 15}, 35},
+                          Case{{-5, 33}, 33}, Case{{40, 40}, most}}) {
+        std::vector<GPUSpawner*> spawners;
+        for (int q : c.quantities) {
+            spawners.push_back(MakeSpawner({40, 0, 40}, 0));
+            spawners.back()->Quantity = q;
+        }
+        EXPECT_EQ(GPUSpawner::PoolSizeFor(spawners), c.want) << ::testing::PrintToString(c.quantities);
+    }
+    auto* a = MakeSpawner({20, 0, 20}, 5);
+    a->SpawnForPool(40);
+    EXPECT_EQ(level->DeadEnemyCount(), 40u);
+}
+
 TEST_F(GPUSpawnerTest, PlacementTakesThePoolOldestFirstWhicheverSpawnerAsks) {
     auto* a = MakeSpawner({30, 0, 30}, 5);
     a->SpawnForPool();
