@@ -161,6 +161,10 @@ void MixerAudio::Limit(bool newSound) {
             Mix_Volume(c, static_cast<int>(_volume[static_cast<size_t>(c)] * _gain * MIX_MAX_VOLUME + 0.5f));
 }
 
+void MixerAudio::Prepare(const engine::AudioClip& clip) {
+    if (_open) ChunkFor(clip);
+}
+
 void MixerAudio::Play(engine::AudioSource& source) {
     if (!_open || !source.Clip) return;
     if (int c = ChannelOf(source); c >= 0) Mix_HaltChannel(c);

@@ -45,6 +45,7 @@ public:
     bool IsOpen() const { return _open; }
     void Close();
 
+    void Prepare(const engine::AudioClip& clip) override;
     void Play(engine::AudioSource& source) override;
     void Pause(engine::AudioSource& source) override;
     void UnPause(engine::AudioSource& source) override;

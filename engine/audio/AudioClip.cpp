@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -99,6 +100,7 @@ bool FieldTraits<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& f
     }
     if (!j.is_string()) return false;
     f = AudioClip::Load(j.get<std::string>());
+    if (f && !f->Missing) Audio::Backend().Prepare(*f);
     return true;
 }
 

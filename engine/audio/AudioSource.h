@@ -21,6 +21,9 @@ public:
     virtual void Update(AudioSource& source) = 0;
     // The source is going away.
     virtual void Release(AudioSource& source) = 0;
+    // Content that names the clip has loaded: what its first play needs can be read now,
+    // rather than in the frame that plays it.
+    virtual void Prepare(const AudioClip&) {}
 };
 
 class SilentAudioBackend : public AudioBackend {

@@ -2,6 +2,8 @@
 // objects move between the broadphase's trees, pooled enemies wake and triggers pair. They are
 // served from free lists here, so a running level's physics stops calling malloc once the
 // lists have grown to what it needs.
+#include "engine/core/FreeListHeap.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstddef>
@@ -69,17 +71,7 @@ thread_local FreeBlock* g_free[CLASSES] = {};
 
 // Before any Bullet object exists: a block must go back to the allocator that made it. Under
 // AddressSanitizer every block stays the sanitizer's own, so misuse of one is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define DM_POOL_BULLET 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DM_POOL_BULLET 0
-#endif
-#endif
-#ifndef DM_POOL_BULLET
-#define DM_POOL_BULLET 1
-#endif
-#if DM_POOL_BULLET
+#if DM_FREE_LISTS
 struct Install {
     Install() {
         for (size_t cls = 0; cls < PREFILLED_CLASSES; ++cls)

@@ -114,7 +114,7 @@ void UICanvas::OnStart() { PrepareResults(); }
 void UICanvas::PrepareResults() {
     // Its components are made and its texts laid out now, with room for the longest figures,
     // so the level's end only switches it on and rewrites them.
-    if (!End) return;
+    if (!End || _active == End) return; // a level that ended before its first frame
     ShowHide(End, true, false);
     for (Panel* part : {Success, Fail, EndScore}) Show(part, true);
     char text[320];
@@ -122,7 +122,7 @@ void UICanvas::PrepareResults() {
     if (Total) Total->SetText(TotalText(text, -LONGEST, -LONGEST, LONGEST));
     GetWorld().EnsureService<engine::UiSystem>().Layout();
     for (Panel* part : {Success, Fail, EndScore}) Show(part, false);
-    ShowHide(End, _active == End, false);
+    ShowHide(End, false, false);
 }
 
 void UICanvas::ShowResults(bool success) {

@@ -237,7 +237,8 @@ TEST_F(LevelAssemblyTest, ALevelSceneIsAssembledAndItsNavigationBuiltWhileItLoad
     auto* nav = W().GetService<engine::Navigation>();
     ASSERT_NE(nav, nullptr);
     EXPECT_TRUE(nav->HasMesh());
-    EXPECT_EQ(built->DeadEnemyCount(), 30u);
+    // Its spawners place more than can be live at once: the pool holds as many as can be out.
+    EXPECT_EQ(built->DeadEnemyCount(), static_cast<size_t>(GPUSpawner::LiveCap + 1));
     EXPECT_EQ(LinesWith("[navigation] built"), 1);
 
     Step();
@@ -256,7 +257,7 @@ TEST_F(LevelAssemblyTest, ALevelLoadedOverItselfIsAssembledFromTheNewSceneOnly) 
     auto* level = GameLevel::_instance;
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->Owner().GetScene(), scene);
-    EXPECT_EQ(level->DeadEnemyCount(), 30u);
+    EXPECT_EQ(level->DeadEnemyCount(), static_cast<size_t>(GPUSpawner::LiveCap + 1));
     // The pool was made by this level's spawner, so its enemies go with this scene.
     for (auto* enemy : W().FindObjectsOfType<GPUEnemy>(true)) {
         ASSERT_EQ(enemy->Owner().GetScene(), scene) << enemy->Owner().Path();
