@@ -29,7 +29,9 @@ void Release(void* p) { Heap().Release(p); }
 // Before main, so nothing SDL allocated earlier is freed into the lists.
 struct Install {
     Install() {
-        if (SDL_SetMemoryFunctions(Allocate, AllocateZeroed, Resize, Release) == 0) Heap().Fill(4096);
+        if (SDL_SetMemoryFunctions(Allocate, AllocateZeroed, Resize, Release) != 0) return;
+        // The window and the mixer's start take their share before the first level plays.
+        for (int i = 0; i < 4; ++i) Heap().Fill(4096);
     }
 } g_install;
 #endif
