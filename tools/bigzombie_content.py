@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the big zombie's blocky models, its three model layouts and the variants scene into content/.
+"""Writes the big zombie's blocky models, its three model layouts, the variants scene, and the big
+zombie that walks the levels (its enemy, its animator and the spawner the day's rule places) into
+content/.
 
 Run by hand from the repository root after changing something here: python3 tools/bigzombie_content.py
 Material slots: the body's "Shorts" (slot 0) and "Skin" (slot 1), as the look fills them; "Face"
@@ -94,7 +96,8 @@ def parts():
             "children": [{"name": "BigZombieParts", "children": [body, head] + limbs}]}
 
 
-HEAD = {"parts": [
+# "Face" past the look's one skin keeps its colours.
+HEAD = {"materials": ["Skin", "Face"], "parts": [
     part("Head", None, [0, 1.9, 0], [0, 0.2, 0.02], [0.42, 0.4, 0.4], "Skin"),
     part("Jaw", "Head", [0, 0.05, 0.05], [0, 0, 0.1], [0.34, 0.1, 0.25], "Face", "#5e7a50"),
     part("Brows", "Head", [0, 0.32, 0.23], [0, 0, 0], [0.34, 0.05, 0.03], "Face", "#2e3a28"),
@@ -134,6 +137,77 @@ def scene():
     return {"objects": objects}
 
 
+ZOMBIE_SOUND = {"type": "HitSound", "Clip": "Sounds/Zombies/impact", "Volume": 0.7, "SpatialBlend": 1, "MinInterval": 0.06,
+                "Priority": 140}
+BLOOD = {"type": "MeshRenderer", "Mesh": "Cube", "Material": "Blood", "CastShadows": False}
+
+# The clips of the crowd zombies bind to the one-body model's parts by name.
+ANIMATOR = {"layers": [{"name": "Base", "default": "Walk", "states": [
+    {"name": "Walk", "clip": "Clips/Zombie/Walk", "speed": 1}, {"name": "Hit", "clip": "Clips/Zombie/Hit", "speed": 1},
+    {"name": "Attack", "clip": "Clips/ZombieCrowd/Attack", "speed": 1}, {"name": "Die", "clip": "Clips/Zombie/Die", "speed": 1}],
+    "transitions": [{"from": "Attack", "to": "Walk", "exitTime": 1.0, "duration": 0.2},
+                    {"from": "Hit", "to": "Walk", "exitTime": 1.0, "duration": 0.2}]}]}
+
+# The head's centre while it walks: the torso leans it forward.
+HEAD_CENTRE = [0, 2.08, 0.16]
+
+
+def walker():
+    """A big zombie of the levels: slower than the crowd, four times its body's health, a head that
+    takes several hits, a heavier bite; shirtless, mouth open and brows down, so its face reads."""
+    name = "BigZombieWalker"
+    look = {"name": "Look", "components": [LOOKS, {"type": "BZ_CharCustomize", "bodyType": "V2", "shirtType": "No",
+                                                    "shortsType": "V3", "openMouthBS": 70, "angryBS": 100}],
+            "children": [{"name": "BigZombie", "components": [{"type": "ModelRenderer", "Model": "Models/BigZombie/Body"},
+                                                              {"type": "Animator", "Controller": "Animators/BigZombie"}]},
+                         model("BigZombie_Shirt", "Models/BigZombie/Shirt", False)]}
+    head = {"name": "Head", "tag": "Enemy", "layer": "Enemy",
+            "components": [{"type": "SphereCollider", "Radius": 0.26, "Center": HEAD_CENTRE},
+                           {"type": "Health", "InitialHealth": 40, "MaximumHealth": 40, "DestroyOnDeath": False,
+                            "ResetHealthOnEnable": True},
+                           {"type": "FeedbackPlayer"}, {"type": "GameEventFeedback", "Label": "Headshot", "EventName": "Headshot"},
+                           {"type": "OnDeathFeedback"}, ZOMBIE_SOUND]}
+    fx = [{"name": "DeathFx", "active": False, "transform": {"position": [0, 0.02, -0.5], "scale": [1.7, 0.02, 1.4]},
+           "components": [BLOOD]},
+          {"name": "HeadFx", "active": False, "transform": {"position": [0, 1.95, 0.12], "scale": [0.3, 0.16, 0.3]},
+           "components": [BLOOD]},
+          {"name": "OffScreen", "active": False, "transform": {"position": [0, 2.7, 0]}},
+          {"name": "DeathFeedback", "transform": {"position": [0, 1.2, 0]}, "components": [
+              {"type": "ParticleSystem", "Loop": False, "PlayOnAwake": False, "EmissionRate": 0, "StartLifetime": 0.7,
+               "StartSpeed": 2.5, "StartSize": 0.15, "StartColor": "#7a0e0e", "ConeAngle": 60, "GravityModifier": 1,
+               "MaxParticles": 32},
+              {"type": "FeedbackPlayer"},
+              {"type": "ParticlesFeedback", "Particles": name + "/DeathFeedback", "Mode": "Emit", "EmitCount": 24},
+              {"type": "SoundFeedback", "Clip": "Sounds/Zombies/death", "MinVolume": 0.9, "MaxVolume": 1.0, "MinPitch": 0.6,
+               "MaxPitch": 0.7, "Priority": 120, "SpatialBlend": 1}]},
+          {"name": "AlertFeedback", "transform": {"position": [0, 2.0, 0]}, "components": [
+              {"type": "FeedbackPlayer"},
+              {"type": "SoundFeedback", "Clips": ["Sounds/Zombies/groan_1", "Sounds/Zombies/groan_2", "Sounds/Zombies/groan_3"],
+               "MinVolume": 0.8, "MaxVolume": 1.0, "MinPitch": 0.55, "MaxPitch": 0.7, "Priority": 150, "SpatialBlend": 1}]},
+          {"name": "BiteFeedback", "transform": {"position": [0, 1.8, 0]}, "components": [
+              {"type": "FeedbackPlayer"},
+              {"type": "SoundFeedback", "Clip": "Sounds/Zombies/bite", "MinVolume": 1.0, "MaxVolume": 1.0, "MinPitch": 0.6,
+               "MaxPitch": 0.7, "Priority": 64, "SpatialBlend": 1}]}]
+    enemy = {"type": "GPUEnemy", "WalkSpeed": 1.1, "WalkDistance": 3, "AnimationSpeed": 0.8, "Walk": "Walk", "Hit": "Hit",
+             "Attack": "Attack", "Death": "Die", "DeathFx": name + "/DeathFx", "OffScreen": name + "/OffScreen",
+             "NoiseDistance": 14, "ScanTime": 1.05342, "Head": name + "/Head", "HeadFx": name + "/HeadFx", "HeadName": "Head",
+             "DeathFeedback": name + "/DeathFeedback", "AlertFeedback": name + "/AlertFeedback",
+             "BiteFeedback": name + "/BiteFeedback", "AttackRange": 1.9, "AttackDamage": 20, "AttackInvincibilityDuration": 0.5,
+             "AttackDelay": 1.8, "KillEvent": "KillBig", "HealthFactor": 4}
+    return {"name": name, "tag": "Enemy", "layer": "Enemy", "components": [
+        {"type": "NavAgent", "Speed": 1.1, "Acceleration": 8, "AngularSpeed": 200, "Radius": 0.5, "Height": 2.3,
+         "StoppingDistance": 1.3},
+        {"type": "CapsuleCollider", "Radius": 0.45, "Height": 2.1, "Center": [0, 1.05, 0]},
+        {"type": "Health", "InitialHealth": 80, "MaximumHealth": 80, "DestroyOnDeath": False, "ResetHealthOnEnable": True},
+        enemy, ZOMBIE_SOUND], "children": [head, look] + fx}
+
+
+# Placed by the day's rule beside a spawner of the level; it keeps its big zombie to itself.
+WALKER_SPAWNER = {"name": "BigZombieSpawner", "components": [
+    {"type": "GPUSpawner", "ObjectsToInstantiate": ["Enemies/BigZombieWalker"], "Quantity": 1, "EvaluationFrequency": 0.25,
+     "EnableDistance": 25, "Radius": 3, "OwnPool": True}]}
+
+
 def write(rel, doc):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -151,3 +225,6 @@ if __name__ == "__main__":
     write("Enemies/BigZombieLOD.json", lod())
     write("Enemies/BigZombieParts.json", parts())
     write("scenes/bigzombies.scene.json", scene())
+    write("Animators/BigZombie.json", ANIMATOR)
+    write("Enemies/BigZombieWalker.json", walker())
+    write("Enemies/BigZombieSpawner.json", WALKER_SPAWNER)

@@ -1,8 +1,10 @@
 #include "game/enemies/GPUEnemy.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/crowd/CrowdInstance.h"
 #include "engine/crowd/CrowdManager.h"
+#include "engine/model/ModelRenderer.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/random/Random.h"
@@ -63,6 +65,10 @@ void GPUEnemy::OnCreate() {
     }
 
     _crowd = Owner().GetComponent<engine::CrowdInstance>();
+    if (!_crowd) {
+        Owner().GetComponentsInChildren(_animators, true);
+        Owner().GetComponentsInChildren(_models, true);
+    }
     _ai = Owner().GetComponent<engine::NavAgent>();
     if (_ai) {
         _ai->AutoTraverseOffMeshLink = true;
@@ -119,7 +125,7 @@ void GPUEnemy::Reset() {
     _dead = false;
     _attack = false;
     if (_health) {
-        const float hp = LevelBodyHealth(level);
+        const float hp = LevelBodyHealth(level) * HealthFactor;
         _health->InitialHealth = _health->MaximumHealth = _health->CurrentHealth = hp;
         _health->ResetHealthToMaxHealth();
     }
@@ -129,6 +135,7 @@ void GPUEnemy::Reset() {
     if (_collider) _collider->SetEnabled(true);
     if (_colliderHead) _colliderHead->SetEnabled(true);
     if (_crowd) _crowd->SetAllChildrenActive(true);
+    for (auto* model : _models) model->ShowAllParts();
     if (_ai) {
         SetSpeed(WalkSpeed);
         _ai->UpdateRotation = true;
@@ -223,10 +230,7 @@ void GPUEnemy::AnimationUpdate() {
     const int walk = ClipIndex(Walk);
     if (_state == walk || _state == ClipIndex(Hit)) return;
     _state = walk;
-    float length = 0.0f;
-    if (auto* system = GetWorld().GetService<engine::CrowdSystem>(); system && system->Manager && _crowd)
-        if (const auto* clip = system->Manager->Clip(_crowd->PrototypeIndex(), walk)) length = clip->Length;
-    PlayClip(walk, engine::Random::Range(0.0f, length), AnimationSpeed * Boost);
+    PlayClip(walk, engine::Random::Range(0.0f, ClipLength(walk)), AnimationSpeed * Boost);
 }
 
 void GPUEnemy::OnNoise(engine::Transform* source, int, float) {
@@ -269,6 +273,7 @@ void GPUEnemy::Flinch() {
     const int hit = ClipIndex(Hit);
     if (_dead || _state == hit || _attack) return;
     if (_crowd && hit >= 0) _crowd->StartBlend({0.5f, 0.5f, 0.0f, 0.0f}, {_state, hit, -1, -1}, 0.08f);
+    CrossFadeToHit(0.08f);
     if (AgentOnMesh()) _ai->Speed = WalkSpeed * FLINCH_SPEED;
     _flinching = true;
     const int serial = ++_flinchSerial;
@@ -280,7 +285,7 @@ void GPUEnemy::EndFlinch(int serial) {
     _flinching = false;
     if (_dead || _state == ClipIndex(Hit)) return;
     if (AgentOnMesh()) _ai->Speed = WalkSpeed;
-    if (_state >= 0 && _crowd) PlayClip(_state, -1.0f, AnimationSpeed * Boost);
+    if (_state >= 0) PlayClip(_state, -1.0f, AnimationSpeed * Boost);
 }
 
 void GPUEnemy::HitReaction() {
@@ -288,6 +293,7 @@ void GPUEnemy::HitReaction() {
     _blendWeights = {0.2f, 0.8f, 0.0f, 0.0f};
     const int hit = ClipIndex(Hit);
     if (_crowd) _crowd->StartBlend(_blendWeights, {_state, hit, -1, -1}, 0.2f);
+    CrossFadeToHit(0.2f);
     if (AgentOnMesh()) {
         _ai->Speed = 0.0f;
         _ai->SetStopped(true);
@@ -336,7 +342,7 @@ void GPUEnemy::Die() {
     _state = ClipIndex(Death);
     PlayClip(_state, -1.0f, AnimationSpeed * 1.5f);
     if (DeathFeedback) DeathFeedback->PlayFeedbacks(GetTransform().Position(), 1.0f);
-    framework::GameEvent::Trigger(GameEventNames::KILL_NORMAL);
+    framework::GameEvent::Trigger(KillEvent);
     Invoke(engine::Random::Range(2.0f, 3.0f), [this] { SelfDestroy(); });
 }
 
@@ -377,14 +383,49 @@ void GPUEnemy::SetSpeed(float speed) {
     if (_ai) _ai->Speed = speed * LevelUpgrades::Less("slow");
 }
 
-int GPUEnemy::ClipIndex(const std::string& name) const { return _crowd ? _crowd->FindClip(name) : -1; }
+namespace {
+// The states an enemy drawn by animators plays, by the index ClipIndex gives them.
+constexpr int ANIMATOR_STATES = 4;
+} // namespace
+
+int GPUEnemy::ClipIndex(const std::string& name) const {
+    if (_crowd) return _crowd->FindClip(name);
+    if (_animators.empty()) return -1;
+    const std::string* states[ANIMATOR_STATES] = {&Walk, &Hit, &Attack, &Death};
+    for (int i = 0; i < ANIMATOR_STATES; ++i)
+        if (*states[i] == name) return i;
+    return -1;
+}
+
+float GPUEnemy::ClipLength(int clip) const {
+    if (!_crowd) return 1.0f; // animators take their start as a share of the state
+    if (auto* system = GetWorld().GetService<engine::CrowdSystem>(); system && system->Manager)
+        if (const auto* c = system->Manager->Clip(_crowd->PrototypeIndex(), clip)) return c->Length;
+    return 0.0f;
+}
 
 void GPUEnemy::PlayClip(int clip, float startTime, float speed) {
-    if (_crowd && clip >= 0) _crowd->StartAnimation(clip, startTime, speed, 0.0f);
+    if (clip < 0) return;
+    if (_crowd) {
+        _crowd->StartAnimation(clip, startTime, speed, 0.0f);
+        return;
+    }
+    const std::string* states[ANIMATOR_STATES] = {&Walk, &Hit, &Attack, &Death};
+    if (clip >= ANIMATOR_STATES) return;
+    for (auto* animator : _animators) {
+        animator->Speed = speed;
+        if (startTime < 0.0f && animator->IsInState(*states[clip])) continue;
+        animator->Play(*states[clip], 0, std::max(0.0f, startTime));
+    }
+}
+
+void GPUEnemy::CrossFadeToHit(float seconds) {
+    for (auto* animator : _animators) animator->CrossFade(Hit, seconds);
 }
 
 void GPUEnemy::HidePart(const std::string& name) {
     if (_crowd && _crowd->ChildCount() > 0) _crowd->SetChildActiveContaining(name, false);
+    for (auto* model : _models) model->SetPartVisible(name, false);
 }
 
 bool GPUEnemy::AgentOnMesh() const { return _ai && _ai->Enabled() && _ai->IsOnNavMesh(); }
@@ -422,7 +463,9 @@ DM_REGISTER(GPUEnemy) {
         .Field("AttackRange", &GPUEnemy::AttackRange)
         .Field("AttackDamage", &GPUEnemy::AttackDamage)
         .Field("AttackInvincibilityDuration", &GPUEnemy::AttackInvincibilityDuration)
-        .Field("AttackDelay", &GPUEnemy::AttackDelay);
+        .Field("AttackDelay", &GPUEnemy::AttackDelay)
+        .Field("KillEvent", &GPUEnemy::KillEvent)
+        .Field("HealthFactor", &GPUEnemy::HealthFactor);
 }
 
 bool GPUEnemy::LiveBodyCentre(glm::vec3& out) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/core/GameEventNames.h"
 
 #include <glm/vec3.hpp>
 
@@ -9,8 +10,10 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class Collider;
 class CrowdInstance;
+class ModelRenderer;
 class NavAgent;
 } // namespace engine
 namespace framework {
@@ -31,6 +34,8 @@ struct ZombieHitByPlayer {
 // The common zombie of a level: a crowd-rendered body moved by a navigation agent. It wanders
 // until it hears a character, then chases and bites; it staggers and slows when a hand is shot,
 // dies by its body or its head, and parks itself in the level's pool when dead or left behind.
+// A body drawn as models instead (the big zombie, whose face needs its blend shapes) plays the
+// same clips as states of the animators under it.
 class GPUEnemy : public engine::Component {
 public:
     static constexpr float PLAYER_ANGLE_REMOVE = 80.0f; // degrees off the player's facing
@@ -43,7 +48,7 @@ public:
     float WalkSpeed = 1.0f;
     float WalkDistance = 3.0f;
     float AnimationSpeed = 1.0f;
-    // Clip names of the crowd prototype.
+    // Clip names of the crowd prototype, or state names of the animators.
     std::string Walk = "Walk", Hit = "Hit", Attack = "Attack", Death = "Die";
     engine::GameObject* DeathFx = nullptr;
     engine::GameObject* OffScreen = nullptr;
@@ -69,6 +74,10 @@ public:
     float AttackInvincibilityDuration = 0.5f;
     float AttackDelay = 1.5f;
     float StartSpeed = 1.0f;
+    // Sent at its death: the name the level pays for.
+    std::string KillEvent = GameEventNames::KILL_NORMAL;
+    // Times the day's body health: a big zombie takes several crowd zombies' hits.
+    float HealthFactor = 1.0f;
     // The spawner that placed this enemy last; the pool's builder until then.
     engine::Ref<GPUSpawner> Parent;
 
@@ -111,9 +120,11 @@ public:
     bool IsPaused() const { return _paused; }
     bool IsAttacking() const { return _attack; }
     framework::Character* Player() const { return _player.Get(); }
-    // The clip started last (index of the crowd prototype; -1 none).
+    // The clip started last (index of the crowd prototype, or of Walk, Hit, Attack, Death for
+    // animators; -1 none).
     int State() const { return _state; }
     int ClipIndex(const std::string& name) const;
+    const std::vector<engine::Animator*>& Animators() const { return _animators; }
 
     // Reactions, public so that timers, notifications and tests reach them alike.
     void OnNoise(engine::Transform* source, int channel, float level);
@@ -134,7 +145,10 @@ private:
     void Die();
     void Park(bool release);
     void HidePart(const std::string& name);
+    // startTime in seconds of the clip (for animators in lengths of it); below 0 goes on where it is.
     void PlayClip(int clip, float startTime, float speed);
+    void CrossFadeToHit(float seconds);
+    float ClipLength(int clip) const;
     bool AgentOnMesh() const;
     static void Show(engine::GameObject* o, bool shown);
 
@@ -148,6 +162,8 @@ private:
     engine::Collider* _colliderHead = nullptr;
     framework::Health* _health = nullptr;
     engine::CrowdInstance* _crowd = nullptr;
+    std::vector<engine::Animator*> _animators;
+    std::vector<engine::ModelRenderer*> _models;
     engine::NavAgent* _ai = nullptr;
     double _lastScan = 0.0;
     engine::Ref<framework::Character> _player;

@@ -31,13 +31,15 @@ void GPUSpawner::OnCreate() {
     // What it places becomes its child: room made now rather than while the level plays.
     GetTransform().ReserveChildren(GetTransform().ChildCount() + ENEMIES_RESERVE);
     const int level = GameOptions::Level();
-    if (!VideoMode && level >= 1 && level <= 9) {
+    // The big zombies' count is the day's own rule (DayVariation); the crowd scaling leaves it.
+    const bool scaled = !VideoMode && !OwnPool;
+    if (scaled && level >= 1 && level <= 9) {
         const int divisor = level <= 4 ? 2 : 1;
         Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) / divisor));
         Radius /= static_cast<float>(divisor);
     }
     // From the eighth day on the crowds grow, so a sure hand is still tested.
-    if (!VideoMode && level >= LATE_LEVEL)
+    if (scaled && level >= LATE_LEVEL)
         Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) * LATE_CROWD));
     if (ObjectsToInstantiate.empty())
         engine::Log::Error("[level] " + Owner().Path() + ": GPUSpawner has no enemy templates to create");
@@ -45,6 +47,14 @@ void GPUSpawner::OnCreate() {
 
 void GPUSpawner::OnStart() {
     _manager = FindManager();
+    if (OwnPool)
+        for (int i = static_cast<int>(_parked.size()); i < Quantity; ++i) {
+            GPUEnemy* enemy = CreateEnemy(POOL_BUILD_POSITION);
+            if (!enemy) break;
+            enemy->Parent = this;
+            enemy->ParkNew();
+            _parked.push_back(enemy);
+        }
     StartRoutine(SpawnCheck());
 }
 
@@ -93,7 +103,13 @@ void GPUSpawner::Spawn() {
     }
     const glm::vec3 place = GetRandomNavMeshPositionNearLocation(GetWorld(), GetTransform().Position(), Radius);
 
-    GPUEnemy* enemy = CrowdPool::Current() ? CrowdPool::Current()->GetDeadEnemy() : nullptr;
+    GPUEnemy* enemy = nullptr;
+    if (OwnPool && !_parked.empty()) {
+        enemy = _parked.back();
+        _parked.pop_back();
+    } else if (!OwnPool && CrowdPool::Current()) {
+        enemy = CrowdPool::Current()->GetDeadEnemy();
+    }
     if (!enemy) enemy = CreateEnemy(place);
     if (!enemy) return; // bad content, logged once; Quantity stays
 
@@ -159,7 +175,8 @@ void GPUSpawner::EnemyFree(GPUEnemy* enemy) {
     // Only an enemy this spawner placed and has not taken back counts off the live total.
     if (it == _enemies.end()) return;
     _enemies.erase(it);
-    if (CrowdPool* pool = CrowdPool::Current()) pool->AddDeadEnemy(enemy);
+    if (OwnPool) _parked.push_back(enemy);
+    else if (CrowdPool* pool = CrowdPool::Current()) pool->AddDeadEnemy(enemy);
     --CrowdPool::LiveZombie;
 }
 
@@ -202,5 +219,6 @@ DM_REGISTER(GPUSpawner) {
         .Field("Quantity", &GPUSpawner::Quantity)
         .Field("EvaluationFrequency", &GPUSpawner::EvaluationFrequency)
         .Field("EnableDistance", &GPUSpawner::EnableDistance)
+        .Field("OwnPool", &GPUSpawner::OwnPool)
         .Field("Radius", &GPUSpawner::Radius);
 }

@@ -36,6 +36,9 @@ public:
     float EvaluationFrequency = 0.01f;
     float EnableDistance = 25.0f;
     float Radius = 5.0f;
+    // Its enemies are its own (the big zombies): made when it starts, taken back when they
+    // park, never lent to the level's pool nor taken from it.
+    bool OwnPool = false;
 
     void OnCreate() override;
     void OnStart() override;
@@ -80,4 +83,5 @@ private:
     engine::CrowdManager* _manager = nullptr;
     engine::Subscription _levelEvents;
     bool _reportedContent = false;
+    std::vector<GPUEnemy*> _parked; // OwnPool: its enemies waiting to be placed
 };

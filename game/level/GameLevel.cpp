@@ -22,8 +22,10 @@
 #include "game/core/LevelUpgrades.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/items/BikeEndAction.h"
+#include "game/items/SearchAction.h"
 #include "game/level/ChunkDatabase.h"
 #include "game/level/ChunkSpawnArea.h"
+#include "game/level/DayVariation.h"
 #include "game/level/LevelFinishOffered.h"
 #include "game/level/LevelEnvironment.h"
 #include "game/level/PlayerSpawnArea.h"
@@ -159,12 +161,17 @@ void GameLevel::CreateLevel() {
         TurnWorldPaths(Owner(), static_cast<float>(d));
     }
 
+    // The scene's own spawners and piles, before the chunks bring theirs.
+    DayVariation day;
+    day.Spawners = GetWorld().FindLoadedObjectsOfType<GPUSpawner>();
+    day.Piles = GetWorld().FindLoadedObjectsOfType<SearchAction>();
     PlaceChunks();
     PlacePlayer();
     // Obstacles of the placed chunks are in. Built at the end of the load, or at start for a
     // level made in code: either way before any enemy moves.
     GetWorld().EnsureService<engine::Navigation>().RequestBuild();
     SpawnPool();
+    day.Apply(static_cast<uint32_t>(Seed), GameOptions::Level(), Owner());
     _created = true;
 }
 

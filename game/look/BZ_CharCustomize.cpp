@@ -60,7 +60,8 @@ void BZ_CharCustomizeBP::charCustomize(int body, int top, int bottom) {
     auto* head = Child("BigZombieParts/Head");
     skinnedMeshRenderer = head ? head->GetComponent<engine::ModelRenderer>() : nullptr;
     SetBlendShapes(body);
-    SetMaterials(head, {look.skin});
+    // The skin goes on the head's first slot; one material alone would paint its face over too.
+    SetMaterials(head, {look.skin, nullptr});
     auto* shirt = Child("BigZombieParts/Body/BigZombie_Shirt");
     ShowShirt(shirt, look.shirt);
     if (look.shirt) SetMaterials(shirt, {look.top});

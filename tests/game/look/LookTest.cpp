@@ -91,10 +91,21 @@ TEST_F(ZombieLook, EveryBodyTypeSetsItsSkinShortsAndTheHeavyShape) {
         for (const char* p :
              {"BigZombieParts/Arm_L", "BigZombieParts/Hand_L", "BigZombieParts/Hand_R", "BigZombieParts/Foot_L",
               "BigZombieParts/Foot_R", "BigZombieParts/Arm_R", "BigZombieParts/ForeArm_L", "BigZombieParts/ForeArm_R",
-              "BigZombieParts/Knee_L", "BigZombieParts/Knee_R", "BigZombieParts/Head"})
+              "BigZombieParts/Knee_L", "BigZombieParts/Knee_R"})
             EXPECT_EQ(Materials(At(parts, p)), L({Skin(body)})) << p;
-        EXPECT_EQ(bp->skinnedMeshRenderer, At(parts, "BigZombieParts/Head")->GetComponent<engine::ModelRenderer>());
+        // The skin on the head's first slot only: its face keeps the colours that show its shapes.
+        EXPECT_EQ(Materials(At(parts, "BigZombieParts/Head")), L({Skin(body), ""}));
+        auto* head = At(parts, "BigZombieParts/Head")->GetComponent<engine::ModelRenderer>();
+        EXPECT_EQ(bp->skinnedMeshRenderer, head);
         EXPECT_EQ(bp->skinnedMeshRenderer->GetBlendShapeWeight(2), heavy) << body;
+        const auto& model = *head->GetModel();
+        const int skull = model.FindPart("Head");
+        EXPECT_EQ(head->PartColor(skull), head->SharedMaterials()[0]->MainColor);
+        for (const char* face : {"Jaw", "Brows", "EyeL", "EyeR"}) {
+            const int part = model.FindPart(face);
+            ASSERT_GE(part, 0) << face;
+            EXPECT_EQ(head->PartColor(part), model.Parts[static_cast<size_t>(part)].Colour) << face;
+        }
     }
 }
 
