@@ -104,7 +104,9 @@ HEAD = {"materials": ["Skin", "Face"], "parts": [
     part("EyeL", "Head", [-0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060"),
     part("EyeR", "Head", [0.1, 0.24, 0.23], [0, 0, 0], [0.08, 0.08, 0.02], "Face", "#f0e060")],
     "blendShapes": [BODY["blendShapes"][0], BODY["blendShapes"][1],
-                    {"name": "Heavy", "targets": [{"part": "Head", "scale": [1.2, 1, 1.15]}]},
+                    # The fuller head would swallow the face, so the face comes forward with it.
+                    {"name": "Heavy", "targets": [{"part": "Head", "scale": [1.2, 1, 1.15]}] +
+                     [{"part": p, "offset": [0, 0, 0.04]} for p in ("Jaw", "Brows", "EyeL", "EyeR")]},
                     BODY["blendShapes"][3], BODY["blendShapes"][4]]}
 
 TRUNK = {"materials": ["Skin", "Shorts"], "parts": [
