@@ -19,6 +19,7 @@
 #include "game/core/GameEventNames.h"
 #include "game/core/GameOptions.h"
 #include "game/core/LevelUpgrades.h"
+#include "game/enemies/DayDifficulty.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/enemies/NoiseLevelEvent.h"
 
@@ -28,9 +29,6 @@
 namespace {
 const glm::vec3 PARKED_POSITION(0.0f, 0.0f, -99.0f);
 
-// From the eighth day on they are quicker again, so a sure hand still meets a crowd it cannot hold.
-float LevelSpeedFactor(int level) { return level < 3 ? 1.0f : (level <= 5 ? 1.2f : (level < 7 ? 1.4f : 1.6f)); }
-float LevelBodyHealth(int level) { return level < 3 ? 20.0f : (level <= 5 ? 30.0f : 50.0f); }
 } // namespace
 
 void GPUEnemy::OnCreate() {
@@ -118,14 +116,14 @@ void GPUEnemy::OnStart() {
 }
 
 void GPUEnemy::Reset() {
-    const int level = GameOptions::Level();
+    const DayDifficulty day = DayDifficulty::Of(GameOptions::Level());
     Boost = engine::Random::Range(0, 100) > 90 ? 2.0f : 1.0f;
-    WalkSpeed = Boost * StartSpeed * engine::Random::Range(0.9f, 1.0f) * LevelSpeedFactor(level);
+    WalkSpeed = Boost * StartSpeed * engine::Random::Range(0.9f, 1.0f) * day.Speed;
     SetSpeed(WalkSpeed);
     _dead = false;
     _attack = false;
     if (_health) {
-        const float hp = LevelBodyHealth(level) * HealthFactor;
+        const float hp = day.BodyHealth * HealthFactor;
         _health->InitialHealth = _health->MaximumHealth = _health->CurrentHealth = hp;
         _health->ResetHealthToMaxHealth();
     }

@@ -12,6 +12,7 @@
 #include "framework/characters/Character.h"
 #include "framework/managers/LevelManager.h"
 #include "game/core/GameOptions.h"
+#include "game/enemies/DayDifficulty.h"
 #include "game/enemies/GPUEnemy.h"
 #include "game/enemies/CrowdPool.h"
 
@@ -30,17 +31,12 @@ void GPUSpawner::OnCreate() {
     _enemies.reserve(ENEMIES_RESERVE);
     // What it places becomes its child: room made now rather than while the level plays.
     GetTransform().ReserveChildren(GetTransform().ChildCount() + ENEMIES_RESERVE);
-    const int level = GameOptions::Level();
-    // The big zombies' count is the day's own rule (DayVariation); the crowd scaling leaves it.
-    const bool scaled = !VideoMode && !OwnPool;
-    if (scaled && level >= 1 && level <= 9) {
-        const int divisor = level <= 4 ? 2 : 1;
-        Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) / divisor));
-        Radius /= static_cast<float>(divisor);
+    // The big zombies' count is the day's own rule (DayVariation); the crowd's scaling leaves it.
+    if (!VideoMode && !OwnPool) {
+        const DayDifficulty day = DayDifficulty::Of(GameOptions::Level());
+        Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) * day.Crowd - 1e-9));
+        Radius *= day.Radius;
     }
-    // From the eighth day on the crowds grow, so a sure hand is still tested.
-    if (scaled && level >= LATE_LEVEL)
-        Quantity = static_cast<int32_t>(std::ceil(static_cast<double>(Quantity) * LATE_CROWD));
     if (ObjectsToInstantiate.empty())
         engine::Log::Error("[level] " + Owner().Path() + ": GPUSpawner has no enemy templates to create");
 }

@@ -26,9 +26,6 @@ public:
     // The cap in force: only the level benchmark's stress run raises it.
     static inline int32_t LiveCap = LIVE_CAP;
     static constexpr int NAV_TRIES = 30;
-    // The level (0 for the first day) from which every spawner places LATE_CROWD times as many.
-    static constexpr int LATE_LEVEL = 7;
-    static constexpr double LATE_CROWD = 1.5;
 
     bool VideoMode = false;
     std::vector<engine::TemplateRef> ObjectsToInstantiate;

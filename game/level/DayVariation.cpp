@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CResources.h"
+#include "game/enemies/DayDifficulty.h"
 #include "game/enemies/GPUSpawner.h"
 #include "game/items/InventoryLootTableAsset.h"
 #include "game/items/SearchAction.h"
@@ -43,7 +44,7 @@ std::vector<int32_t> DayVariation::Share(int32_t total, size_t count, engine::Se
     std::vector<int32_t> out(count, 0);
     if (count == 0 || total <= 0) return out;
     std::vector<double> weights(count);
-    for (double& w : weights) w = 0.7 + 0.6 * draws.NextDouble();
+    for (double& w : weights) w = 0.8 + 0.4 * draws.NextDouble();
     if (count >= QUIET_FROM) weights[static_cast<size_t>(draws.Next(static_cast<int>(count)))] = 0.0;
     const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
     int32_t given = 0;
@@ -71,10 +72,13 @@ void DayVariation::Apply(uint32_t seed, int level, engine::GameObject& parent) {
 
     int32_t total = 0;
     for (const GPUSpawner* s : Spawners) total += std::max(0, s->Quantity);
-    std::vector<int32_t> shares = Share(total, Spawners.size(), draws);
+    const int32_t placed = std::min<int32_t>(total, DayDifficulty::LEVEL_CROWD_CAP);
+    std::vector<int32_t> shares = Share(placed, Spawners.size(), draws);
     line += ' ';
     line += std::to_string(total);
-    line += " zombies over ";
+    line += " zombies held, ";
+    line += std::to_string(placed);
+    line += " over ";
     line += std::to_string(Spawners.size());
     line += " spawners (";
     for (size_t i = 0; i < Spawners.size(); ++i) {

@@ -12,9 +12,9 @@ class GPUSpawner;
 class SearchAction;
 
 // What makes two days in one place differ beyond their chunks. From the run's seed and the day
-// it shares the scene's crowd out anew among the scene's own spawners (leaving one of four or
-// more quiet) and moves each a little, chooses what its loot piles hold and how much (one of
-// three or more left empty), and from the sixth day on places big zombies beside some spawners.
+// it shares the scene's crowd (at most the day's cap) out anew among the scene's own spawners,
+// leaving one of six or more quiet, and moves each a little; chooses what its loot piles hold
+// and how much; and from the sixth day on places big zombies beside some spawners.
 // Piles that give a fixed item (the fuel the bike needs) are left as they are. A retry of a day
 // is the same day again.
 class DayVariation {
@@ -22,7 +22,7 @@ public:
     static constexpr const char* BIG_ZOMBIE_SPAWNER = "Enemies/BigZombieSpawner";
     // Metres a spawner may move along each ground axis.
     static constexpr float SPAWNER_SHIFT = 2.5f;
-    static constexpr size_t QUIET_FROM = 4;
+    static constexpr size_t QUIET_FROM = 6;
 
     // Big zombies in a level of this day (level 0 is the first day): none before the sixth day,
     // one from it, two from the twelfth, three from the twentieth on.
@@ -37,6 +37,6 @@ public:
     void Apply(uint32_t seed, int level, engine::GameObject& parent);
 
     // The crowd of total shared among count spawners by the draws, one left quiet when there
-    // are four or more; the shares add up to total.
+    // are QUIET_FROM or more; the shares add up to total.
     static std::vector<int32_t> Share(int32_t total, size_t count, engine::SeededRandom& draws);
 };

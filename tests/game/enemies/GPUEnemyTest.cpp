@@ -53,7 +53,7 @@ TEST_P(EnemyLevels, PlacementSetsBodyHealthAndSpeedByLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels,
                          ::testing::Values(LevelCase{2, 20, 1.0f}, LevelCase{4, 30, 1.2f}, LevelCase{6, 50, 1.4f},
-                                           LevelCase{7, 50, 1.6f}),
+                                           LevelCase{7, 50, 1.44f}, LevelCase{9, 50, 1.5f}, LevelCase{39, 50, 1.5f}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(GPUEnemyTest, SlowCardsSlowEveryPlacedZombieAtItsNextStep) {

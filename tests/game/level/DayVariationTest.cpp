@@ -3,6 +3,7 @@
 #include "game/enemies/CrowdFixture.h"
 #include "game/items/InventoryLootTableAsset.h"
 #include "game/items/SearchAction.h"
+#include "game/enemies/DayDifficulty.h"
 #include "game/level/DayVariation.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,14 @@ TEST(DayVariationRule, BigZombiesComeFromTheSixthDayAndGrowToThree) {
         EXPECT_EQ(DayVariation::BigZombies(c.day - 1), c.big) << "day " << c.day;
 }
 
-TEST(DayVariationRule, TheCrowdIsSharedWholeWithOneSpawnerQuietFromFourOn) {
+TEST(DayVariationRule, TheCrowdIsSharedWholeWithOneSpawnerQuietFromSixOn) {
     struct Case {
         int32_t total;
         size_t count;
         int quiet; // spawners given nothing
     };
-    for (Case c : {Case{0, 3, 3}, Case{10, 1, 0}, Case{30, 3, 0}, Case{60, 5, 1}, Case{41, 4, 1}, Case{0, 0, 0}})
+    for (Case c :
+         {Case{0, 3, 3}, Case{10, 1, 0}, Case{30, 3, 0}, Case{60, 5, 0}, Case{80, 6, 1}, Case{77, 8, 1}, Case{0, 0, 0}})
         for (int32_t seed : {1, 2, 99}) {
             SCOPED_TRACE(::testing::Message() << c.total << " over " << c.count << ", seed " << seed);
             engine::SeededRandom draws(seed);
@@ -50,11 +52,11 @@ protected:
         std::vector<int32_t> counts;
         std::vector<GPUSpawner*> bigs;
     };
-    Day Play(uint32_t seed, int level) {
+    Day Play(uint32_t seed, int level, int spawners = 5) {
         GameOptions::SetLevel(level);
         auto* root = Make("Level" + std::to_string(++_levels));
         DayVariation day;
-        for (int i = 0; i < 5; ++i) day.Spawners.push_back(MakeSpawner({i * 10.0f, 0, 40}, 12));
+        for (int i = 0; i < spawners; ++i) day.Spawners.push_back(MakeSpawner({i * 10.0f, 0, 40}, 12));
         auto fuel = std::make_shared<framework::InventoryItem>();
         fuel->ItemID = "ItemFuel";
         for (int i = 0; i < 3; ++i) {
@@ -98,8 +100,8 @@ private:
 
 TEST_F(DayVariationWorld, ADayKeepsItsCrowdAndComesBackTheSameForTheSameRunAndDay) {
     Day first = Play(1234, 8);
-    EXPECT_EQ(std::accumulate(first.quantities.begin(), first.quantities.end(), 0), 5 * 18)
-        << "the ninth day's crowd, shared out whole";
+    EXPECT_EQ(std::accumulate(first.quantities.begin(), first.quantities.end(), 0), 5 * 14)
+        << "the ninth day's crowd (12 a spawner, 10% more, rounded up), shared out whole";
     Day again = Play(1234, 8);
     EXPECT_EQ(again.quantities, first.quantities);
     for (size_t i = 0; i < first.positions.size(); ++i) EXPECT_TRUE(again.positions[i] == first.positions[i]) << i;
@@ -111,6 +113,12 @@ TEST_F(DayVariationWorld, ADayKeepsItsCrowdAndComesBackTheSameForTheSameRunAndDa
     for (auto [seed, level] : {std::pair{1234u, 9}, {1234u, 10}, {1234u, 11}, {77u, 8}})
         if (Play(seed, level).quantities != first.quantities) ++differ;
     EXPECT_EQ(differ, 4);
+}
+
+TEST_F(DayVariationWorld, ACrowdedSceneOnALateDayPlacesNoMoreThanTheCap) {
+    Day day = Play(3, 30, 8); // 8 spawners of 12, a quarter more: 120 held
+    EXPECT_EQ(std::accumulate(day.quantities.begin(), day.quantities.end(), 0), DayDifficulty::LEVEL_CROWD_CAP);
+    EXPECT_EQ(std::count(day.quantities.begin(), day.quantities.end(), 0), 1);
 }
 
 TEST_F(DayVariationWorld, BigZombiesStandBesideSpawnersThatHaveACrowd) {
