@@ -2,7 +2,8 @@
 # A long run of the autoplay bot: for each seed a fresh data folder plays DAYS days (Release
 # build), and one seed plays twice to show that a seed gives the same lines. Prints a Markdown
 # table: exit status, day lines and levels won, wall time, peak memory, distinct level scenes,
-# chunk lines per level load and the loads without any, and the group refills logged.
+# chunk lines per level load and the loads without any, the group refills logged, and the level
+# loads that placed big zombies (with how many in all).
 #   bench/long_run.sh [DEADMILES] [DAYS] [SEEDS...]     (defaults: Release build, 40, seeds 1 2 3)
 set -u
 deadmiles=${1:-build/release/app/deadmiles}
@@ -11,8 +12,8 @@ shift 2 2>/dev/null || shift $#
 seeds=${*:-1 2 3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "| seed | exit | day lines | won | wall s | peak MB | scenes | chunks per load (min/median/max) | loads without chunks | refills |"
-echo "|-----:|-----:|----------:|----:|-------:|--------:|-------:|:--------------------------------:|---------------------:|--------:|"
+echo "| seed | exit | day lines | won | wall s | peak MB | scenes | chunks per load (min/median/max) | loads without chunks | refills | loads with big zombies (zombies) |"
+echo "|-----:|-----:|----------:|----:|-------:|--------:|-------:|:--------------------------------:|---------------------:|--------:|:--------------------------------:|"
 for seed in $seeds; do
     start=$(date +%s.%N)
     "$deadmiles" --headless --autoplay "$days" --data-dir "$work/$seed" --seed "$seed" --stats >"$work/$seed.out" 2>/dev/null
@@ -35,11 +36,12 @@ for line in lines:
     if m:
         if m.group(1).startswith("level_"): loads.append(count)
         count = 0
+big = [l.split("big zombies at ", 1)[1].count(",") + 1 for l in lines if "big zombies at " in l]
 loads.sort()
 chunks = f"{loads[0]}/{loads[len(loads) // 2]}/{loads[-1]}" if loads else "-"
 print(f"| {seed} | {status} | {len(days)} | {sum(r == 'won' for _, r in days)} | {float(end) - float(start):.0f} | "
       f"{rss.group(1) if rss else '-'} | {len({s for s, _ in days})} | {chunks} | {sum(c == 0 for c in loads)} | "
-      f"{sum('[level] chunks: every' in l for l in lines)} |")
+      f"{sum('[level] chunks: every' in l for l in lines)} | {len(big)} ({sum(big)}) |")
 PY
 done
 first=$(echo $seeds | cut -d' ' -f1)

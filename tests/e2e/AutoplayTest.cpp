@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,54 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevels) {
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     EXPECT_EQ(Lines(a.output, "autoplay: "), Lines(b.output, "autoplay: "));
+}
+
+// The lines the run's log kept, oldest first (the log rotates at 1 MB).
+std::vector<std::string> LogLines(const dmtest::TempDir& data) {
+    std::vector<std::string> out;
+    for (const char* name : {"deadmiles.log.3", "deadmiles.log.2", "deadmiles.log.1", "deadmiles.log"}) {
+        std::ifstream in(data.Path() / name);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+    }
+    return out;
+}
+
+// The long form, 40 days of three seeds, is bench/long_run.sh; this one is short enough for CI.
+TEST(Autoplay, TwentyDaysFinishWithChunksInEveryLevelAndBigZombiesFromTheSixth) {
+    constexpr int LONG_DAYS = 20;
+    dmtest::TempDir data("autoplay_long");
+    RunResult r = Autoplay(data, LONG_DAYS, "5");
+    ASSERT_EQ(r.exitCode, 0) << LastLine(r.output);
+    std::set<std::string> scenes;
+    int won = 0;
+    for (const auto& line : Lines(r.output, "autoplay: ")) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, LEVEL_LINE)) << line;
+        scenes.insert(m[2]);
+        won += m[3] == "won";
+    }
+    EXPECT_EQ(won, LONG_DAYS);
+    EXPECT_GE(scenes.size(), 12u) << "the map's kinds, the road's places and the bunker";
+
+    int loads = 0, bare = 0, chunks = 0, bigDays = 0;
+    const std::regex day(R"(\[level\] day (\d+):.*)");
+    for (const auto& line : LogLines(data)) {
+        if (line.find("[level] chunk:") != std::string::npos) ++chunks;
+        // A level's chunk lines come just before its scene's "Loaded" line.
+        if (line.find("</color> Loaded: ") != std::string::npos) {
+            if (line.find("Loaded: level_") != std::string::npos && loads++ > 0 && chunks == 0) ++bare;
+            chunks = 0;
+        }
+        std::smatch m;
+        if (std::regex_search(line, m, day)) {
+            const bool big = line.find("big zombies at") != std::string::npos;
+            EXPECT_EQ(big, std::stoi(m[1]) >= 6) << line;
+            bigDays += big;
+        }
+    }
+    EXPECT_GT(loads, LONG_DAYS / 2);
+    EXPECT_EQ(bare, 0) << "a level load without chunks";
+    EXPECT_GT(bigDays, 0);
 }
 
 TEST(Autoplay, ANoviceWinsTheFirstDayWithAPersonsLimits) {
