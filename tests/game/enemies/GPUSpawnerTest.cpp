@@ -34,9 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScalingCase{1, false, 1, 4, 1, 2},                                     // never rounds to none
                       ScalingCase{4, false, 10, 6, 5, 3}, ScalingCase{5, false, 5, 5, 5, 5}, // divisor 1
                       ScalingCase{6, false, 5, 5, 5, 5}, ScalingCase{0, false, 5, 5, 5, 5},  // outside 1..9
-                      // From the eighth day (level 7) half as many again, rounded up.
-                      ScalingCase{7, false, 4, 5, 6, 5}, ScalingCase{9, false, 7, 5, 11, 5},
-                      ScalingCase{12, false, 5, 5, 8, 5}, ScalingCase{3, true, 5, 5, 5, 5}), // recording mode
+                      // From the eighth day (level 7) 5% more a day, rounded up, to a quarter more.
+                      ScalingCase{7, false, 4, 5, 5, 5}, ScalingCase{9, false, 7, 5, 9, 5},
+                      ScalingCase{11, false, 8, 5, 10, 5}, ScalingCase{12, false, 5, 5, 7, 5},
+                      ScalingCase{40, false, 20, 5, 25, 5}, ScalingCase{3, true, 5, 5, 5, 5}), // recording mode
     [](const auto& info) {
         return "Level" + std::to_string(info.param.level) + (info.param.video ? "Video" : "") + "Q" +
                std::to_string(info.param.quantity);
