@@ -19,6 +19,22 @@ from contentlib import ROOT, location_kinds, t
 
 deco, solid, marker, spawner = gen.deco, gen.solid, gen.marker, gen.spawner
 
+# The survivor walks the road's middle, and an ammunition box's pick-up reaches 1.5 units to each side.
+AMMO_REACH = 1.0
+
+
+def level_scene(name, path, *args, hazards=None, **kw):
+    """gen.level_scene, with each ammunition box brought within reach of the road at its z: the walk
+    never leaves the road, so a box set wide of it was one the survivor passed by."""
+    if hazards:
+        road = items._catmull_rom(path)
+        for box in hazards.get("children", []):
+            if box.get("template") != "Weapons/AmmoPickup": continue
+            at = box["transform"]["position"]
+            middle = min(road, key=lambda q: abs(q[2] - at[2]))[0]
+            at[0] = round(middle + max(-AMMO_REACH, min(AMMO_REACH, at[0] - middle)), 2)
+    gen.level_scene(name, path, *args, hazards=hazards, **kw)
+
 
 def blocker(name, pos, size, yaw=0):
     """An unseen obstacle: one collider and navigation cut-out for a landmark drawn by deco parts."""
@@ -96,7 +112,7 @@ def level_random():
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 36, {}), ("Pile3", 62, {"LootTable": "LootTables/Medical"}), ("Pile4", 90, {})]
     scenery = {"name": "Scenery", "children": [dead_tree("TreeA", (-15, 0, 24), 10), dead_tree("TreeB", (15, 0, 58), 70),
                                                 dead_tree("TreeC", (-16, 0, 88), 140), signpost("Sign", (-3.5, 0, 5), -15)]}
-    gen.level_scene("level_random", path, marks, [scenery] + gen.pickups((1.5, 0, 30), (-2.5, 0, 80)), spawns, piles, bike_fuel=2,
+    level_scene("level_random", path, marks, [scenery] + gen.pickups((1.5, 0, 30), (-2.5, 0, 80)), spawns, piles, bike_fuel=2,
                     hazards=gen.player_pickups([(-2, 24), (2.5, 56), (-1, 86)], wire=[(7, 44, -25)]))
 
 
@@ -147,7 +163,7 @@ def level_bunker():
              ("Pile5", 62, items.FIXED_FUEL), ("Pile6", 74, {"LootTable": "LootTables/Medical"}), ("Pile7", 86, {})]
     wire = {"name": "Wire", "children": [dict(gen.barbedwire(), name=f"Wire{i}", transform=t((x, 0, z), (0, yaw, 0)))
                                          for i, (x, z, yaw) in enumerate([(9, 92, -20), (-14, 84, 70), (13, 100, 10)])]}
-    gen.level_scene("level_bunker", path, marks,
+    level_scene("level_bunker", path, marks,
                     bunker_hill(path[-1][2]) + bunker_approach() + [wire] + gen.pickups((1.5, 0, 28), (-2.5, 0, 68)), spawns,
                     piles, bunker_fuel=2, ground="Dirt", fence_material="DarkMetal", fog="Green", end_bike=False,
                     hazards=gen.player_pickups([(2, 14), (-2.5, 42), (2.5, 70)], [(-0.5, 54)]))
@@ -195,7 +211,7 @@ def level_plane():
                (3, 12, 56), (2, -6, 8, "r"), (2, 6, 62), (2, -7, 76, "r"), (1, -5, 22, "res"), (1, 6, 84, "res"), (1, -5, 98)])
     sp = spawners([(-7, 24), (8, 38), (-8, 70), (8, 80), (-6, 96)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 56, {"LootTable": "LootTables/Medical"}), ("Pile4", 82, {})]
-    gen.level_scene("level_plane", path, m, airliner() + gen.pickups((2.5, 0, 48), (-2.5, 0, 74)), sp, piles, ground="DryGrass",
+    level_scene("level_plane", path, m, airliner() + gen.pickups((2.5, 0, 48), (-2.5, 0, 74)), sp, piles, ground="DryGrass",
                     fog="Blue", hazards=gen.player_pickups([(-1.5, 26), (2.5, 60), (-1, 92)], [(3, 40)]))
 
 
@@ -236,7 +252,7 @@ def level_church():
     sp = spawners([(-8, 28), (12, 46), (-6, 62), (8, 80), (-8, 100)], 12)
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 38, {}), ("Pile3", 60, {"LootTable": "LootTables/Medical", "NeedDiscover": True}),
              ("Pile4", 90, {})]
-    gen.level_scene("level_church", path, m, church() + gen.pickups((-1.5, 0, 34), (2.5, 0, 84)), sp, piles, fog="None",
+    level_scene("level_church", path, m, church() + gen.pickups((-1.5, 0, 34), (2.5, 0, 84)), sp, piles, fog="None",
                     fence_material="StoneDark", hazards=gen.player_pickups([(2, 26), (-2, 54), (2.5, 100)], wire=[(-6, 86, 15)]))
 
 
@@ -270,7 +286,7 @@ def level_tank():
     sp = spawners([(-12, 24), (12, 32), (-12, 50), (12, 60), (-11, 76), (12, 88), (-9, 104)], 12)
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 36, {}), ("Pile3", 62, {"LootTable": "LootTables/Medical"}), ("Pile4", 86, {}),
              ("Pile5", 100, {})]
-    gen.level_scene("level_tank", path, m, tank_column() + gen.pickups((2.5, 0, 40), (-2.5, 0, 92)), sp, piles, ground="Dirt", road="Mud",
+    level_scene("level_tank", path, m, tank_column() + gen.pickups((2.5, 0, 40), (-2.5, 0, 92)), sp, piles, ground="Dirt", road="Mud",
                     fog="Green", fence_material="DarkMetal",
                     hazards=gen.player_pickups([(-1.5, 28), (2, 48), (-2, 70), (1.5, 96)], wire=[(-4.5, 38, 20), (4.5, 86, -20)]))
 
@@ -322,7 +338,7 @@ def level_tents():
     sp = spawners([(-10, 36), (10, 34), (-9, 64), (9, 78), (-7, 94)], 11)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 30, {"LootTable": "LootTables/Medical"}), ("Pile3", 44, {}),
              ("Pile4", 66, {"LootTable": "LootTables/Medical", "NeedDiscover": True}), ("Pile5", 88, {})]
-    gen.level_scene("level_tents", path, m, refugee_camp() + gen.pickups((2, 0, 50), (-2.5, 0, 28)), sp, piles, fog="Red",
+    level_scene("level_tents", path, m, refugee_camp() + gen.pickups((2, 0, 50), (-2.5, 0, 28)), sp, piles, fog="Red",
                     hazards=gen.player_pickups([(2, 22), (-2, 58), (2.5, 84)], [(0.8, 74)]))
 
 
@@ -356,7 +372,7 @@ def level_camp():
                (2, -6, 86), (1, 5, 20, "res"), (1, -5, 54, "res"), (1, 4, 90)])
     sp = spawners([(-9, 30), (9, 46), (-8, 64), (8, 90)], 12)
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 40, {}), ("Pile3", 64, {"LootTable": "LootTables/Medical"}), ("Pile4", 84, {})]
-    gen.level_scene("level_camp", path, m, forest_camp() + gen.pickups((2, 0, 30), (-2.5, 0, 74)), sp, piles, ground="ForestFloor",
+    level_scene("level_camp", path, m, forest_camp() + gen.pickups((2, 0, 30), (-2.5, 0, 74)), sp, piles, ground="ForestFloor",
                     road="Dirt", fence_material="WoodDark", fog="Green", hazards=gen.player_pickups([(-2, 24), (1.5, 50), (-1.5, 80)]))
 
 
@@ -385,7 +401,7 @@ def level_bridge_broken():
     # The crossing is where they gather: two spawners on either bank.
     sp = spawners([(-8, 24), (10, 26), (-10, 44), (9, 46), (-8, 78), (8, 96)], 11)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 48, {}), ("Pile3", 68, {"LootTable": "LootTables/Medical"}), ("Pile4", 88, {})]
-    gen.level_scene("level_bridge_broken", path, m, river_and_bridge(34) + gen.pickups((2.5, 0, 54), (-2, 0, 74)), sp, piles,
+    level_scene("level_bridge_broken", path, m, river_and_bridge(34) + gen.pickups((2.5, 0, 54), (-2, 0, 74)), sp, piles,
                     fog="None", hazards=gen.player_pickups([(-2, 20), (1, 60), (2.5, 90)], wire=[(4.5, 48, -10)]))
 
 
@@ -425,7 +441,7 @@ def level_cars():
     sp = spawners([(-9, 32), (10, 44), (-12, 66), (10, 82), (-8, 100)], 13)
     piles = [("Pile1", 12, items.FIXED_FUEL), ("Pile2", 36, {}), ("Pile3", 54, {"LootTable": "LootTables/Medical"}), ("Pile4", 78, {}),
              ("Pile5", 96, {})]
-    gen.level_scene("level_cars", path, m, traffic_jam() + gen.pickups((2.2, 0, 66), (-2.2, 0, 92)), sp, piles, road="Asphalt", fog="None",
+    level_scene("level_cars", path, m, traffic_jam() + gen.pickups((2.2, 0, 66), (-2.2, 0, 92)), sp, piles, road="Asphalt", fog="None",
                     hazards=gen.player_pickups([(1.5, 26), (-1.5, 52), (1.5, 80)], [(-1, 42)]))
 
 
@@ -459,7 +475,7 @@ def level_heli():
     sp = spawners([(-12, 30), (9, 40), (-9, 60), (8, 74), (-7, 92)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 32, {}), ("Pile3", 52, {"LootTable": "LootTables/Medical", "NeedDiscover": True}),
              ("Pile4", 80, {})]
-    gen.level_scene("level_heli", path, m, helicopter() + gen.pickups((-2, 0, 28), (2.5, 0, 70)), sp, piles, ground="DryGrass",
+    level_scene("level_heli", path, m, helicopter() + gen.pickups((-2, 0, 28), (2.5, 0, 70)), sp, piles, ground="DryGrass",
                     road="Dirt", fog="Red", hazards=gen.player_pickups([(2, 24), (-2, 58), (1.5, 90)], [(2.5, 46)]))
 
 
@@ -498,7 +514,7 @@ def level_city():
     sp = spawners([(-7, 26), (7, 34), (-7, 46), (7, 56), (-7, 68), (7, 74), (-7, 90), (7, 104)], 11, radius=4.0)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 30, {}), ("Pile3", 48, {"LootTable": "LootTables/Medical"}), ("Pile4", 70, {}),
              ("Pile5", 92, {"LootTable": "LootTables/Medical", "NeedDiscover": True})]
-    gen.level_scene("level_city", path, m, city_blocks() + gen.pickups((-2, 0, 44), (2, 0, 86)), sp, piles, ground="Asphalt",
+    level_scene("level_city", path, m, city_blocks() + gen.pickups((-2, 0, 44), (2, 0, 86)), sp, piles, ground="Asphalt",
                     road="Road", fence_material="DarkMetal", fog="Blue",
                     hazards=gen.player_pickups([(1.5, 24), (-1.5, 54), (1.5, 82)], [(-1.5, 66)], [(5, 96, 10)]))
 
@@ -536,7 +552,7 @@ def level_radio():
                (2, -6, 8, "r"), (2, 8, 52), (2, -6, 74, "r"), (1, 5, 20, "res"), (1, -3, 36, "res"), (1, 6, 70)])
     sp = spawners([(-13, 30), (9, 40), (-8, 66), (10, 72), (-8, 94)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 36, {}), ("Pile3", 58, {"LootTable": "LootTables/Medical"}), ("Pile4", 88, {})]
-    gen.level_scene("level_radio", path, m, radio_mast(-11, 52) + gen.pickups((-1, 0, 30), (1, 0, 78)), sp, piles, ground="DryGrass",
+    level_scene("level_radio", path, m, radio_mast(-11, 52) + gen.pickups((-1, 0, 30), (1, 0, 78)), sp, piles, ground="DryGrass",
                     fog="Blue", hazards=gen.player_pickups([(0, 26), (4.5, 56), (-2, 90)], wire=[(6, 62, 80)]))
 
 
@@ -562,7 +578,7 @@ def level_water():
                (2, -7, 94), (1, 4, 16, "res"), (1, 4, 76, "res"), (1, -4, 10)])
     sp = spawners([(8, 30), (8, 48), (9, 70), (-8, 88)], 12)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 54, {"LootTable": "LootTables/Medical"}), ("Pile4", 80, {})]
-    gen.level_scene("level_water", path, m, lake() + gen.pickups((2, 0, 40), (-1.5, 0, 72)), sp, piles, ground="ForestFloor", road="Dirt",
+    level_scene("level_water", path, m, lake() + gen.pickups((2, 0, 40), (-1.5, 0, 72)), sp, piles, ground="ForestFloor", road="Dirt",
                     fence_material="WoodDark", fog="None", hazards=gen.player_pickups([(-1, 28), (2, 58), (-1.5, 88)]))
 
 
@@ -598,7 +614,7 @@ def level_barrels():
                (2, 6, 20, "r"), (2, -6, 78), (2, 6, 70, "r"), (1, 4, 50, "res"), (1, -4, 30, "res"), (1, 5, 90)])
     sp = spawners([(-9, 30), (9, 40), (-10, 56), (10, 66), (-8, 90)], 13)
     piles = [("Pile1", 10, items.FIXED_FUEL), ("Pile2", 34, {}), ("Pile3", 56, {"LootTable": "LootTables/Medical"}), ("Pile4", 84, {})]
-    gen.level_scene("level_barrels", path, m, chemical_dump() + gen.pickups((-2.2, 0, 46), (2.5, 0, 74)), sp, piles, ground="Dirt",
+    level_scene("level_barrels", path, m, chemical_dump() + gen.pickups((-2.2, 0, 46), (2.5, 0, 74)), sp, piles, ground="Dirt",
                     fog="Green", hazards=gen.player_pickups([(2, 26), (-2.2, 64), (2, 88)], [(0.5, 48)], [(-4.5, 72, 30)]))
 
 
@@ -609,7 +625,7 @@ def piles4(first=10):
 
 
 def roadside(name, path, table, points, landmark, pickups, hazards, quantity=12, **kw):
-    gen.level_scene(name, path, marks(table), landmark + gen.pickups(*pickups), spawners(points, quantity), piles4(), **kw,
+    level_scene(name, path, marks(table), landmark + gen.pickups(*pickups), spawners(points, quantity), piles4(), **kw,
                     hazards=gen.player_pickups(hazards))
 
 
