@@ -373,6 +373,7 @@ void UICanvas::OnSettingsBack() {
     if (_settingsOverPause) {
         _settingsOverPause = false;
         ShowHide(Settings, false, false);
+        if (Goal) Goal->Owner().SetActive(true);
         GameBase::LightImpact();
         return;
     }

@@ -24,6 +24,8 @@ void UICanvas::OnPauseSettings() {
     // Over the paused level: the HUD stays as it is under the menu.
     _settingsOverPause = true;
     ShowHide(Settings, true, false);
+    // The goal's badge stays over the level's own panels, not over the settings' rows.
+    if (Goal) Goal->Owner().SetActive(false);
     GameBase::LightImpact();
 }
 

@@ -50,7 +50,7 @@ void Walk(engine::GameObject& o, const std::function<void(engine::GameObject&)>&
 struct Figures {
     float smallestText = 1e9f, smallestButton = 1e9f;
     std::string smallestTextAt, smallestButtonAt;
-    std::vector<std::string> cut, outside, overlaps;
+    std::vector<std::string> cut, outside, overlaps, badged;
 };
 
 class ScreenLayout : public CanvasTest {
@@ -70,6 +70,17 @@ protected:
     static bool Inside(engine::UiRect r, const Shape& s) {
         constexpr float SLACK = 1.0f;
         return r.Min.x >= -SLACK && r.Min.y >= -SLACK && r.Max.x <= s.w + SLACK && r.Max.y <= s.h + SLACK;
+    }
+
+    // The goal's star badge stays over every panel of a running level: no text may lie under it.
+    bool UnderBadge(engine::GameObject& o, engine::UiRect r) const {
+        engine::CanvasGroup* goal = canvas->Goal;
+        if (!goal || !goal->Owner().ActiveInHierarchy() || Alpha(goal->Owner()) < 0.05f) return false;
+        for (engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
+            if (t == &goal->GetTransform()) return false;
+        engine::UiRect b = goal->Owner().GetComponent<engine::RectTransform>()->WorldRect();
+        return std::min(r.Max.x, b.Max.x) - std::max(r.Min.x, b.Min.x) > 1.0f &&
+               std::min(r.Max.y, b.Max.y) - std::max(r.Min.y, b.Min.y) > 1.0f;
     }
 
     Figures Measure(const Shape& s) {
@@ -95,6 +106,7 @@ protected:
                     f.smallestTextAt = o.Path();
                 }
                 if (!t->Metrics().Fits) f.cut.push_back(o.Path());
+                if (UnderBadge(o, rt->WorldRect())) f.badged.push_back(o.Path());
                 if (!Scrolls(o) && !Inside(rt->WorldRect(), s)) f.outside.push_back(o.Path());
             }
             auto* p = o.GetComponent<engine::Pressable>();
@@ -224,6 +236,7 @@ TEST_F(ScreenLayout, EveryScreenReadsAndTakesTapsAtEveryShape) {
             EXPECT_TRUE(f.cut.empty()) << at << ": text cut in " << Join(f.cut);
             EXPECT_TRUE(f.outside.empty()) << at << ": off the screen: " << Join(f.outside);
             EXPECT_TRUE(f.overlaps.empty()) << at << ": buttons on top of each other: " << Join(f.overlaps);
+            EXPECT_TRUE(f.badged.empty()) << at << ": text under the goal's badge: " << Join(f.badged);
             if (gm->Paused()) gm->UnPause();
         }
     }
