@@ -8,10 +8,8 @@ Material slots: the body's "Shorts" (slot 0) and "Skin" (slot 1), as the look fi
 (slot 2) is past the look's two materials and keeps its colours. The
 body's five blend shapes, by index: open mouth, angry brows, heavy belly, left eye shut, right eye shut.
 """
-import json
-import os
+from contentlib import write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 SKIN, CLOTH = "#7a9a6a", "#5a4a7a"
 
 
@@ -208,14 +206,6 @@ def walker():
 WALKER_SPAWNER = {"name": "BigZombieSpawner", "components": [
     {"type": "GPUSpawner", "ObjectsToInstantiate": ["Enemies/BigZombieWalker"], "Quantity": 1, "EvaluationFrequency": 0.25,
      "EnableDistance": 25, "Radius": 3, "OwnPool": True}]}
-
-
-def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":
