@@ -31,10 +31,10 @@ void CharacterWeaponAim::Initialization() {
     CharacterHandleWeapon::Initialization();
     Unsubscribe();
     if (!ShootAction.empty()) {
-        _action = &engine::Input::Get().Action(ShootAction);
-        _action->SetEnabled(true);
-        _performedId = _action->Performed.Add([this](engine::InputAction& a) { Shoot = a.IsPressed(); });
-        _cancelledId = _action->Cancelled.Add([this](engine::InputAction&) { Shoot = false; });
+        engine::InputAction& action = engine::Input::Get().Action(ShootAction);
+        action.SetEnabled(true);
+        _shootPerformed = action.Performed.Subscribe([this](engine::InputAction& a) { Shoot = a.IsPressed(); });
+        _shootCancelled = action.Cancelled.Subscribe([this](engine::InputAction&) { Shoot = false; });
     }
     if (_orientation) {
         _orientation->ForcedRotation = true;
@@ -44,12 +44,8 @@ void CharacterWeaponAim::Initialization() {
 }
 
 void CharacterWeaponAim::Unsubscribe() {
-    if (_action) {
-        _action->Performed.Remove(_performedId);
-        _action->Cancelled.Remove(_cancelledId);
-    }
-    _action = nullptr;
-    _performedId = _cancelledId = -1;
+    _shootPerformed.Reset();
+    _shootCancelled.Reset();
 }
 
 void CharacterWeaponAim::OnDestroy() {

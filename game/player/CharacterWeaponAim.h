@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Subscription.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layers.h"
 #include "framework/characters/CharacterHandleWeapon.h"
@@ -12,7 +13,6 @@
 
 namespace engine {
 class Camera;
-class InputAction;
 class SpriteRenderer;
 } // namespace engine
 
@@ -86,7 +86,6 @@ private:
     bool _pulled = false;
     glm::vec3 _aimPoint{0.0f};
     int64_t _initFrame = 0;
-    engine::InputAction* _action = nullptr;
-    int _performedId = -1;
-    int _cancelledId = -1;
+    engine::Subscription _shootPerformed;
+    engine::Subscription _shootCancelled;
 };
